@@ -1,0 +1,68 @@
+/* Events: how the library tells its host what happened. */
+#ifndef HXAPI_CALLBACK_H
+#define HXAPI_CALLBACK_H
+
+#include <hxapi/base.h>
+
+/** The `code` of an event, with what its `value` and `data` hold. Where no data is named there is none. */
+enum {
+  /** The server introduced itself. value: the server's status. */
+  HXAPI_EVENT_CONNECTED = 1,
+  /** A login ended. value: an HXAPI_LOGIN_* outcome, plus HXAPI_LOGIN_NEGOTIATED for a token or single sign-on. */
+  HXAPI_EVENT_LOGIN = 2,
+  /** A configuration was applied. value: the server's 16-bit status, plus HXAPI_CONFIG_NO_DOCUMENT for a bare reply. */
+  HXAPI_EVENT_CONFIG = 3,
+  /** A status was applied. value: the server's 16-bit status. */
+  HXAPI_EVENT_STATUS = 4,
+  /** The server reports its memory throttling. value: the level. data: HXAPI_EventRecord with the time. */
+  HXAPI_EVENT_MEMORY_THROTTLING = 20,
+  /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
+  HXAPI_EVENT_BINARY_DATA = 40,
+  /** Binary data was stored. value: the address of its key. */
+  HXAPI_EVENT_BINARY_DATA_STORED = 52,
+  /** Binary data was deleted. value: the address of its key. */
+  HXAPI_EVENT_BINARY_DATA_DELETED = 53,
+  /** value 1: the server has gone silent. value 0: it is back. The connection stays open either way. */
+  HXAPI_EVENT_SERVER_SILENT = 55,
+  /** The libraries and plug-ins that the server runs. data: HXAPI_ModuleList. */
+  HXAPI_EVENT_MODULES = 64,
+  /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */
+  HXAPI_EVENT_LOGIN_RESULT = 71,
+  /** The answer to a directory query. value 2: the server refused the query. */
+  HXAPI_EVENT_DIRECTORY_RESULT = 74,
+  /** The server judged a second reviewer. value: its status, 0 for accepted. */
+  HXAPI_EVENT_SECOND_REVIEWER = 83,
+};
+
+/** In the value of HXAPI_EVENT_CONFIG: the server answered a change and sent no configuration with it. */
+enum { HXAPI_CONFIG_NO_DOCUMENT = 0x10000 };
+
+/** The data of most events: which source, and when. Fields that an event does not name are zero. */
+typedef struct HXAPI_EventRecord {
+  uint32_t sourceId;
+  uint32_t time; /**< Seconds since 1970, UTC. */
+  uint16_t milliseconds;
+  uint8_t kind;   /**< Meaning depends on the event. */
+  uint8_t flags;  /**< Meaning depends on the event. */
+  uint32_t extra; /**< A second id, or flags, depending on the event. */
+  uint32_t endTime;
+  uint16_t endMilliseconds;
+  uint8_t reserved[34];
+} HXAPI_EventRecord;
+
+/**
+ * Receives the events of one handle, on the thread that drives it and inside the call that caused them. `data`, and
+ * all that it or `value` points to, lives until the function returns. The result is ignored.
+ */
+typedef int32_t (*HXAPI_Callback)(int32_t code, intptr_t value, const void* data, int32_t size);
+
+/** As HXAPI_Callback, with the pointer given to HXAPI_SetCallbackEx. */
+typedef int32_t (*HXAPI_CallbackEx)(int32_t code, intptr_t value, const void* data, int32_t size, void* user);
+
+/** Registers the handle's callback, or removes it (NULL). It takes precedence over an extended one. Returns 0. */
+HXAPI_EXPORT int32_t HXAPI_SetCallback(HXAPI_Handle handle, HXAPI_Callback callback);
+
+/** Registers a callback that also receives `user`, or removes it (NULL). Returns 0. */
+HXAPI_EXPORT int32_t HXAPI_SetCallbackEx(HXAPI_Handle handle, HXAPI_CallbackEx callback, void* user);
+
+#endif

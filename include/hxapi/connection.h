@@ -1,0 +1,165 @@
+/* A handle's life: connecting, logging in and keeping the connection moving. */
+#ifndef HXAPI_CONNECTION_H
+#define HXAPI_CONNECTION_H
+
+#include <hxapi/base.h>
+
+/** Why a socket call failed. The numbers are the interface's own, not errno values. */
+enum {
+  HXAPI_SOCKET_INTERRUPTED = 10004,
+  HXAPI_SOCKET_ACCESS_DENIED = 10013,
+  HXAPI_SOCKET_INVALID_ARGUMENT = 10022,
+  HXAPI_SOCKET_TOO_MANY_FILES = 10024,
+  HXAPI_SOCKET_WOULD_BLOCK = 10035,
+  HXAPI_SOCKET_NOT_A_SOCKET = 10038,
+  HXAPI_SOCKET_FAMILY_NOT_SUPPORTED = 10047,
+  HXAPI_SOCKET_ADDRESS_IN_USE = 10048,
+  HXAPI_SOCKET_ADDRESS_NOT_AVAILABLE = 10049,
+  HXAPI_SOCKET_NETWORK_DOWN = 10050,
+  HXAPI_SOCKET_NETWORK_UNREACHABLE = 10051,
+  HXAPI_SOCKET_CONNECTION_ABORTED = 10053,
+  HXAPI_SOCKET_CONNECTION_RESET = 10054,
+  HXAPI_SOCKET_NO_BUFFER_SPACE = 10055,
+  HXAPI_SOCKET_NOT_CONNECTED = 10057,
+  HXAPI_SOCKET_TIMED_OUT = 10060,
+  HXAPI_SOCKET_CONNECTION_REFUSED = 10061,
+  HXAPI_SOCKET_HOST_UNREACHABLE = 10065,
+  HXAPI_SOCKET_OTHER_ERROR = 10107,
+  HXAPI_SOCKET_HOST_NOT_FOUND = 11001,
+  HXAPI_SOCKET_RESOLVER_TRY_AGAIN = 11002,
+  HXAPI_SOCKET_RESOLVER_FAILED = 11003,
+  HXAPI_SOCKET_HOST_HAS_NO_ADDRESS = 11004,
+};
+
+/** The outcome of a login: the value of HXAPI_EVENT_LOGIN and HXAPI_EVENT_LOGIN_RESULT. */
+enum {
+  HXAPI_LOGIN_ACCEPTED = 0,
+  /** The server's own reasons for a refusal take the values from FIRST to LAST. */
+  HXAPI_LOGIN_REFUSED_FIRST = 1,
+  HXAPI_LOGIN_REFUSED_LAST = 5,
+  /** The password exchange failed: the password is wrong, or the peer does not know it. */
+  HXAPI_LOGIN_EXCHANGE_FAILED = 6,
+  /** The server offered no way to log in that this connection may use. */
+  HXAPI_LOGIN_NOT_SENT = 7,
+  /** The server's answer was malformed or unknown. */
+  HXAPI_LOGIN_UNKNOWN = 255,
+  /** Added to the outcome in HXAPI_EVENT_LOGIN when the login used a token or single sign-on. */
+  HXAPI_LOGIN_NEGOTIATED = 0x100,
+};
+
+/** The data of HXAPI_EVENT_LOGIN_RESULT. */
+typedef struct HXAPI_LoginResult {
+  int32_t loginType;   /**< 0 or less for the session's own login; -1 when the server named none. */
+  uint32_t negotiated; /**< 1 for a token or single sign-on. */
+} HXAPI_LoginResult;
+
+/** One library or plug-in of the server. No text is NULL. */
+typedef struct HXAPI_Module {
+  const char* name;
+  const char* fileName;
+  const char* version;
+  uint32_t opened;   /**< Non-zero when the server loaded it. */
+  uint32_t openCode; /**< Why it did not. */
+} HXAPI_Module;
+
+/** The data of HXAPI_EVENT_MODULES. */
+typedef struct HXAPI_ModuleList {
+  const HXAPI_Module* modules;
+  uint32_t count;
+} HXAPI_ModuleList;
+
+/** Makes a handle that is not connected yet. Returns NULL when memory is short. */
+HXAPI_EXPORT HXAPI_Handle HXAPI_Init(void);
+
+/**
+ * Closes the connection and frees the handle, which must not be used again. No event follows, also when it is called
+ * from the callback. Returns 1, or 0 for a NULL handle.
+ */
+HXAPI_EXPORT int32_t HXAPI_Cleanup(HXAPI_Handle handle);
+
+/**
+ * Starts connecting to `host` (a name or an IPv4 address), after closing any open connection. Blocks while a name is
+ * resolved, but not for the connection itself: a refusal shows later, as a failed login or poll.
+ * Returns 0, -1 for a missing host or port 0, or an HXAPI_SOCKET_* error.
+ */
+HXAPI_EXPORT int32_t HXAPI_Open(HXAPI_Handle handle, const char* host, uint16_t port);
+
+/**
+ * Closes the connection and drops what was not sent yet. The handle keeps its settings and what it knows of the server,
+ * and can be opened again. Returns 0, also when nothing was open, or -1 when the socket could not be closed.
+ */
+HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
+
+/**
+ * Logs in. Call it once after each HXAPI_Open, before polling. A user of the form name@domain tries single sign-on
+ * first. Blocks until the server's configuration and status have arrived or the login time-out has passed, unless the
+ * handle is non-blocking. HXAPI_EVENT_LOGIN gives the outcome.
+ * Returns 0, or -1 for a missing user or password (an empty password is allowed), a refusal, a lost connection, the
+ * time-out (the connection then stays open), or a blocking call from the callback.
+ */
+HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password);
+
+/**
+ * As HXAPI_Login, with a session token. On a handle that was never given a user name the call returns as soon as the
+ * token is queued: poll on, and watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
+ */
+HXAPI_EXPORT int32_t HXAPI_LoginWithToken(HXAPI_Handle handle, const void* token, uint32_t length);
+
+/** Sets how long a login may block: 10 seconds by default. */
+HXAPI_EXPORT void HXAPI_SetTimeout(HXAPI_Handle handle, uint32_t seconds);
+
+/** With a non-zero `flag`, logins and searches return at once and complete while the host polls. Returns 0. */
+HXAPI_EXPORT int32_t HXAPI_SetNonBlocking(HXAPI_Handle handle, int32_t flag);
+
+/**
+ * Waits up to `timeoutMs` for the socket, then reads, raises events and writes. Also keeps the connection alive.
+ * Returns 0 when nothing happened, a positive number when something did, and -1 when the connection is closed or the
+ * call comes from the callback.
+ */
+HXAPI_EXPORT int32_t HXAPI_Select(HXAPI_Handle handle, uint32_t timeoutMs);
+
+/**
+ * For a host that waits on HXAPI_GetSocket itself: reads once, without blocking, and raises the events of what arrived.
+ * Returns 0, or -1 when the connection is closed or the call comes from the callback.
+ */
+HXAPI_EXPORT int32_t HXAPI_Recv(HXAPI_Handle handle);
+
+/** Writes as much of what is queued as the socket takes without blocking. Returns 0, or -1 when it is closed. */
+HXAPI_EXPORT int32_t HXAPI_Send(HXAPI_Handle handle);
+
+/**
+ * Returns the number of bytes waiting for HXAPI_Send. Also keeps the connection alive, so a host with a loop of its own
+ * calls it before every wait.
+ */
+HXAPI_EXPORT int32_t HXAPI_IsWriting(HXAPI_Handle handle);
+
+/** Returns the socket's descriptor, which stays the handle's, or -1 when it is closed. */
+HXAPI_EXPORT int32_t HXAPI_GetSocket(HXAPI_Handle handle);
+
+/**
+ * Adopts a connected socket and makes it non-blocking. The password is never sent over such a socket, so the server
+ * must offer the password exchange. Returns 0, and the handle owns the socket; or -1, and the caller still does, when
+ * the handle is open already or `socket` is not a descriptor above 0.
+ */
+HXAPI_EXPORT int32_t HXAPI_SetSocket(HXAPI_Handle handle, int32_t socket);
+
+/** Queues a keep-alive now. Returns 0, or 1 when it could not be queued. */
+HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
+
+/**
+ * Sets the heartbeat: 30 seconds by default. After one silent interval the library sends a keep-alive, after the second
+ * it raises HXAPI_EVENT_SERVER_SILENT. The server learns the value when the next connection opens.
+ * Returns the low 32 bits of the interval in milliseconds.
+ */
+HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);
+
+/**
+ * Sets how often a password exchange is repeated for a fresh key: hourly by default, never with 0.
+ * Returns the low 32 bits of the interval in milliseconds.
+ */
+HXAPI_EXPORT uint32_t HXAPI_SetReauthenticationInterval(HXAPI_Handle handle, uint64_t seconds);
+
+/** With `on` above 0, each login asks the server to leave this client's auditing to the client. Returns 1 or 0. */
+HXAPI_EXPORT int32_t HXAPI_SetSelfAuditing(HXAPI_Handle handle, int32_t on);
+
+#endif

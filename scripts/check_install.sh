@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix and builds the examples against it, through pkg-config and through find_package.
+# usage: check_install.sh BUILD_FOLDER
+set -euo pipefail
+shopt -s nullglob
+build=$(readlink -f "$1")
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix"
+
+PKG_CONFIG_LIBDIR=$(dirname "$(find "$work/prefix" -name hxAPI.pc)")
+export PKG_CONFIG_LIBDIR
+flagText=$(pkg-config --cflags --libs hxAPI)
+read -ra flags <<<"$flagText"
+for source in examples/*.c; do
+  "${CC:-cc}" -std=gnu99 "$source" "${flags[@]}" -o "$work/example"
+done
+for source in examples/*.cpp; do
+  "${CXX:-c++}" -std=c++20 "$source" "${flags[@]}" -o "$work/example"
+done
+
+# The installed library loads by its soname and agrees with the package about its version.
+"${CC:-cc}" -x c - "${flags[@]}" -o "$work/version" <<'C'
+#include <hxapi/hxapi.h>
+#include <stdio.h>
+int main(void) { return puts(HXAPI_GetVersion()) < 0; }
+C
+reported=$(LD_LIBRARY_PATH=$(pkg-config --variable=libdir hxAPI) "$work/version")
+packaged=$(pkg-config --modversion hxAPI)
+if [[ $reported != *"$packaged"* ]]; then
+  echo "The library reports version '$reported', its package $packaged." >&2
+  exit 1
+fi
+
+cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix"
+cmake --build "$work/examples"

@@ -1,0 +1,177 @@
+#include "connection/connection.h"
+
+#include <hxapi/connection.h>
+
+#include <utility>
+
+#include "connection/security/key_agreement.h"
+#include "platform/debug_log.h"
+
+namespace hx {
+namespace {
+
+constexpr int kSocketReceiveBufferSize = 65535;
+
+bool IsFatal(SocketError error) {
+  return error != 0 && error != HXAPI_SOCKET_WOULD_BLOCK && error != HXAPI_SOCKET_INTERRUPTED;
+}
+
+}  // namespace
+
+SocketError CConnection::Open(const char* host, uint16_t port) {
+  Close();
+  const SocketError error = socket_.Connect(host, port, kSocketReceiveBufferSize, address_);
+  heartbeat_.Restart();
+  return error;
+}
+
+bool CConnection::SetSocket(int socket) {
+  if (IsOpen() || socket <= 0 || !socket_.Adopt(socket)) return false;
+  external_ = true;
+  heartbeat_.Restart();
+  return true;
+}
+
+bool CConnection::Close() {
+  const bool closed = socket_.Close();
+  ++epoch_;
+  address_.clear();
+  external_ = false;
+  sendQueue_.Clear();
+  receiveBuffer_.Clear();
+  sealer_.ForgetKeys();
+  OnClosed();
+  return closed;
+}
+
+bool CConnection::Send(PacketKind kind, ByteView payload) {
+  if (!IsOpen()) return false;
+  if (payload.empty() || kind.type == PacketType::kKeyExchange) return QueueMessage(kind, false, payload);
+  const auto sealed = sealer_.Seal(payload);
+  return sealed && QueueMessage(kind, true, *sealed);
+}
+
+void CConnection::AppendPayload(ByteView bytes) {
+  // Taken out first, so that a shortage of memory leaves no piece behind for the next packet.
+  Bytes payload = std::exchange(collectedPayload_, {});
+  ByteWriter(payload).Put(bytes);
+  collectedPayload_ = std::move(payload);
+}
+
+bool CConnection::SealAndQueue(PacketKind kind) {
+  const Bytes payload = std::exchange(collectedPayload_, {});
+  return !payload.empty() && Send(kind, payload);
+}
+
+bool CConnection::QueueMessage(PacketKind kind, bool sealed, ByteView payload) {
+  return sendQueue_.Push(kind, sealed, payload);
+}
+
+bool CConnection::Flush(bool* wouldBlock) {
+  if (wouldBlock) *wouldBlock = false;
+  if (sendQueue_.pending().empty()) return IsOpen();
+  const Transfer written = socket_.Write(sendQueue_.pending());
+  if (IsFatal(written.error)) {
+    DebugLog("writing to %s failed with error %d", address_.c_str(), written.error);
+    Close();
+    return false;
+  }
+  if (wouldBlock) *wouldBlock = written.error == HXAPI_SOCKET_WOULD_BLOCK;
+  sendQueue_.Drop(written.count);
+  return true;
+}
+
+bool CConnection::Receive() {
+  if (receiving_ || !IsOpen()) return false;
+
+  // Whatever ends the read badly, an exception included, ends this connection, but not one that the callback opened.
+  struct Scope {
+    CConnection& connection;
+    uint64_t epoch;
+    bool healthy = false;
+    ~Scope() {
+      connection.receiving_ = false;
+      connection.sealer_.Trim();
+      if (!healthy && connection.epoch_ == epoch) connection.Close();
+    }
+  };
+  {
+    Scope scope{*this, epoch_};
+    receiving_ = true;
+    scope.healthy = ReadAndHandle();
+  }
+  return IsOpen();
+}
+
+bool CConnection::ReadAndHandle() {
+  const Transfer read = socket_.Read(receiveBuffer_.Room());
+  if (IsFatal(read.error)) DebugLog("reading from %s failed with error %d", address_.c_str(), read.error);
+  if (read.count == 0) return read.error != 0 && !IsFatal(read.error);
+
+  receiveBuffer_.Commit(read.count);
+  if (heartbeat_.OnData()) events_.NotifyCode(HXAPI_EVENT_SERVER_SILENT, 0);
+  // Closing from the callback empties the buffer, which ends this loop.
+  while (const auto entry = receiveBuffer_.Pop()) {
+    if (Handle(*entry)) continue;
+    const PacketKind kind = entry->header.kind;
+    DebugLog("packet %u/%u ends the connection", static_cast<uint32_t>(kind.type), kind.subtype);
+    return false;
+  }
+  return !receiveBuffer_.IsBroken();
+}
+
+bool CConnection::Handle(const ReceiveBuffer::Entry& entry) {
+  const PacketHeader& header = entry.header;
+  if (header.kind == packet::kLoginResult && header.status == 0 && passwordExchangeOffered_) {
+    sealer_.ReceiveUnderSendKey();
+  }
+  const auto payload = sealer_.Unseal(header, entry.payload);
+  if (!payload) return false;
+  const Packet packet{header.kind, header.status, *payload};
+  return header.kind.type == PacketType::kKeyExchange ? HandleKeyExchange(packet) : Dispatch(packet);
+}
+
+bool CConnection::HandleKeyExchange(const Packet& packet) {
+  if (packet.status != 0) return false;
+  if (packet.kind == packet::kKeyOffer) {
+    const auto agreement = AgreeOnKey(packet.payload);
+    if (!agreement) return false;
+    sealer_.SetSendKey(agreement->key);
+    return Send(packet::kKeyAnswer, agreement->answer);
+  }
+  if (packet.kind == packet::kKeyInForce) {
+    const bool isFirst = !sealer_.HasReceiveKey();
+    sealer_.ReceiveUnderSendKey();
+    return !isFirst || OnKeyAgreed();
+  }
+  return true;
+}
+
+int32_t CConnection::Select(uint32_t timeoutMs) {
+  if (receiving_) return -1;
+  Tick();
+  if (!IsOpen()) return -1;
+
+  const Readiness ready = socket_.Wait(!sendQueue_.pending().empty(), timeoutMs);
+  if (ready.failed) return -1;
+  const uint64_t epoch = epoch_;
+  if (ready.readable) Receive();
+  if (ready.writable && epoch_ == epoch) Flush();
+  if (ready.urgent && epoch_ == epoch) Close();
+  return IsOpen() ? ready.readable + ready.writable + ready.urgent : -1;
+}
+
+size_t CConnection::PendingBytes() {
+  Tick();
+  return sendQueue_.pending().size();
+}
+
+void CConnection::Tick() {
+  if (!IsOpen()) return;
+  const Heartbeat::Due due = heartbeat_.Check();
+  if (due != Heartbeat::Due::kNothing) Send(packet::kHello);
+  if (due == Heartbeat::Due::kKeepAliveAndReport) events_.NotifyCode(HXAPI_EVENT_SERVER_SILENT, 1);
+  if (IsOpen()) OnTick();
+}
+
+}  // namespace hx

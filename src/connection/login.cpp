@@ -1,0 +1,211 @@
+#include "connection/login.h"
+
+#include <hxapi/connection.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "connection/services.h"
+
+namespace hx {
+namespace {
+
+constexpr uint64_t kWaitSliceMs = 1000;
+/// The value of a configuration event with which the server says that no status will follow.
+constexpr int32_t kConfigUnavailable = 0xFFFF;
+/// A result of this login type is reported by HXAPI_EVENT_LOGIN_RESULT alone.
+constexpr int32_t kQuietLoginType = 1;
+
+struct LoginResult {
+  int32_t type = -1;
+  std::optional<int32_t> role;
+  std::optional<std::string> directoryId;
+};
+
+LoginResult ParseLoginResult(ByteView payload, bool hasDirectoryId) {
+  const XmlDocument document = XmlDocument::Parse(AsText(payload));
+  const XmlElement users = document.root().Child("Users");
+  const XmlElement user = users.Child("User") ? users.Child("User") : users.Child("LDAP");
+  LoginResult result{.type = user.Int("LoginType").value_or(-1),
+                     .role = user.Int("Role") ? user.Int("Role") : user.Int("Level")};
+  if (user.Name() == "LDAP") {
+    result.directoryId = user.Text("ID");
+    if (!hasDirectoryId) result.type = 0;
+  }
+  return result;
+}
+
+int32_t OutcomeOf(int16_t status) {
+  if (status >= 0 && status < HXAPI_LOGIN_REFUSED_LAST) return status;
+  if (status == -2) return HXAPI_LOGIN_REFUSED_LAST;
+  if (status == -3) return HXAPI_LOGIN_EXCHANGE_FAILED;
+  return HXAPI_LOGIN_UNKNOWN;
+}
+
+XmlDocument BuildLoginDocument(const std::string& userName, ByteView password) {
+  SecretBytes terminated(password.begin(), password.end());
+  terminated.push_back(0);
+  XmlDocument document(kRootElement);
+  XmlAppendChild(XmlAppendChild(document.root(), "Users"), "User")
+      .Set("Username", userName)
+      .Set("Password", AsText(terminated).data())
+      .Set("Type", "hxAPI");
+  return document;
+}
+
+bool HasDomain(std::string_view user) {
+  const size_t at = user.find('@');
+  return at != std::string_view::npos && at > 0 && at + 1 < user.size();
+}
+
+}  // namespace
+
+Login::Login(Services& services) : services_(services), exchange_(services.connection) {}
+
+void Login::ForgetLastUser() {
+  // A name that was stored but never sent belongs to the coming login.
+  if (sent_) services_.identity.userName.clear();
+  services_.identity.directoryId.clear();
+  services_.rights = Rights();
+  exchange_.ForgetSecret();
+  password_ = SecretBytes();
+  token_ = SecretBytes();
+  method_ = Method::kNone;
+  sent_ = false;
+}
+
+void Login::StoreLogin(std::string_view user, std::string_view password) {
+  ForgetLastUser();
+  services_.identity.userName = user;
+  password_.assign(password.begin(), password.end());
+  named_ = true;
+  method_ = HasDomain(user) ? Method::kNegotiated : Method::kPassword;
+}
+
+void Login::StoreLoginToken(ByteView token) {
+  ForgetLastUser();
+  token_.assign(token.begin(), token.end());
+  method_ = Method::kNegotiated;
+}
+
+bool Login::CanWait() const { return services_.nonBlocking || !services_.connection.isReceiving(); }
+
+bool Login::WaitForLogin() {
+  waiting_ = true;
+  if (services_.nonBlocking) return true;
+  const int64_t startMs = NowMs();
+  while (waiting_) {
+    const auto elapsedMs = static_cast<uint64_t>(NowMs() - startMs);
+    if (elapsedMs > timeoutMs_) break;
+    const uint64_t sliceMs = std::clamp<uint64_t>(timeoutMs_ - elapsedMs, 1, kWaitSliceMs);
+    if (services_.connection.Select(static_cast<uint32_t>(sliceMs)) < 0) break;
+  }
+  return !waiting_;
+}
+
+void Login::OnConnectionEvent(int32_t code, int32_t value) {
+  const bool completes = code == HXAPI_EVENT_STATUS || (code == HXAPI_EVENT_CONFIG && value == kConfigUnavailable) ||
+                         (code == HXAPI_EVENT_CONNECTED && !named_);
+  // A peer that still owes its proof of the password cannot complete the login by sending documents.
+  if (completes && !exchange_.awaitsProof()) waiting_ = false;
+  services_.events.NotifyCode(code, value);
+}
+
+bool Login::SendClientHello(bool withDocument) {
+  if (!withDocument) return services_.requests.Send(packet::kHello);
+  const Request request = services_.requests.BuildRequestEnvelope("Client");
+  request.body.Set("HeartbeatTimeout", services_.connection.heartbeat().intervalMs() / 1000)
+      .Set("MaxPacket", kMaxPacketSize);
+  return services_.requests.SendRequest(packet::kHello, request, "hello");
+}
+
+bool Login::OnServerHello(const Packet& packet) {
+  CConnection& connection = services_.connection;
+  if (auto hello = ParseServerHello(packet.payload)) {
+    if (hello->offersPasswordExchange) connection.SetPasswordExchangeOffered(*hello->offersPasswordExchange);
+    services_.hello = std::move(*hello);
+  }
+  const uint64_t epoch = connection.epoch();
+  OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
+  if (connection.epoch() != epoch || method_ == Method::kNone || sent_) return true;
+  sent_ = SendStoredLogin();
+  if (!sent_) method_ = Method::kNone;
+  return sent_ || Fail(HXAPI_LOGIN_NOT_SENT);
+}
+
+bool Login::SendStoredLogin() {
+  const SecretBytes password = std::exchange(password_, {});
+  const SecretBytes token = std::exchange(token_, {});
+  if (!token.empty()) return services_.requests.Send(packet::kLoginToken, token);
+  method_ = Method::kPassword;
+  return SendPassword(password);
+}
+
+bool Login::SendPassword(ByteView password) {
+  CConnection& connection = services_.connection;
+  const std::string& userName = services_.identity.userName;
+  if (connection.passwordExchangeOffered()) {
+    return exchange_.StartPasswordExchange(userName, services_.hello.serial, password);
+  }
+  // The password itself goes only to a server that we dialled, and only under an agreed key.
+  if (connection.isExternal() || !connection.sealer().HasSendKey()) return false;
+  return services_.requests.SendRequest(packet::kPlainLogin, BuildLoginDocument(userName, password), "login");
+}
+
+bool Login::OnPasswordExchange(const Packet& packet) {
+  switch (exchange_.OnServerMessage(packet.payload)) {
+    case PasswordExchange::Outcome::kConfirmed: return true;
+    case PasswordExchange::Outcome::kMalformed: return Fail(HXAPI_LOGIN_UNKNOWN);
+    case PasswordExchange::Outcome::kWrongProof: return Fail(HXAPI_LOGIN_EXCHANGE_FAILED);
+    case PasswordExchange::Outcome::kNotQueued: break;
+  }
+  return false;
+}
+
+bool Login::OnLoginResult(const Packet& packet) {
+  const LoginResult result = ParseLoginResult(packet.payload, !services_.identity.directoryId.empty());
+  const bool accepts = packet.status == 0;
+  if (accepts && exchange_.awaitsProof()) {
+    if (result.type <= 0) return Fail(HXAPI_LOGIN_EXCHANGE_FAILED);
+  } else if (accepts) {
+    accepted_ = true;
+    if (result.directoryId) services_.identity.directoryId = *result.directoryId;
+    if (result.role) services_.rights.ApplyLoginRole(*result.role);
+  }
+
+  const uint64_t epoch = services_.connection.epoch();
+  const int32_t outcome = OutcomeOf(packet.status);
+  const bool negotiated = method_ == Method::kNegotiated;
+  if (result.type != kQuietLoginType) {
+    OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome + (negotiated ? HXAPI_LOGIN_NEGOTIATED : 0));
+  }
+  services_.events.NotifyRecord(HXAPI_EVENT_LOGIN_RESULT, outcome, HXAPI_LoginResult{result.type, negotiated});
+  return accepts && (result.type > 0 || services_.connection.epoch() != epoch || RequestDocuments());
+}
+
+bool Login::RequestDocuments() {
+  RequestSender& requests = services_.requests;
+  // An empty audit record tells the server that this client writes its own.
+  if (selfAuditing_) requests.Send(packet::kAuditRecord);
+  return requests.Send(packet::kConfigRequest) && requests.Send(packet::kImmediateAction);
+}
+
+bool Login::Fail(int32_t outcome) {
+  OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome);
+  return false;
+}
+
+void Login::OnTick() {
+  if (!accepted_ || !exchange_.hasSavedSecret() || !services_.connection.passwordExchangeOffered()) return;
+  if (reauthenticationIntervalMs_ <= 0) return;
+  if (!HasElapsed(exchange_.startedMs(), static_cast<uint64_t>(reauthenticationIntervalMs_))) return;
+  // No second exchange may start before the server has answered this one.
+  if (exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {})) accepted_ = false;
+}
+
+void Login::OnClosed() {
+  exchange_.Abandon();
+  accepted_ = false;
+}
+
+}  // namespace hx

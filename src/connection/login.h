@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string_view>
+
+#include "connection/packet.h"
+#include "connection/password_exchange.h"
+#include "core/secret.h"
+
+namespace hx {
+
+struct Services;
+
+/// Hello and login. The host stores its credentials; the server's hello decides how they are sent; the login result
+/// sets the user's rights and asks for the server's documents.
+///
+/// The handlers return false to end the connection.
+class Login {
+ public:
+  explicit Login(Services& services);
+
+  // Each starts afresh: nothing of the last user remains.
+  void StoreLogin(std::string_view user, std::string_view password);
+  void StoreLoginToken(ByteView token);
+
+  /// False while a packet is being handled, unless the handle is non-blocking.
+  bool CanWait() const;
+  /// Drives the connection until the login is complete or its time-out has passed.
+  bool WaitForLogin();
+
+  /// Without the document it is a keep-alive.
+  bool SendClientHello(bool withDocument);
+
+  bool OnServerHello(const Packet& packet);
+  bool OnPasswordExchange(const Packet& packet);
+  bool OnLoginResult(const Packet& packet);
+  /// Raises a connection event, after ending the wait where that event completes the login.
+  void OnConnectionEvent(int32_t code, int32_t value);
+  /// Repeats the password exchange when it is due.
+  void OnTick();
+  void OnClosed();
+
+  void SetTimeoutMs(uint64_t timeoutMs) { timeoutMs_ = timeoutMs; }
+  void SetReauthenticationIntervalMs(int64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
+  void SetSelfAuditing(bool on) { selfAuditing_ = on; }
+  bool selfAuditing() const { return selfAuditing_; }
+
+ private:
+  enum class Method { kNone, kPassword, kNegotiated };
+
+  void ForgetLastUser();
+  bool SendStoredLogin();
+  bool SendPassword(ByteView password);
+  bool RequestDocuments();
+  bool Fail(int32_t outcome);
+
+  Services& services_;
+  PasswordExchange exchange_;
+
+  Method method_ = Method::kNone;
+  bool sent_ = false;
+  /// A user name has been given at some time. Without one, a login waits only for the server's hello.
+  bool named_ = false;
+  SecretBytes password_;
+  SecretBytes token_;
+
+  /// The server accepted a login on this connection, and no later one is under way.
+  bool accepted_ = false;
+  bool waiting_ = false;
+  uint64_t timeoutMs_ = 10'000;
+  int64_t reauthenticationIntervalMs_ = 3'600'000;
+  bool selfAuditing_ = false;
+};
+
+}  // namespace hx

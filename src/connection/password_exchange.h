@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/bytes.h"
+#include "core/secret.h"
+
+namespace hx {
+
+class CConnection;
+class CSpake2;
+
+/// The client's side of the password exchange on one connection: it proves the password without sending it, has the
+/// server prove it too, and gives the connection a new send key.
+class PasswordExchange {
+ public:
+  enum class Outcome { kConfirmed, kMalformed, kWrongProof, kNotQueued };
+
+  explicit PasswordExchange(CConnection& connection);
+  ~PasswordExchange();
+
+  /// Sends the opening message. An empty password stands for the saved secret, if there is one.
+  bool StartPasswordExchange(std::string_view userName, std::string_view serverSerial, ByteView password);
+
+  /// Checks the server's proof and answers with ours. The exchange is over afterwards, whatever the outcome.
+  Outcome OnServerMessage(ByteView payload);
+
+  void Abandon();
+  void ForgetSecret() { savedSecret_ = SecretBytes(); }
+
+  bool awaitsProof() const { return exchange_ != nullptr; }
+  bool hasSavedSecret() const { return !savedSecret_.empty(); }
+  int64_t startedMs() const { return startedMs_; }
+
+ private:
+  CConnection& connection_;
+  std::unique_ptr<CSpake2> exchange_;
+  SecretBytes savedSecret_;
+  int64_t startedMs_ = 0;
+};
+
+}  // namespace hx

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wipe.h"
+
+namespace hx {
+
+/// An allocator that zeroes what it frees.
+template <typename T>
+struct WipingAllocator {
+  using value_type = T;
+
+  WipingAllocator() = default;
+  template <typename U>
+  explicit WipingAllocator(const WipingAllocator<U>&) {}
+
+  T* allocate(size_t count) { return std::allocator<T>().allocate(count); }
+  void deallocate(T* data, size_t count) {
+    Wipe(data, count * sizeof(T));
+    std::allocator<T>().deallocate(data, count);
+  }
+  bool operator==(const WipingAllocator&) const = default;
+};
+
+/// A password or token. Assign a fresh `SecretBytes()` to be rid of it: clear() keeps the memory.
+using SecretBytes = std::vector<uint8_t, WipingAllocator<uint8_t>>;
+
+/// A key of fixed size: zero at first, and zeroed again when it goes away.
+template <size_t N>
+struct SecretArray : std::array<uint8_t, N> {
+  SecretArray() : std::array<uint8_t, N>{} {}
+  SecretArray(const SecretArray&) = default;
+  SecretArray& operator=(const SecretArray&) = default;
+  ~SecretArray() { Wipe(this->data(), N); }
+};
+
+}  // namespace hx

@@ -1,0 +1,121 @@
+#include "core/xml.h"
+
+#include <tinyxml2.h>
+
+#include <array>
+#include <charconv>
+
+#include "core/guid.h"
+#include "core/numbers.h"
+#include "core/text.h"
+
+namespace hx {
+namespace {
+
+/// A child of an editable node is editable too.
+XmlNode Editable(XmlElement child) { return XmlNode(const_cast<tinyxml2::XMLElement*>(child.raw())); }
+
+}  // namespace
+
+std::string_view XmlElement::Name() const { return element_ ? element_->Name() : ""; }
+
+const char* XmlElement::Content() const { return element_ ? element_->GetText() : nullptr; }
+
+XmlElement XmlElement::Child(const char* name) const {
+  return XmlElement(element_ ? element_->FirstChildElement(name) : nullptr);
+}
+
+XmlElement XmlElement::NextSibling(const char* name) const {
+  return XmlElement(element_ ? element_->NextSiblingElement(name) : nullptr);
+}
+
+const char* XmlElement::Find(const char* attribute) const {
+  return element_ ? element_->Attribute(attribute) : nullptr;
+}
+
+std::string_view XmlElement::Text(const char* attribute) const { return TextOrEmpty(Find(attribute)); }
+
+std::optional<int32_t> XmlElement::Int(const char* attribute) const {
+  const auto value = Int64(attribute);
+  return value ? std::optional(static_cast<int32_t>(*value)) : std::nullopt;
+}
+
+std::optional<uint32_t> XmlElement::UInt(const char* attribute) const {
+  const auto value = Int64(attribute);
+  return value ? std::optional(static_cast<uint32_t>(*value)) : std::nullopt;
+}
+
+std::optional<int64_t> XmlElement::Int64(const char* attribute) const { return ParseInteger(Text(attribute)); }
+
+std::optional<double> XmlElement::Real(const char* attribute) const { return ParseReal(Text(attribute)); }
+
+std::optional<bool> XmlElement::Flag(const char* attribute) const { return ParseFlag(Text(attribute)); }
+
+bool ReadAttribute(XmlElement element, const char* name, bool& out) {
+  const auto value = element.Flag(name);
+  if (value) out = *value;
+  return value.has_value();
+}
+
+bool ReadAttribute(XmlElement element, const char* name, float& out) {
+  const auto value = element.Real(name);
+  if (value) out = static_cast<float>(*value);
+  return value.has_value();
+}
+
+bool ReadAttribute(XmlElement element, const char* name, std::string& out) {
+  const char* text = element.Find(name);
+  if (text) out = text;
+  return text != nullptr;
+}
+
+bool ReadAttribute(XmlElement element, const char* name, Guid& out) {
+  Guid parsed;
+  if (!StringToGuid(element.Text(name), parsed)) return false;
+  out = parsed;
+  return true;
+}
+
+XmlNode XmlNode::Set(const char* name, const char* text) const {
+  if (*this) raw()->SetAttribute(name, text ? text : "");
+  return *this;
+}
+
+XmlNode XmlNode::Set(const char* name, const Guid& guid) const { return Set(name, GuidToStdString(guid)); }
+
+XmlNode XmlNode::Set(const char* name, double value) const {
+  constexpr int kDigits = 8;
+  std::array<char, 32> text{};
+  std::to_chars(text.data(), &text.back(), value, std::chars_format::general, kDigits);
+  return Set(name, text.data());
+}
+
+XmlNode XmlNode::SetContent(const char* text) const {
+  if (*this) raw()->SetText(text ? text : "");
+  return *this;
+}
+
+XmlNode XmlAppendChild(XmlNode parent, const char* name) {
+  return XmlNode(parent ? parent.raw()->InsertNewChildElement(name) : nullptr);
+}
+
+XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name) {
+  const XmlElement child = parent.Child(name);
+  return child ? Editable(child) : XmlAppendChild(parent, name);
+}
+
+XmlNode XmlFindOrCreateChildByInt(XmlNode parent, const char* name, const char* attribute, int32_t value) {
+  for (const XmlElement child : parent.Children(name)) {
+    if (child.Int(attribute) == value) return Editable(child);
+  }
+  return XmlAppendChild(parent, name).Set(attribute, value);
+}
+
+XmlNode XmlFindOrCreateChildByText(XmlNode parent, const char* name, const char* attribute, std::string_view text) {
+  for (const XmlElement child : parent.Children(name)) {
+    if (child.Has(attribute) && child.Text(attribute) == text) return Editable(child);
+  }
+  return XmlAppendChild(parent, name).Set(attribute, text);
+}
+
+}  // namespace hx

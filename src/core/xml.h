@@ -1,0 +1,140 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace hx {
+
+struct Guid;
+class XmlChildren;
+
+template <typename T>
+concept IntegerOrEnum = std::integral<T> || std::is_enum_v<T>;
+
+/// A read-only view of an element, or of none. Every query works on none, as on an element that has nothing, so paths
+/// chain: `root.Child("Users").Child("User").Int("Role")`. The view and its texts live as long as the document.
+class XmlElement {
+ public:
+  XmlElement() = default;
+  explicit XmlElement(const tinyxml2::XMLElement* element) : element_(element) {}
+
+  explicit operator bool() const { return element_ != nullptr; }
+  bool operator==(const XmlElement&) const = default;
+
+  /// Zero-terminated, like every text that an element hands out.
+  std::string_view Name() const;
+  /// The text inside the element, or null.
+  const char* Content() const;
+
+  // A null name matches every element.
+  XmlElement Child(const char* name = nullptr) const;
+  XmlElement NextSibling(const char* name = nullptr) const;
+  XmlChildren Children(const char* name = nullptr) const;
+
+  /// An attribute's text, or null.
+  const char* Find(const char* attribute) const;
+  bool Has(const char* attribute) const { return Find(attribute) != nullptr; }
+  /// An attribute's text; empty when it is missing.
+  std::string_view Text(const char* attribute) const;
+
+  // Each gives nothing when the attribute is missing or is not of the type. Int and UInt keep the low 32 bits, since
+  // servers write ids both signed and unsigned.
+  std::optional<int32_t> Int(const char* attribute) const;
+  std::optional<uint32_t> UInt(const char* attribute) const;
+  std::optional<int64_t> Int64(const char* attribute) const;
+  std::optional<double> Real(const char* attribute) const;
+  std::optional<bool> Flag(const char* attribute) const;
+
+  const tinyxml2::XMLElement* raw() const { return element_; }
+
+ private:
+  const tinyxml2::XMLElement* element_ = nullptr;
+};
+
+/// The child elements of one name, in document order, for a range-based loop.
+class XmlChildren {
+ public:
+  struct Iterator {
+    XmlElement element;
+    const char* name = nullptr;
+
+    XmlElement operator*() const { return element; }
+    void operator++() { element = element.NextSibling(name); }
+    bool operator==(const Iterator& other) const { return element == other.element; }
+  };
+
+  XmlChildren(XmlElement first, const char* name) : first_{first, name} {}
+  Iterator begin() const { return first_; }
+  static Iterator end() { return {}; }
+
+ private:
+  Iterator first_;
+};
+
+inline XmlChildren XmlElement::Children(const char* name) const { return {Child(name), name}; }
+
+inline int32_t IntAttributeOrZero(XmlElement element, const char* name) { return element.Int(name).value_or(0); }
+
+// ReadAttribute stores an attribute that is present and of the target's type. Otherwise it returns false and leaves
+// the target alone.
+
+/// Reads 32 signed bits, then cuts or sign-extends them to the target.
+template <IntegerOrEnum T>
+bool ReadAttribute(XmlElement element, const char* name, T& out) {
+  const auto value = element.Int(name);
+  if (value) out = static_cast<T>(*value);
+  return value.has_value();
+}
+bool ReadAttribute(XmlElement element, const char* name, bool& out);
+bool ReadAttribute(XmlElement element, const char* name, float& out);
+bool ReadAttribute(XmlElement element, const char* name, std::string& out);
+bool ReadAttribute(XmlElement element, const char* name, Guid& out);
+
+/// An element of a document that is being built or edited. Changes to none do nothing.
+class XmlNode : public XmlElement {
+ public:
+  XmlNode() = default;
+  explicit XmlNode(tinyxml2::XMLElement* element) : XmlElement(element) {}
+
+  // Each sets an attribute and returns the node, so calls chain. A new attribute follows those already there.
+
+  /// Decimal, signed or unsigned as T is. A bool is "1" or "0".
+  template <IntegerOrEnum T>
+  XmlNode Set(const char* name, T value) const {
+    if constexpr (std::is_enum_v<T>) {
+      return Set(name, static_cast<std::underlying_type_t<T>>(value));
+    } else {
+      return Set(name, std::to_string(value).c_str());
+    }
+  }
+  /// Null is written as the empty text.
+  XmlNode Set(const char* name, const char* text) const;
+  XmlNode Set(const char* name, const std::string& text) const { return Set(name, text.c_str()); }
+  XmlNode Set(const char* name, std::string_view text) const { return Set(name, std::string(text)); }
+  XmlNode Set(const char* name, const Guid& guid) const;
+  /// Eight significant digits, with a decimal point.
+  XmlNode Set(const char* name, double value) const;
+
+  XmlNode SetContent(const char* text) const;
+
+  tinyxml2::XMLElement* raw() const { return const_cast<tinyxml2::XMLElement*>(XmlElement::raw()); }
+};
+
+XmlNode XmlAppendChild(XmlNode parent, const char* name);
+
+/// The first child of that name, appended when there is none.
+XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name);
+
+// The first child of that name whose attribute has the value, appended with the attribute when there is none.
+XmlNode XmlFindOrCreateChildByInt(XmlNode parent, const char* name, const char* attribute, int32_t value);
+XmlNode XmlFindOrCreateChildByText(XmlNode parent, const char* name, const char* attribute, std::string_view text);
+
+}  // namespace hx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/secret.h"
+#include "core/xml.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+namespace hx {
+
+/// Owns a tree of elements. Views of them stay valid when the document is moved.
+class XmlDocument {
+ public:
+  /// Reads text from anywhere, up to its end or its first zero byte. The result has no root when the text is
+  /// malformed, or would take unreasonable time or memory to parse.
+  static XmlDocument Parse(std::string_view text);
+
+  /// Starts a document: the declaration and an empty root. What is built may hold passwords, so its attributes are
+  /// wiped when it goes away.
+  explicit XmlDocument(const char* rootName);
+
+  XmlDocument(XmlDocument&& other) noexcept;
+  XmlDocument& operator=(XmlDocument&& other) noexcept;
+  ~XmlDocument();
+
+  XmlElement root() const;
+  XmlNode root();
+
+  /// The document as one line, without a terminating zero.
+  SecretBytes Print() const;
+
+ private:
+  XmlDocument();
+
+  std::unique_ptr<tinyxml2::XMLDocument> document_;
+  bool wipe_ = false;
+};
+
+}  // namespace hx

@@ -1,0 +1,21 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace hx {
+namespace {
+
+std::atomic<int64_t (*)()> replacement{nullptr};
+
+}  // namespace
+
+int64_t NowMs() {
+  if (const auto now = replacement.load(std::memory_order_acquire)) return now();
+  const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
+void ReplaceClock(int64_t (*now)()) { replacement.store(now, std::memory_order_release); }
+
+}  // namespace hx

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+/// The library's settings: environment variables, read when they are needed. A reader that returns false has logged
+/// which variable is malformed, and the operation that needs it must fail.
+namespace hx::settings {
+
+bool DebugOutput();
+
+/// The encoded curve points that mask the client's (M) and the server's (N) value in the password exchange.
+[[nodiscard]] bool Spake2M(std::span<uint8_t, 56> point);
+[[nodiscard]] bool Spake2N(std::span<uint8_t, 56> point);
+
+}  // namespace hx::settings

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace hx {
+
+/// 0, or one of the HXAPI_SOCKET_* numbers.
+using SocketError = int32_t;
+
+/// What one read or write did. No bytes without an error, from a read, is the end of the stream.
+struct Transfer {
+  size_t count = 0;
+  SocketError error = 0;
+};
+
+struct Readiness {
+  bool readable = false;  ///< Also after a hang-up or an error, which the read then reports.
+  bool writable = false;
+  bool urgent = false;
+  bool failed = false;  ///< The wait itself failed.
+};
+
+/// A non-blocking IPv4 TCP socket. It never raises SIGPIPE and is not inherited across exec.
+class Socket {
+ public:
+  Socket() = default;
+  Socket(Socket&& other) noexcept;
+  Socket& operator=(Socket&& other) noexcept;
+  ~Socket() { Close(); }
+
+  /// Resolves `host`, which may block, and starts connecting. `address` receives "a.b.c.d:port".
+  SocketError Connect(const char* host, uint16_t port, int receiveBufferSize, std::string& address);
+
+  /// Takes over a connected descriptor. After a failure it is still the caller's.
+  bool Adopt(int descriptor);
+
+  /// Returns false when the system reported an error; the socket is gone all the same.
+  bool Close();
+
+  Transfer Read(std::span<uint8_t> buffer) const;
+  Transfer Write(std::span<const uint8_t> bytes) const;
+
+  /// Waits until the socket is readable or, with `wantWrite`, writable. A signal does not end the wait early.
+  Readiness Wait(bool wantWrite, uint32_t timeoutMs) const;
+
+  bool isOpen() const { return descriptor_ >= 0; }
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_ = -1;
+};
+
+}  // namespace hx

@@ -1,0 +1,68 @@
+#include "protocol/connection_impl.h"
+
+#include "protocol/document_dispatcher.h"
+
+namespace hx {
+namespace {
+
+/// The status of an empty result with which the server refuses a directory query.
+constexpr int16_t kDirectoryQueryRefused = 2;
+
+}  // namespace
+
+CConnectionImpl::CConnectionImpl() = default;
+
+CConnectionImpl::~CConnectionImpl() = default;
+
+bool CConnectionImpl::Dispatch(const Packet& packet) {
+  switch (packet.kind.type) {
+    case PacketType::kHello:
+      return packet.kind == packet::kHello ? Send(packet::kProbeAnswer) : login_.OnServerHello(packet);
+    case PacketType::kLogin: return DispatchLogin(packet);
+    case PacketType::kStatus:
+    case PacketType::kConfig: return DispatchDocument(packet);
+    case PacketType::kLive:
+    case PacketType::kPlayback: return DispatchMedia(packet);
+    case PacketType::kBinaryData: binaryData_.OnBinaryData(packet); return true;
+    default: return true;
+  }
+}
+
+bool CConnectionImpl::DispatchLogin(const Packet& packet) {
+  if (packet.kind == packet::kPasswordExchange) return login_.OnPasswordExchange(packet);
+  if (packet.kind != packet::kSecondReviewerResult) return login_.OnLoginResult(packet);
+  data_.secondReviewer.OnResult(packet.status);
+  return true;
+}
+
+bool CConnectionImpl::DispatchDocument(const Packet& packet) {
+  const bool isConfig = packet.kind.type == PacketType::kConfig;
+  const uint64_t epochBefore = epoch();
+  int32_t value = static_cast<uint16_t>(packet.status);
+  if (packet.kind == packet::kConfigReply) {
+    value += HXAPI_CONFIG_NO_DOCUMENT;
+  } else if (!ParseStatusDocument(data_, isConfig ? DocumentKind::kConfig : DocumentKind::kStatus,
+                                  AsText(packet.payload))) {
+    return false;
+  }
+  // The event can complete a login, so it must not speak for a connection that the callback has closed meanwhile.
+  if (epoch() == epochBefore) login_.OnConnectionEvent(isConfig ? HXAPI_EVENT_CONFIG : HXAPI_EVENT_STATUS, value);
+  return true;
+}
+
+bool CConnectionImpl::DispatchMedia(const Packet& packet) {
+  const bool isLive = packet.kind.type == PacketType::kLive;
+  if (packet.kind == packet::kLiveFrame || packet.kind == packet::kPlaybackFrame) {
+    const auto headerSize = ClearPartSize(packet.kind, packet.payload);
+    return headerSize && OnMediaPacket(isLive, packet.payload.first(*headerSize), packet.payload.subspan(*headerSize));
+  }
+  if (packet.kind != packet::kLiveResult && packet.kind != packet::kQueryResult) return true;
+  if (packet.payload.empty() && packet.status == kDirectoryQueryRefused) {
+    events().NotifyCode(HXAPI_EVENT_DIRECTORY_RESULT, kDirectoryQueryRefused);
+  }
+  return true;
+}
+
+bool CConnectionImpl::OnMediaPacket(bool /*isLive*/, ByteView /*header*/, ByteView /*frame*/) { return true; }
+
+}  // namespace hx

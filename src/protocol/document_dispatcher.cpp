@@ -1,0 +1,88 @@
+#include "protocol/document_dispatcher.h"
+
+#include "core/xml_document.h"
+#include "protocol/data.h"
+
+// The order of the sections is fixed, whatever their order in the document: later parsers look up what earlier ones
+// stored, and hosts see the events in this order.
+
+namespace hx {
+namespace {
+
+void ApplyModules(Services& services, XmlElement section) {
+  if (!section) return;
+  const std::vector<HXAPI_Module> modules = services.modules.ParseModules(section);
+  if (modules.empty()) return;
+  services.events.NotifyRecord(HXAPI_EVENT_MODULES, 0,
+                               HXAPI_ModuleList{modules.data(), static_cast<uint32_t>(modules.size())});
+}
+
+void ApplyUsers(CData& data, XmlElement section) {
+  if (!section) return;
+  data.secondReviewer.ReadSecondReviewerSettings(section.Child("SecondReviewer"));
+  data.services.rights.ApplyLoggedInUserRights(section, data.services.identity);
+}
+
+void ApplyConfig(CData& data, XmlElement root) {
+  constexpr DocumentKind kKind = DocumentKind::kConfig;
+
+  // The server itself
+  data.memory.ParseMemory(kKind, root.Child("Memory"));
+
+  // Modules and users
+  ApplyModules(data.services, root.Child("Modules"));
+  ApplyUsers(data, root.Child("Users"));
+
+  // Devices and cameras
+
+  // Updates, triggers and automatic connections
+
+  // Storage and sensors
+
+  // Point of sale, serial ports and cases
+
+  // Analytics, time zones and access control
+
+  // Groups, layouts and views
+
+  // PTZ and profiles
+
+  // Events, associations and alerts
+
+  data.services.documents.configReceived = true;
+}
+
+void ApplyStatus(CData& data, XmlElement root) {
+  constexpr DocumentKind kKind = DocumentKind::kStatus;
+
+  // The server itself, and its users
+  data.memory.ParseMemory(kKind, root.Child("Memory"));
+
+  // Devices and cameras
+
+  // Updates, triggers and automatic connections
+
+  // Storage and sensors
+
+  // Point of sale, serial ports and cases
+
+  // Analytics, time zones and access control
+
+  // Events, associations and alerts
+}
+
+}  // namespace
+
+bool ParseStatusDocument(CData& data, DocumentKind kind, std::string_view text) {
+  if (text.empty()) return true;
+  const XmlDocument document = XmlDocument::Parse(text);
+  if (!document.root()) return false;
+  if (kind == DocumentKind::kConfig) {
+    ApplyConfig(data, document.root());
+  } else {
+    ApplyStatus(data, document.root());
+  }
+  return true;
+}
+
+}  // namespace hx

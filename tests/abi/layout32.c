@@ -1,0 +1,31 @@
+/* The size of every public structure, and the offsets of its fields, on a 32-bit target. Only compiled, never run. */
+#include <hxapi/hxapi.h>
+
+#define SIZE(type, bytes) _Static_assert(sizeof(type) == (bytes), "size of " #type)
+#define AT(type, field, offset) _Static_assert(offsetof(type, field) == (offset), "offset of " #type "." #field)
+
+/* base.h, callback.h */
+SIZE(HXAPI_Guid, 16);
+AT(HXAPI_Guid, Data4, 8);
+SIZE(HXAPI_EventRecord, 56);
+AT(HXAPI_EventRecord, time, 4);
+AT(HXAPI_EventRecord, milliseconds, 8);
+AT(HXAPI_EventRecord, flags, 11);
+AT(HXAPI_EventRecord, extra, 12);
+AT(HXAPI_EventRecord, endTime, 16);
+AT(HXAPI_EventRecord, endMilliseconds, 20);
+
+/* connection.h */
+SIZE(HXAPI_LoginResult, 8);
+AT(HXAPI_LoginResult, negotiated, 4);
+SIZE(HXAPI_Module, 20);
+AT(HXAPI_Module, version, 8);
+AT(HXAPI_Module, opened, 12);
+SIZE(HXAPI_ModuleList, 8);
+AT(HXAPI_ModuleList, count, 4);
+
+/* rights.h */
+SIZE(HXAPI_RoleDescription, 24);
+AT(HXAPI_RoleDescription, nameSize, 8);
+AT(HXAPI_RoleDescription, privileges, 12);
+AT(HXAPI_RoleDescription, adminBits, 20);

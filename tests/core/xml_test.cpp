@@ -1,0 +1,100 @@
+#include "core/xml.h"
+
+#include <gtest/gtest.h>
+
+#include "core/bytes.h"
+#include "core/xml_document.h"
+#include "core/xml_element_index.h"
+#include "core/xml_limits.h"
+
+namespace hx::test {
+namespace {
+
+std::string Repeat(const std::string& piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+std::string Attributes(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='>\"'";
+  return text;
+}
+
+TEST(Xml, ReadsDecimalNumbersAndFlags) {
+  const struct {
+    std::string text;
+    std::optional<int32_t> integer;
+    std::optional<bool> flag;
+  } cases[] = {
+      {"12", 12, true},   {" +7 px", 7, true},       {"-1", -1, true}, {"4294967295", -1, true},
+      {"0x10", 0, false}, {"True", {}, true},        {"", {}, {}},     {"false", {}, false},
+      {"+-1", {}, {}},    {Repeat("9", 20), {}, {}},
+  };
+  for (const auto& c : cases) {
+    const XmlDocument document = XmlDocument::Parse("<a v='" + c.text + "'/>");
+    EXPECT_EQ(document.root().Int("v"), c.integer) << c.text;
+    EXPECT_EQ(document.root().Flag("v"), c.flag) << c.text;
+  }
+}
+
+TEST(Xml, ReadAttributeCutsToTheTargetOrLeavesIt) {
+  const XmlDocument document = XmlDocument::Parse("<a port='70000' time='4294967295' word='x'/>");
+  uint16_t port = 1;
+  int64_t time = 0;
+  EXPECT_FALSE(ReadAttribute(document.root(), "word", port));
+  EXPECT_FALSE(ReadAttribute(document.root().Child("absent").Child("too"), "port", port));
+  EXPECT_EQ(port, 1);
+  EXPECT_TRUE(ReadAttribute(document.root(), "port", port) && ReadAttribute(document.root(), "time", time));
+  EXPECT_EQ(port, 4464);
+  EXPECT_EQ(time, -1);
+}
+
+TEST(Xml, BuildsOneLineAndReusesChildren) {
+  XmlDocument document("r");
+  const XmlNode root = document.root().Set("On", true).Set("Id", 0xFFFFFFFFu).Set("Rate", 0.5).Set("Text", "<&\"");
+  for (const int number : {1, 2, 1}) XmlGetOrCreateChild(XmlFindOrCreateChildByInt(root, "D", "N", number), "V");
+  for (const char* name : {"a", "A", "a"}) XmlFindOrCreateChildByText(root, "G", "Name", name);
+  EXPECT_EQ(AsText(document.Print()),
+            R"(<?xml version="1.0" encoding="UTF-8"?><r On="1" Id="4294967295" Rate="0.5" Text="&lt;&amp;&quot;">)"
+            R"(<D N="1"><V/></D><D N="2"><V/></D><G Name="a"/><G Name="A"/></r>)");
+}
+
+TEST(Xml, RefusesWhatIsTooCostlyToParse) {
+  const std::string most = Attributes(kMaxXmlAttributesPerElement);
+  const std::string tooMany = Attributes(kMaxXmlAttributesPerElement + 1);
+  const struct {
+    const char* what;
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {"attributes at the limit", "<a" + most + "><b" + most + "/></a>", true},
+      {"attributes above it", "<a" + tooMany + "/>", false},
+      {"in an end tag", "<a></a" + tooMany + ">", false},
+      {"behind a quote in a comment", "<a><!-- > <x ' --><b" + tooMany + "/></a>", false},
+      {"only quoted", "<a><![CDATA[> <b" + tooMany + "/>]]></a>", true},
+      {"elements", "<a>" + Repeat("<b/>", kMaxXmlNodes) + "</a>", false},
+      {"other markup", "<a>" + Repeat("<!>", kMaxXmlNodes) + "</a>", false},
+      {"character references", "<a v='" + Repeat("&#13;", 100) + "'/>", true},
+      {"references that never end", "<a v='" + Repeat("&#1", 100) + "'/>", false},
+      {"depth", Repeat("<a>", 10'000) + Repeat("</a>", 10'000), false},
+      {"an error after the root", "<a/><b>", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bool{XmlDocument::Parse(c.text).root()}, c.accepted) << c.what;
+}
+
+TEST(XmlElementIndex, ListsDirectChildrenByNameOrModule) {
+  const XmlDocument document = XmlDocument::Parse("<r ID='5'><A n='1'><B/></A><A n='2'/></r>");
+  const XmlElementIndex index(document.root());
+  EXPECT_EQ(index.First("A").Int("n"), 1);
+  EXPECT_EQ(index.All("A").size(), 2u);
+  EXPECT_FALSE(index.First("a") || index.First("B"));
+
+  EXPECT_TRUE(XmlElementIndex(document.root(), {{5, "StreamPI"}}).First("StreamPI/A"));
+  EXPECT_FALSE(XmlElementIndex(document.root(), {{6, "StreamPI"}}).First("/A"));
+  EXPECT_TRUE(XmlElementIndex(document.root().Child("A"), {}).First("/B"));
+}
+
+}  // namespace
+}  // namespace hx::test
