@@ -1,0 +1,171 @@
+#include "support/fake_clock.h"
+#include "support/matchers.h"
+
+namespace hx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint8_t kKey[HXAPI_BINARY_KEY_SIZE] = {1, 2, 3};
+constexpr uint64_t kNever = 1'000'000'000;
+
+class KeepAlive : public testing::Test {
+ protected:
+  /// Lets time pass without a word from the server. Returns the bytes that the handle has queued by then.
+  int32_t Wait(Host& host, std::chrono::milliseconds time) {
+    clock_.Advance(time);
+    return HXAPI_IsWriting(host);
+  }
+
+  FakeClock clock_;
+};
+
+TEST_F(KeepAlive, SecondSilentIntervalIsReportedOnceAndSoIsTheReturn) {
+  Session session;
+  EXPECT_EQ(Wait(session, 30s), 0);
+  EXPECT_EQ(Wait(session, 1ms), kHeaderSize);
+  EXPECT_THAT(session.events, IsEmpty());
+  EXPECT_EQ(Wait(session, 30001ms), 2 * kHeaderSize);
+  EXPECT_THAT(session.events, ElementsAre(IsEvent(HXAPI_EVENT_SERVER_SILENT, 1)));
+  EXPECT_EQ(Wait(session, 30001ms), 3 * kHeaderSize);
+
+  EXPECT_THAT(session.TakeRequests(), testing::AllOf(testing::SizeIs(3), testing::Each(IsPacket(kHello, 1, ""))));
+  EXPECT_THAT(session.events,
+              ElementsAre(IsEvent(HXAPI_EVENT_SERVER_SILENT, 1), IsEvent(HXAPI_EVENT_SERVER_SILENT, 0)));
+}
+
+TEST_F(KeepAlive, DataBetweenSilentIntervalsRaisesNothing) {
+  Session session;
+  for (int i = 0; i < 3; ++i) {
+    clock_.Advance(31s);
+    EXPECT_THAT(session.TakeRequest(), IsPacket(kHello, 1, ""));
+  }
+  EXPECT_THAT(session.events, IsEmpty());
+}
+
+TEST_F(KeepAlive, ServerThatNeverSpokeIsSilentAfterOneInterval) {
+  Server server({.offerKey = false});
+  Host host;
+  host.Open(server);
+  clock_.Advance(31s);
+  EXPECT_GE(HXAPI_Select(host, 0), 0);
+  EXPECT_THAT(host.events, ElementsAre(IsEvent(HXAPI_EVENT_SERVER_SILENT, 1)));
+}
+
+TEST_F(KeepAlive, IntervalIsToldToTheServerAndKept) {
+  Server server;
+  Host host;
+  EXPECT_EQ(HXAPI_SetDiscoverInterval(host, 5), 5000u);
+  ASSERT_EQ(host.LogIn(server), 0);
+  EXPECT_EQ(AttributeAt(host.TakeRequests().at(1).payload, "Client", "HeartbeatTimeout"), "5");
+  EXPECT_EQ(Wait(host, 5s), 0);
+  EXPECT_EQ(Wait(host, 1ms), kHeaderSize);
+}
+
+TEST_F(KeepAlive, HugeIntervalsDoNotWrapIntoThePast) {
+  Session session;
+  for (const uint64_t seconds : {uint64_t{4'294'968}, uint64_t{INT64_MAX} / 1000, UINT64_MAX / 1000}) {
+    EXPECT_EQ(HXAPI_SetDiscoverInterval(session, seconds), static_cast<uint32_t>(seconds * 1000));
+    EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, seconds), static_cast<uint32_t>(seconds * 1000));
+    EXPECT_EQ(Wait(session, 2h), 0) << seconds;
+  }
+}
+
+TEST_F(KeepAlive, ClosedHandleDoesNothing) {
+  Session session;
+  HXAPI_Close(session);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Wait(session, 2h), 0);
+  EXPECT_THAT(session.events, IsEmpty());
+}
+
+TEST_F(KeepAlive, DiscoverQueuesOneAtOnce) {
+  Session session;
+  EXPECT_EQ(HXAPI_Discover(session), 0);
+  EXPECT_THAT(session.TakeRequest(), IsPacket(kHello, 1, ""));
+}
+
+TEST_F(KeepAlive, CallbackMayCleanUpWhenTheServerGoesSilentOrReturns) {
+  for (const intptr_t silent : {1, 0}) {
+    Session session;
+    session.onEvent = [&](const Event& event) {
+      if (event.code == HXAPI_EVENT_SERVER_SILENT && event.value == silent) session.Cleanup();
+    };
+    Wait(session, 31s);
+    clock_.Advance(31s);
+    session.peer().Push({kStatus, 2});
+    session.PollUntilClosed();
+    EXPECT_THAT(session.events.back(), IsEvent(HXAPI_EVENT_SERVER_SILENT, silent));
+  }
+}
+
+using Reauthentication = KeepAlive;
+
+TEST_F(Reauthentication, SwitchesKeysEveryHourAndFetchesTheDocumentsAgain) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  for (int hour = 0; hour < 2; ++hour) {
+    const SessionKey before = session.peer().key();
+    EXPECT_EQ(Wait(session, 1h), 0);
+    clock_.Advance(1ms);
+    EXPECT_THAT(session.TakeRequests(),
+                ElementsAre(IsPacket(kLogin, 5), IsPacket(kLogin, 5), IsPacket(kConfig, 1), IsPacket(kStatus, 1)));
+    EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_LOGIN, 0), IsEvent(HXAPI_EVENT_LOGIN_RESULT, 0),
+                                                  IsEvent(HXAPI_EVENT_CONFIG), IsEvent(HXAPI_EVENT_STATUS)));
+    EXPECT_NE(session.peer().key(), before);
+  }
+}
+
+TEST_F(Reauthentication, TrafficFlowsBetweenTheTwoKeySwitches) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  session.server().On(kLogin, 5, [](Peer& peer, const Packet& request) {
+    peer.Push({kBinaryData, 2, ToPayload(kKey)});
+    peer.Answer(request);
+  });
+  // Each event makes a request: the first under the old key, the second when only the client's send key is new.
+  session.onEvent = [&](const Event& event) {
+    if (event.code == HXAPI_EVENT_BINARY_DATA_STORED) HXAPI_DeleteBinaryData(session, kKey);
+  };
+  clock_.Advance(2h);
+  EXPECT_EQ(session.TakeEvents(HXAPI_EVENT_BINARY_DATA_DELETED).size(), 2u);
+  EXPECT_TRUE(session.isOpen());
+}
+
+TEST_F(Reauthentication, IntervalCanBeChangedOrSwitchedOff) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, 10), 10'000u);
+  clock_.Advance(11s);
+  EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_LOGIN).value, HXAPI_LOGIN_ACCEPTED);
+  EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, 0), 0u);
+  EXPECT_EQ(Wait(session, 24h), 0);
+}
+
+TEST_F(Reauthentication, NeedsAnAcceptedPasswordExchangeOnThisConnection) {
+  Server server;
+  Server plainServer({.passwordExchange = false});
+  Host host;
+  HXAPI_SetDiscoverInterval(host, kNever);
+
+  ASSERT_EQ(host.LogIn(server), 0);
+  host.Open(server);
+  ASSERT_TRUE(host.Sync());
+  EXPECT_EQ(Wait(host, 2h), 0) << "opened again without a login";
+
+  host.Open(server);
+  ASSERT_EQ(HXAPI_LoginWithToken(host, kToken.data(), kToken.size()), 0);
+  ASSERT_TRUE(host.Sync());
+  EXPECT_EQ(Wait(host, 2h), 0) << "token login";
+
+  ASSERT_EQ(host.LogIn(plainServer), 0);
+  EXPECT_EQ(Wait(host, 2h), 0) << "plain login";
+
+  server.Ignore(kLogin, 5);
+  HXAPI_SetNonBlocking(host, 1);
+  ASSERT_EQ(host.LogIn(server), 0);
+  ASSERT_TRUE(host.Sync());
+  EXPECT_EQ(Wait(host, 2h), 0) << "login not answered yet";
+}
+
+}  // namespace
+}  // namespace hx::test

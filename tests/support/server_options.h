@@ -1,0 +1,51 @@
+#pragma once
+
+#include <hxapi/rights.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/documents.h"
+#include "support/key_agreement.h"
+
+namespace hx::test {
+
+inline constexpr const char* kUser = "operator";
+inline constexpr const char* kPassword = "correct horse";
+inline constexpr std::string_view kToken = "token of the operator";
+
+struct Account {
+  std::string user = kUser;
+  std::string password = kPassword;
+  int32_t role = HXAPI_ROLE_FULL_ADMIN;
+  std::string token = std::string(kToken);
+  /// When not empty, the login result names a directory user with this id.
+  std::string directoryId = {};
+};
+
+/// What a Server says and does by itself. Name the fields that differ: `Server server({.passwordExchange = false})`.
+struct ServerOptions {
+  std::vector<Account> accounts = {Account{}};
+  /// Whole documents, sent as they are.
+  std::string config = ConfigDocument();
+  std::string status = Document();
+
+  /// The hello's `Server` element: its serial, whether it announces SPAKE2, and further attributes.
+  std::string serial = "HX-0042";
+  bool passwordExchange = true;
+  std::string helloAttributes = R"(Model="Loopback" Description="Loopback server")";
+  std::string pointM = kDefaultPointM;
+  std::string pointN = kDefaultPointN;
+
+  /// False leaves a new connection in silence until Peer::OfferKey.
+  bool offerKey = true;
+  /// False keeps no requests, for long runs.
+  bool recordRequests = true;
+  /// True writes every byte by itself.
+  bool singleBytes = false;
+  /// 0 takes a free port.
+  uint16_t port = 0;
+};
+
+}  // namespace hx::test
