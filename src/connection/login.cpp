@@ -104,10 +104,10 @@ bool Login::WaitForLogin() {
 }
 
 void Login::OnConnectionEvent(int32_t code, int32_t value) {
-  const bool completes = code == HXAPI_EVENT_STATUS || (code == HXAPI_EVENT_CONFIG && value == kConfigUnavailable) ||
-                         (code == HXAPI_EVENT_CONNECTED && !named_);
-  // A peer that still owes its proof of the password cannot complete the login by sending documents.
-  if (completes && !exchange_.awaitsProof()) waiting_ = false;
+  const bool isLastDocument = code == HXAPI_EVENT_STATUS || (code == HXAPI_EVENT_CONFIG && value == kConfigUnavailable);
+  // Documents complete nothing while our login is unsent, or the peer still owes its proof of the password.
+  if (isLastDocument && sent_ && !exchange_.awaitsProof()) waiting_ = false;
+  if (code == HXAPI_EVENT_CONNECTED && !named_) waiting_ = false;
   services_.events.NotifyCode(code, value);
 }
 

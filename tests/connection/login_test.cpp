@@ -306,5 +306,18 @@ TEST(Login, SelfAuditingIsAnnouncedBeforeTheFetches) {
                                                IsPacket(kAudit, 1, ""), IsPacket(kConfig, 1), IsPacket(kStatus, 1)));
 }
 
+TEST(Login, StatusInPlaceOfTheHelloOrTheProofDoesNotCompleteIt) {
+  for (const auto& [type, subtype] : {std::pair(1u, 1u), std::pair(2u, 5u)}) {
+    Server server;
+    server.On(type, subtype, [](Peer& peer, const Packet&) {
+      peer.Push({kStatus, 2, Document()});
+      peer.HangUp();
+    });
+    Host host;
+    EXPECT_EQ(host.LogIn(server), -1) << type;
+    EXPECT_THAT(host.events, ::testing::Contains(IsEvent(HXAPI_EVENT_STATUS))) << type;
+  }
+}
+
 }  // namespace
 }  // namespace hx::test
