@@ -29,6 +29,13 @@ bool ReadHex(const char* name, std::string_view whenUnset, std::span<uint8_t> ou
 
 bool DebugOutput() { return Variable("HXAPI_DEBUG", "") == "1"; }
 
+std::string_view TempFolder() { return Variable("TMPDIR", ""); }
+
+// The default is SHA-256("hxAPI container key 0"). It is no secret: it shows damage, not forgery.
+bool ContainerKey(std::span<uint8_t, 32> key) {
+  return ReadHex("HXAPI_CONTAINER_KEY", "fcafb721ede84b2ab6799a6d735a54159ec7e6b01c1fecdecb83f12476c40c85", key);
+}
+
 // The default points have x = SHA-224("hxAPI SPAKE2 M 0"), or "N 0", and the even y: nobody knows their logarithms.
 bool Spake2M(std::span<uint8_t, 56> point) {
   return ReadHex("HXAPI_SPAKE2_M",

@@ -2,12 +2,19 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 /// The library's settings: environment variables, read when they are needed. A reader that returns false has logged
 /// which variable is malformed, and the operation that needs it must fail.
 namespace hx::settings {
 
 bool DebugOutput();
+
+/// The folder that the user chose for temporary files; empty for none.
+std::string_view TempFolder();
+
+/// The key of the recording container's digest.
+[[nodiscard]] bool ContainerKey(std::span<uint8_t, 32> key);
 
 /// The encoded curve points that mask the client's (M) and the server's (N) value in the password exchange.
 [[nodiscard]] bool Spake2M(std::span<uint8_t, 56> point);
