@@ -42,22 +42,6 @@ void Append(Arguments& arguments, const Arguments& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
 }
 
-void RunFfmpeg(Arguments arguments) {
-  arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-v", "error", "-filter_threads", "1"});
-  std::vector<char*> pointers;
-  for (std::string& argument : arguments) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-
-  pid_t child = 0;
-  int status = 0;
-  if (posix_spawnp(&child, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0 ||
-      TEMP_FAILURE_RETRY(waitpid(child, &status, 0)) != child || status != 0) {
-    std::string command;
-    for (const std::string& argument : arguments) command += ' ' + argument;
-    throw std::runtime_error("failed:" + command);
-  }
-}
-
 /// Runs ffmpeg with `arguments`, which name no output, and returns the packets that it makes.
 std::vector<VideoFrame> CollectPackets(Arguments arguments) {
   const TempFolder folder;
@@ -95,6 +79,22 @@ std::vector<std::vector<uint8_t>> Decode(std::string_view bytes, const char* dem
 }
 
 }  // namespace
+
+void RunFfmpeg(Arguments arguments) {
+  arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-v", "error", "-filter_threads", "1"});
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+
+  pid_t child = 0;
+  int status = 0;
+  if (posix_spawnp(&child, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0 ||
+      TEMP_FAILURE_RETRY(waitpid(child, &status, 0)) != child || status != 0) {
+    std::string command;
+    for (const std::string& argument : arguments) command += ' ' + argument;
+    throw std::runtime_error("failed:" + command);
+  }
+}
 
 const char* CodecName(Codec codec) { return ToolsFor(codec).name; }
 

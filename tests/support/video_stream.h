@@ -10,6 +10,9 @@
 
 namespace hx::test {
 
+/// Runs the ffmpeg command, quietly, and waits for it.
+void RunFfmpeg(std::vector<std::string> arguments);
+
 /// The codec numbers that a camera's `Standard` holds.
 enum Codec { kMjpeg, kMpeg1, kMpeg2, kH263, kMpeg4, kH264, kH265 };
 inline constexpr std::array kAllCodecs{kMjpeg, kMpeg1, kMpeg2, kH263, kMpeg4, kH264, kH265};

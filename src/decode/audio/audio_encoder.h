@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/bytes.h"
+#include "decode/audio/audio_frame.h"
+#include "decode/audio/g726_codec.h"
+
+namespace hx {
+
+/// Turns a host's mono, 16-bit, little-endian PCM into the frames of one talk-back stream.
+class AudioEncoder {
+ public:
+  /// Starts a new stream. Returns false for AAC and for unknown codecs, after which Encode yields nothing.
+  bool SetCodec(AudioCodec codec);
+
+  /// One frame that holds every whole sample of `pcm`, which may have any alignment. Empty when there is no sample or
+  /// the codec cannot be encoded.
+  Bytes Encode(ByteView pcm);
+
+ private:
+  AudioCodec codec_ = AudioCodec::kULaw;
+  G726Codec g726_;  ///< Talk-back is always at 32 kbit/s, whatever the input's own rate.
+};
+
+}  // namespace hx

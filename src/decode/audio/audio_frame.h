@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace hx {
+
+/// The codec byte of an audio input: its configured `Standard` plus 144. A server may name others.
+enum class AudioCodec : uint8_t {
+  kULaw = 144,      ///< One G.711 code for each sample.
+  kImaAdpcm = 145,  ///< An ImaFrameHeader, then two codes to a byte, the earlier one in the low nibble.
+  kAac = 148,       ///< One AAC-LC access unit behind the header section of RFC 3640.
+  kG726 = 149,      ///< Code words of 2 to 5 bits, packed from the least significant bit up.
+};
+
+/// The state that a frame's codes start from, so that each frame decodes alone.
+struct ImaFrameHeader {
+  std::array<uint8_t, 28> reserved{};
+  int16_t predictor = 0;
+  uint8_t stepIndex = 0;
+  uint8_t padding = 0;
+};
+static_assert(sizeof(ImaFrameHeader) == 32);
+
+}  // namespace hx
