@@ -34,9 +34,9 @@ void WipeAttributes(const tinyxml2::XMLNode& parent) {
 
 XmlDocument::XmlDocument() : document_(std::make_unique<tinyxml2::XMLDocument>()) {}
 
-XmlDocument::XmlDocument(const char* rootName) : XmlDocument() {
+XmlDocument::XmlDocument(const char* rootName, const char* declaration) : XmlDocument() {
   wipe_ = true;
-  document_->InsertEndChild(document_->NewDeclaration());
+  document_->InsertEndChild(document_->NewDeclaration(declaration));
   document_->InsertEndChild(document_->NewElement(rootName));
 }
 
@@ -69,6 +69,17 @@ SecretBytes XmlDocument::Print() const {
   SecretPrinter printer(text);
   document_->Print(&printer);
   return text;
+}
+
+std::string XmlDocument::PrintIndented() const {
+  tinyxml2::XMLPrinter printer;
+  document_->Print(&printer);
+  return printer.CStr();
+}
+
+const char* XmlDocument::parseError() const {
+  if (!document_->Error()) return nullptr;
+  return document_->ErrorID() == tinyxml2::XML_ERROR_EMPTY_DOCUMENT ? "" : document_->ErrorStr();
 }
 
 }  // namespace hx

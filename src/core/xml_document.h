@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/secret.h"
@@ -20,8 +21,8 @@ class XmlDocument {
   static XmlDocument Parse(std::string_view text);
 
   /// Starts a document: the declaration and an empty root. What is built may hold passwords, so its attributes are
-  /// wiped when it goes away.
-  explicit XmlDocument(const char* rootName);
+  /// wiped when it goes away. `declaration` is what stands between "<?" and "?>"; null declares version 1.0 in UTF-8.
+  explicit XmlDocument(const char* rootName, const char* declaration = nullptr);
 
   XmlDocument(XmlDocument&& other) noexcept;
   XmlDocument& operator=(XmlDocument&& other) noexcept;
@@ -32,6 +33,11 @@ class XmlDocument {
 
   /// The document as one line, without a terminating zero.
   SecretBytes Print() const;
+  /// The document with one element on a line. Not for documents that hold secrets.
+  std::string PrintIndented() const;
+
+  /// Null unless the parser found the text malformed; then what it has to say about it, which may be nothing.
+  const char* parseError() const;
 
  private:
   XmlDocument();

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -49,6 +50,21 @@ bool Spake2N(std::span<uint8_t, 56> point) {
                  "ecbc12a77e32e6e8ac5cf52a18b790a9447713d1536623a152198de4"
                  "e88a3af50df44dbef0eae903d3d7d40a9b539a1adc862821674b7102",
                  point);
+}
+
+bool DiscoveryNamespace(std::string& uri) {
+  constexpr const char* kName = "HXAPI_DISCOVERY_NAMESPACE";
+  constexpr std::string_view kScheme = "http://";
+  // Every message carries the URI and has to fit a peer's receive buffer.
+  constexpr size_t kMaxLength = 256;
+  const std::string_view text = Variable(kName, "http://schemas.halvix.example/ws/2015/discovery");
+  if (!text.starts_with(kScheme) || text == kScheme || text.size() > kMaxLength ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c <= '~'; })) {
+    DebugLog("%s must hold an http:// URI of at most %zu characters", kName, kMaxLength);
+    return false;
+  }
+  uri = text;
+  return true;
 }
 
 }  // namespace hx::settings

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 /// The library's settings: environment variables, read when they are needed. A reader that returns false has logged
@@ -19,5 +20,8 @@ std::string_view TempFolder();
 /// The encoded curve points that mask the client's (M) and the server's (N) value in the password exchange.
 [[nodiscard]] bool Spake2M(std::span<uint8_t, 56> point);
 [[nodiscard]] bool Spake2N(std::span<uint8_t, 56> point);
+
+/// The XML namespace of the product's type names in discovery messages: an "http://" URI.
+[[nodiscard]] bool DiscoveryNamespace(std::string& uri);
 
 }  // namespace hx::settings

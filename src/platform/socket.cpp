@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <hxapi/connection.h>
+#include <ifaddrs.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,6 +22,7 @@ namespace {
 
 // The resolver's codes are negative and errno values positive, so one table serves both.
 constexpr std::pair<int, SocketError> kErrors[] = {
+    {ECANCELED, HXAPI_SOCKET_OPERATION_ABORTED},
     {EINTR, HXAPI_SOCKET_INTERRUPTED},
     {EACCES, HXAPI_SOCKET_ACCESS_DENIED},
     {EPERM, HXAPI_SOCKET_ACCESS_DENIED},
@@ -31,9 +33,11 @@ constexpr std::pair<int, SocketError> kErrors[] = {
     {EINPROGRESS, HXAPI_SOCKET_WOULD_BLOCK},
     {EBADF, HXAPI_SOCKET_NOT_A_SOCKET},
     {ENOTSOCK, HXAPI_SOCKET_NOT_A_SOCKET},
+    {EMSGSIZE, HXAPI_SOCKET_MESSAGE_TOO_LONG},
     {EAFNOSUPPORT, HXAPI_SOCKET_FAMILY_NOT_SUPPORTED},
     {EADDRINUSE, HXAPI_SOCKET_ADDRESS_IN_USE},
     {EADDRNOTAVAIL, HXAPI_SOCKET_ADDRESS_NOT_AVAILABLE},
+    {ENODEV, HXAPI_SOCKET_ADDRESS_NOT_AVAILABLE},
     {ENETDOWN, HXAPI_SOCKET_NETWORK_DOWN},
     {ENETUNREACH, HXAPI_SOCKET_NETWORK_UNREACHABLE},
     {ECONNABORTED, HXAPI_SOCKET_CONNECTION_ABORTED},
@@ -72,6 +76,21 @@ std::string DottedText(const sockaddr_in& address) {
 }
 
 }  // namespace
+
+SocketError SocketErrorFromErrno(int code) { return Translate(code); }
+
+std::set<std::string> GetLocalIPv4Addresses() {
+  ifaddrs* first = nullptr;
+  if (getifaddrs(&first) != 0) return {};
+  const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> entries(first, freeifaddrs);
+  std::set<std::string> addresses;
+  for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
+    if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
+      addresses.insert(DottedText(*reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)));
+    }
+  }
+  return addresses;
+}
 
 Socket::Socket(Socket&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 

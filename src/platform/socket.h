@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 
@@ -9,6 +10,12 @@ namespace hx {
 
 /// 0, or one of the HXAPI_SOCKET_* numbers.
 using SocketError = int32_t;
+
+/// The interface's number for an errno value other than 0.
+SocketError SocketErrorFromErrno(int code);
+
+/// The addresses of all adapters, whatever their kind or state, as dotted texts. Empty when the system does not tell.
+std::set<std::string> GetLocalIPv4Addresses();
 
 /// What one read or write did. No bytes without an error, from a read, is the end of the stream.
 struct Transfer {
