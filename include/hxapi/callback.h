@@ -14,14 +14,33 @@ enum {
   HXAPI_EVENT_CONFIG = 3,
   /** A status was applied. value: the server's 16-bit status. */
   HXAPI_EVENT_STATUS = 4,
+  /** value: non-zero when a camera has lost its video. data: HXAPI_EventRecord, `extra` -1. */
+  HXAPI_EVENT_VIDEO_LOSS = 5,
+  /** value: non-zero while a camera sees motion. data: HXAPI_EventRecord, `extra` -1. */
+  HXAPI_EVENT_MOTION = 6,
+  /**
+   * value: non-zero while the server is connected to a camera, an audio input or a device. data: HXAPI_EventRecord with
+   * the server's status code (or -1) in `extra`; `kind` is HXAPI_CONNECTION_OF_DEVICE for a whole device.
+   */
+  HXAPI_EVENT_SOURCE_CONNECTION = 7,
+  /** value: 1 when a device is hotter than its limit, else 0. data: HXAPI_EventRecord. */
+  HXAPI_EVENT_DEVICE_TEMPERATURE = 14,
+  /** value: non-zero when a device has failed. data: HXAPI_EventRecord; `flags` may be HXAPI_FAILURE_HAS_MESSAGE. */
+  HXAPI_EVENT_DEVICE_FAILURE = 16,
+  /** value: the state of a device's button. data: HXAPI_EventRecord. */
+  HXAPI_EVENT_DEVICE_BUTTON = 18,
   /** The server reports its memory throttling. value: the level. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_MEMORY_THROTTLING = 20,
+  /** value: the alarm state of a device's fan. data: HXAPI_EventRecord. */
+  HXAPI_EVENT_DEVICE_FAN = 21,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
   HXAPI_EVENT_BINARY_DATA = 40,
   /** Binary data was stored. value: the address of its key. */
   HXAPI_EVENT_BINARY_DATA_STORED = 52,
   /** Binary data was deleted. value: the address of its key. */
   HXAPI_EVENT_BINARY_DATA_DELETED = 53,
+  /** value: the alarm state of a device's power supply. data: HXAPI_EventRecord. */
+  HXAPI_EVENT_DEVICE_POWER_SUPPLY = 54,
   /** value 1: the server has gone silent. value 0: it is back. The connection stays open either way. */
   HXAPI_EVENT_SERVER_SILENT = 55,
   /** The libraries and plug-ins that the server runs. data: HXAPI_ModuleList. */

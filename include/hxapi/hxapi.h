@@ -40,7 +40,9 @@
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
 #include <hxapi/callback.h>
+#include <hxapi/cameras.h>
 #include <hxapi/connection.h>
+#include <hxapi/devices.h>
 #include <hxapi/rights.h>
 
 #endif

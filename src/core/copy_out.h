@@ -20,8 +20,19 @@ inline uint32_t NeededSize(std::string_view text) { return static_cast<uint32_t>
 /// Copies as much of the text as fits, always terminated.
 void CopyTextCut(std::string_view text, char* buffer, uint32_t size);
 
+/// As CopyTextCut, and `size` then receives the room that the whole text needs.
+inline void CopyTextCutAndMeasure(std::string_view text, char* buffer, uint32_t& size) {
+  CopyTextCut(text, buffer, size);
+  size = NeededSize(text);
+}
+
 /// Copies the text whole or not at all, and tells which. `size` gives the room and receives the room needed.
 bool CopyTextWhole(std::string_view text, char* buffer, uint32_t& size);
+
+/// As CopyTextWhole, where a null buffer only asks for the size and so succeeds. A null `size` fails.
+inline bool CopyTextOrMeasure(std::string_view text, char* buffer, uint32_t* size) {
+  return size && (CopyTextWhole(text, buffer, *size) || !buffer);
+}
 
 /// Fills the text fields of a host's structure in order. The result has a bit for each text that found no room: 1 for
 /// the first, 2 for the second, and so on.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wipe.h"
@@ -28,6 +30,29 @@ struct WipingAllocator {
 
 /// A password or token. Assign a fresh `SecretBytes()` to be rid of it: clear() keeps the memory.
 using SecretBytes = std::vector<uint8_t, WipingAllocator<uint8_t>>;
+
+/// A password that a record holds as text. It is zeroed when it is replaced or goes away.
+class SecretText {
+ public:
+  SecretText() = default;
+  explicit SecretText(std::string_view text) : text_(text) {}
+  SecretText(const SecretText&) = default;
+  SecretText& operator=(const SecretText& other) { return this == &other ? *this : *this = other.text(); }
+  ~SecretText() { Wipe(text_.data(), text_.size()); }
+
+  /// `text` must not lie in this object.
+  SecretText& operator=(std::string_view text) {
+    Wipe(text_.data(), text_.size());
+    text_ = text;
+    return *this;
+  }
+
+  const std::string& text() const { return text_; }
+  bool operator==(const SecretText&) const = default;
+
+ private:
+  std::string text_;
+};
 
 /// A key of fixed size: zero at first, and zeroed again when it goes away.
 template <size_t N>

@@ -16,6 +16,10 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
 }
 
+int64_t UtcSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 void ReplaceClock(int64_t (*now)()) { replacement.store(now, std::memory_order_release); }
 
 }  // namespace hx

@@ -7,6 +7,9 @@ namespace hx {
 /// Milliseconds on a monotonic clock, from an arbitrary start. Every time-out and all pacing read this one clock.
 int64_t NowMs();
 
+/// Seconds since 1970, UTC, by the machine's calendar clock. For time stamps only: it can jump.
+int64_t UtcSeconds();
+
 /// For tests: makes NowMs() call `now` throughout the process. Null restores the system's clock.
 void ReplaceClock(int64_t (*now)());
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "connection/services.h"
+#include "model/devices/cameras.h"
+#include "model/devices/device_plugins.h"
+#include "model/devices/devices.h"
+#include "model/devices/devices_parser.h"
 #include "model/memory_throttling.h"
+#include "model/sources/sources.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -14,6 +19,11 @@ struct CData {
   MemoryThrottling memory{services.events};
 
   // Devices and cameras
+  Cameras cameras{};
+  Devices devices{};
+  DevicePlugins devicePlugins{};
+  DevicesParser devicesParser{cameras, devices, devicePlugins, services.events};
+  Sources sources{services.modules, cameras, devices};
 
   // Device and event control
 

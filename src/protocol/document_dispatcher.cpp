@@ -30,10 +30,12 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.memory.ParseMemory(kKind, root.Child("Memory"));
 
   // Modules and users
+  data.devicesParser.ClearDevices();
   ApplyModules(data.services, root.Child("Modules"));
   ApplyUsers(data, root.Child("Users"));
 
   // Devices and cameras
+  data.devicesParser.ParseDevicesSection(kKind, root);
 
   // Updates, triggers and automatic connections
 
@@ -59,6 +61,7 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.memory.ParseMemory(kKind, root.Child("Memory"));
 
   // Devices and cameras
+  data.devicesParser.ParseDevicesSection(kKind, root);
 
   // Updates, triggers and automatic connections
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/colors.h"
+
+namespace hx {
+
+/// The stream id of a camera or audio input for which the server names no stream.
+inline constexpr uint32_t kNoStream = 0xFFFFFFFF;
+
+/// How a client is to caption a camera's picture.
+struct OnScreenDisplay {
+  int32_t position = 0;
+  uint32_t flags = 0;  ///< HXAPI_OSD_*
+  std::string fontFace;
+  uint32_t color = kNoColor;
+  int32_t fontSize = 0;
+  int32_t fontFamily = 0;
+  int32_t fontStyle = 0;
+  int32_t fontWeight = 0;
+};
+
+struct PtzPreset {
+  std::string name;
+  std::vector<int32_t> tourPositions;
+};
+
+/// A camera's mechanical pan, tilt and zoom.
+struct CameraPtz {
+  bool enabled = false;
+  /// Commands must name the camera's context.
+  bool inContext = false;
+  int32_t maxPresets = 0;
+  std::map<int32_t, PtzPreset> presets;
+
+  /// The module that steers it over a serial port; 0 when its device does.
+  uint32_t moduleId = 0;
+  std::string protocol;
+  std::string serialPort;
+  int32_t address = 0;
+
+  // The speed codes that moves carry.
+  int32_t panSpeed = 32;
+  int32_t tiltSpeed = 32;
+  int32_t zoomSpeed = 2;
+  int32_t focusSpeed = 32;
+  int32_t irisSpeed = 32;
+};
+
+/// One video input in one context of its device.
+struct CameraRecord {
+  std::string name;
+
+  // The parts of its id, as the document gave them.
+  uint32_t context = 0;
+  uint32_t pluginId = 0;
+  uint32_t deviceNumber = 0;
+  int32_t input = -1;
+
+  // From the encoder channel that carries it. A camera without one keeps these values.
+  int32_t encoder = -1;
+  int32_t channel = -1;
+  int32_t standard = -1;  ///< The codec's number.
+  int32_t width = 0;
+  int32_t height = 0;
+  uint32_t streamId = kNoStream;
+  float frameRate = 0;  ///< Not negative, and fits an int32_t.
+  int32_t quality = 0;
+  bool deviceEnabled = false;
+  bool cropped = false;
+  bool deblock = false;
+
+  OnScreenDisplay osd;
+  CameraPtz ptz;
+};
+
+}  // namespace hx

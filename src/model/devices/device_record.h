@@ -1,0 +1,59 @@
+#pragma once
+
+#include <hxapi/devices.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/secret.h"
+#include "core/source_id.h"
+#include "model/devices/camera_record.h"
+
+namespace hx {
+
+struct AudioInputRecord {
+  /// What the codec byte adds to the server's number of the codec.
+  static constexpr int32_t kFirstCodec = 144;
+
+  std::string name;
+  /// The device can also play audio.
+  bool output = false;
+  bool enabled = false;
+  /// The codec byte; 0 when the server named none.
+  uint8_t codec = 0;
+  uint32_t sampleRate = 0;
+  uint32_t bitRate = 0;
+  uint32_t bufferSamples = 0;
+  uint32_t streamId = kNoStream;
+};
+
+/// How the server reaches a device: what a host may change of it. A blank one removes the device.
+struct DeviceConnection {
+  bool enabled = false;
+  std::string address;
+  uint16_t port = 0;
+  std::string username;
+  SecretText password;
+};
+
+/// An IP camera, an encoder, a switch or a capture board.
+struct IpDeviceRecord : DeviceConnection {
+  /// Never null. It is shared, since a copy for each device would let a small document fill the memory.
+  std::shared_ptr<const std::string> pluginDescription;
+  std::string name;
+  std::string oem;
+  std::string firmware;
+  std::string serial;
+  int32_t standard = HXAPI_STANDARD_NONE;
+  int32_t temperatureLimit = 0;
+  uint32_t capabilities = 0;  ///< HXAPI_DEVICE_*
+  std::string failureMessage;
+  std::map<uint32_t, AudioInputRecord> audioInputs;  ///< By input number.
+  std::map<SourceId, std::string> videoOutputs;
+
+  const std::string& vendor() const { return oem.empty() ? *pluginDescription : oem; }
+  std::string DisplayName() const { return pluginDescription->empty() ? name : *pluginDescription + ' ' + name; }
+};
+
+}  // namespace hx

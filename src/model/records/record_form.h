@@ -1,0 +1,125 @@
+#pragma once
+
+#include <concepts>
+#include <tuple>
+
+#include "core/secret.h"
+#include "core/xml.h"
+#include "model/records/ip.h"
+
+// A record that mirrors an element states its form once, and RecordRead and RecordWrite follow from that:
+//
+//   struct ServerConfig {
+//     std::string model;
+//     int64_t secondsPerConnect = -1;
+//
+//     bool operator==(const ServerConfig&) const = default;
+//     static constexpr Form kForm{"Server", Field{"Model", &ServerConfig::model},
+//                                 Form{"Globals", Field{"SecondsPerConnect", &ServerConfig::secondsPerConnect}},
+//                                 Returned{"DirectoryService"}};
+//   };
+
+namespace hx {
+
+inline bool ReadAttribute(XmlElement element, const char* name, IPv4& out) { return out.Parse(element.Find(name)); }
+
+inline bool ReadAttribute(XmlElement element, const char* name, SecretText& out) {
+  const char* text = element.Find(name);
+  if (text) out = text;
+  return text != nullptr;
+}
+
+/// An attribute and the member that holds it. The member's type decides how it is read and written: a flag, an integer
+/// or enumeration of any width (documents carry its low 32 bits, signed), float, text, SecretText, Guid or IPv4.
+template <typename Record, typename Value>
+struct Field {
+  const char* attribute;
+  Value Record::*member;
+
+  void Read(Record& record, XmlElement element) const { ReadAttribute(element, attribute, record.*member); }
+
+  void Write(const Record& record, XmlNode element, XmlNode& /*result*/) const {
+    const Value& value = record.*member;
+    if constexpr (IntegerOrEnum<Value>) {
+      element.Set(attribute, static_cast<int32_t>(value));
+    } else if constexpr (std::same_as<Value, IPv4>) {
+      element.Set(attribute, value.ToString());
+    } else if constexpr (std::same_as<Value, SecretText>) {
+      element.Set(attribute, value.text());
+    } else {
+      element.Set(attribute, value);
+    }
+  }
+};
+
+template <typename Record, typename Value>
+Field(const char*, Value Record::*) -> Field<Record, Value>;
+
+/// An element with its fields and child forms, in the order in which they are written.
+template <typename... Items>
+class Form {
+ public:
+  constexpr explicit Form(const char* name, Items... items) : name_(name), items_(items...) {}
+
+  constexpr const char* name() const { return name_; }
+
+  template <typename Record>
+  void ReadFrom(Record& record, XmlElement element) const {
+    std::apply([&](const auto&... item) { (item.Read(record, element), ...); }, items_);
+  }
+
+  /// Returns the Returned child, or else `element`.
+  template <typename Record>
+  XmlNode WriteInto(const Record& record, XmlNode element) const {
+    XmlNode result = element;
+    std::apply([&](const auto&... item) { (item.Write(record, element, result), ...); }, items_);
+    return result;
+  }
+
+  // As an item of another form.
+
+  template <typename Record>
+  void Read(Record& record, XmlElement parent) const {
+    ReadFrom(record, parent.Child(name_));
+  }
+
+  template <typename Record>
+  void Write(const Record& record, XmlNode parent, XmlNode& result) const {
+    const XmlNode element = XmlAppendChild(parent, name_);
+    if (const XmlNode inner = WriteInto(record, element); inner != element) result = inner;
+  }
+
+ private:
+  const char* name_;
+  std::tuple<Items...> items_;
+};
+
+/// An empty child that RecordWrite returns in place of the record's own element, for the caller to fill.
+struct Returned {
+  const char* name;
+
+  void Read(auto& /*record*/, XmlElement /*parent*/) const {}
+  void Write(const auto& /*record*/, XmlNode parent, XmlNode& result) const { result = XmlAppendChild(parent, name); }
+};
+
+/// Takes the attributes that are present and well-formed, and leaves the other fields alone.
+template <typename Record>
+void RecordRead(Record& record, XmlElement element) {
+  Record::kForm.ReadFrom(record, element);
+}
+
+/// The same, starting from the record's defaults.
+template <typename Record>
+Record RecordRead(XmlElement element) {
+  Record record{};
+  RecordRead(record, element);
+  return record;
+}
+
+/// Appends the record's element, with every field, and returns it (or its Returned child).
+template <typename Record>
+XmlNode RecordWrite(const Record& record, XmlNode parent) {
+  return Record::kForm.WriteInto(record, XmlAppendChild(parent, Record::kForm.name()));
+}
+
+}  // namespace hx

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/modules.h"
+#include "core/source_id.h"
+
+namespace hx {
+
+/// What a source id names. The values are bits, so several kinds make a mask.
+enum class SourceKind : uint32_t {
+  kNone = 0,
+  kVideo = 1,
+  kAudio = 2,
+  kSerialPort = 4,
+  kGroup = 8,
+  kSoftTrigger = 16,
+  kTimeTrigger = 32,
+  /// Its id looks like a camera's, so only the element that names it tells this kind.
+  kDeviceTrigger = 64,
+  kAutoConnection = 128,
+  kAccessControl = 256,
+  /// A serial port in the form that point-of-sale lists use.
+  kPosPort = 512,
+};
+
+constexpr SourceKind operator|(SourceKind a, SourceKind b) {
+  return SourceKind{static_cast<uint32_t>(a) | static_cast<uint32_t>(b)};
+}
+constexpr bool Includes(SourceKind mask, SourceKind kind) {
+  return (static_cast<uint32_t>(mask) & static_cast<uint32_t>(kind)) != 0;
+}
+
+/// The kind of an id, by the module that owns it. Whether the source exists is for Sources to say.
+SourceKind GetPluginKind(SourceId id, const hxPlugin& modules);
+
+// Group items number the kinds consecutively. A value without a counterpart gives kNone, or 0.
+SourceKind SourceKindFromOrdinal(uint32_t ordinal);
+uint32_t SourceKindToOrdinal(SourceKind kind);
+
+/// The context that sets a time trigger apart from the soft trigger of the same number.
+inline constexpr uint32_t kTimeTriggerContext = 1;
+
+// These two kinds have wider numbers than a camera's input.
+constexpr uint32_t TriggerNumber(SourceId id) { return id.value & 0xFFFF; }
+constexpr uint32_t AccessInputNumber(SourceId id) { return id.value & 0xFF; }
+
+// A module that the server does not run contributes 0.
+inline SourceId MakeSerialPortId(uint32_t port, const hxPlugin& modules) {
+  return SourceId::Make(modules.GetPluginId(kSerialModule), port);
+}
+inline SourceId MakeSoftTriggerId(uint32_t number, const hxPlugin& modules) {
+  return SourceId::Make(modules.GetPluginId(kSoftTriggerModule), 0, number);
+}
+inline SourceId MakeTimeTriggerId(uint32_t number, const hxPlugin& modules) {
+  return SourceId::Make(modules.GetPluginId(kSoftTriggerModule), 0, number, kTimeTriggerContext);
+}
+inline SourceId MakeStreamSourceId(uint32_t number, const hxPlugin& modules) {
+  return SourceId::Make(modules.GetPluginId(kStreamModule), 0, number);
+}
+
+/// Makes ids for what only the client numbers. It counts 1, 2, ... in the 20 bits that the module leaves free; the last
+/// id of a round is the base itself.
+class SourceIdGenerator {
+ public:
+  explicit SourceIdGenerator(uint32_t base = 0) : base_(base) {}
+
+  SourceId Next() {
+    ++count_;
+    return SourceId::Make(base_, 0, count_ & 0xFFFF, count_ >> 16);
+  }
+
+ private:
+  uint32_t base_;
+  uint32_t count_ = 0;
+};
+
+}  // namespace hx

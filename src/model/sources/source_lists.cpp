@@ -1,0 +1,193 @@
+#include "model/sources/source_lists.h"
+
+#include <set>
+
+#include "model/sources/sources.h"
+
+namespace hx {
+namespace {
+
+/// Calls `visit(child, number)` for the children of that name whose attribute is a number.
+template <typename Visit>
+void ForEachNumbered(XmlElement parent, const char* name, const char* attribute, Visit visit) {
+  for (const XmlElement child : parent.Children(name)) {
+    if (const auto number = child.UInt(attribute)) visit(child, *number);
+  }
+}
+
+/// Calls `visit(element, base)` for each `Device` and then each of its contexts; `base` lacks only the input number.
+template <typename Visit>
+void ForEachInputOwner(XmlElement parent, Visit visit) {
+  ForEachNumbered(parent, "Devices", "ID", [&](XmlElement section, uint32_t module) {
+    ForEachNumbered(section, "Device", "Number", [&](XmlElement device, uint32_t number) {
+      visit(device, SourceId::Make(module, number).value);
+      ForEachNumbered(device, "Context", "Number", [&](XmlElement context, uint32_t contextNumber) {
+        visit(context, SourceId::Make(module, number, 0, contextNumber).value);
+      });
+    });
+  });
+}
+
+/// Appends the ports or triggers of one `Serial`, `POSATM`, `SoftTriggers` or `TimeTriggers` element.
+void AppendSectionRefs(SourceRefList& list, SourceKind kind, uint32_t module, XmlElement section) {
+  const auto addPort = [&](XmlElement element, uint32_t port) {
+    list.push_back({kind, false, SourceId::Make(module, port), element});
+  };
+  if (kind == SourceKind::kSerialPort) {
+    for (const XmlElement input : section.Children("Input")) ForEachNumbered(input, "Device", "ID", addPort);
+  } else if (kind == SourceKind::kPosPort) {
+    ForEachNumbered(section, "Port", "ID", addPort);
+  } else {
+    const uint32_t context = kind == SourceKind::kTimeTrigger ? kTimeTriggerContext : 0;
+    ForEachNumbered(section, "Input", "Number", [&](XmlElement input, uint32_t number) {
+      list.push_back({kind, false, SourceId::Make(module, 0, number, context), input});
+    });
+  }
+}
+
+/// A kind of source that belongs to one module and is listed in a section of its own.
+struct Section {
+  SourceKind kind;
+  const char* name;
+  std::string_view module;
+};
+
+constexpr Section kSerial{SourceKind::kSerialPort, "Serial", kSerialModule};
+constexpr Section kPos{SourceKind::kPosPort, "POSATM", kSerialModule};
+constexpr Section kSoftTriggers{SourceKind::kSoftTrigger, "SoftTriggers", kSoftTriggerModule};
+constexpr Section kTimeTriggers{SourceKind::kTimeTrigger, "TimeTriggers", kSoftTriggerModule};
+
+const Section* IdListSection(SourceKind kind) {
+  for (const Section* section : {&kSerial, &kPos, &kSoftTriggers}) {
+    if (section->kind == kind) return section;
+  }
+  return nullptr;
+}
+
+/// With `modules`, the module id comes from there, and the sections need none.
+void AppendSections(SourceRefList& list, const Section& section, XmlElement parent, const hxPlugin* modules) {
+  for (const XmlElement element : parent.Children(section.name)) {
+    const auto module = modules ? modules->GetPluginId(section.module) : element.UInt("ID");
+    if (module) AppendSectionRefs(list, section.kind, *module, element);
+  }
+}
+
+SourceKind KindOfDeviceChild(std::string_view name) {
+  if (name == "Video") return SourceKind::kVideo;
+  if (name == "Audio") return SourceKind::kAudio;
+  return name == "Trigger" ? SourceKind::kDeviceTrigger : SourceKind::kNone;
+}
+
+void AppendDeviceChildRefs(SourceRefList& list, uint32_t base, XmlElement owner) {
+  constexpr uint32_t kBelowContext = (1U << SourceId::kContextShift) - 1;
+  for (const XmlElement group : owner.Children()) {
+    const SourceKind kind = KindOfDeviceChild(group.Name());
+    if (kind == SourceKind::kNone) continue;
+    ForEachNumbered(group, nullptr, "Number", [&](XmlElement element, uint32_t number) {
+      SourceRefEntry entry{kind, element.Name() == "Output", {base | number}, element};
+      if (element.Name() == "Input") {
+        ReadAttribute(element, "Output", entry.output);
+        if (kind == SourceKind::kAudio) {
+          entry.id.value |= SourceId::kAudioBit;
+        } else if (const auto context = element.UInt("Context")) {
+          entry.id.value = (entry.id.value & kBelowContext) | *context << SourceId::kContextShift;
+        }
+      }
+      list.push_back(entry);
+    });
+  }
+}
+
+SourceRefList ReadRefs(XmlElement parent, const hxPlugin* modules) {
+  SourceRefList list;
+  ForEachInputOwner(parent, [&](XmlElement owner, uint32_t base) { AppendDeviceChildRefs(list, base, owner); });
+  for (const Section& section : {kSerial, kSoftTriggers, kTimeTriggers}) AppendSections(list, section, parent, modules);
+  ForEachNumbered(parent, "AccessDevices", "ID", [&](XmlElement section, uint32_t module) {
+    ForEachNumbered(section, "Device", "Number", [&](XmlElement device, uint32_t number) {
+      ForEachNumbered(device, "Input", "ID", [&](XmlElement input, uint32_t id) {
+        list.push_back({SourceKind::kAccessControl, false, SourceId::Make(module, number, id), input});
+      });
+    });
+  });
+  return list;
+}
+
+XmlNode Numbered(XmlNode parent, const char* name, const char* attribute, uint32_t value) {
+  return XmlFindOrCreateChildByInt(parent, name, attribute, static_cast<int32_t>(value));
+}
+
+XmlNode AddInputElement(SourceId id, SourceKind kind, XmlNode parent, bool newDevice) {
+  const bool isAccess = kind == SourceKind::kAccessControl;
+  const XmlNode section = Numbered(parent, isAccess ? "AccessDevices" : "Devices", "ID", id.moduleId());
+  XmlNode owner = newDevice ? XmlAppendChild(section, "Device").Set("Number", id.deviceNumber())
+                            : Numbered(section, "Device", "Number", id.deviceNumber());
+  if (id.context() != 0) owner = Numbered(owner, "Context", "Number", id.context());
+  if (!isAccess) owner = XmlGetOrCreateChild(owner, kind == SourceKind::kAudio ? "Audio" : "Video");
+  return Numbered(owner, "Input", "Number", isAccess ? AccessInputNumber(id) : id.inputNumber());
+}
+
+/// There can be 65,536 triggers: too many to search the elements for each.
+void WriteTriggers(XmlNode section, std::span<const SourceId> ids) {
+  std::set<uint32_t> written;
+  ForEachNumbered(section, "Input", "Number", [&](XmlElement, uint32_t number) { written.insert(number); });
+  for (const SourceId id : ids) {
+    if (written.insert(TriggerNumber(id)).second) XmlAppendChild(section, "Input").Set("Number", TriggerNumber(id));
+  }
+}
+
+}  // namespace
+
+std::vector<SourceId> ReadSourceIdList(XmlElement parent, SourceKind kind, const hxPlugin& modules) {
+  std::vector<SourceId> ids;
+  if (kind == SourceKind::kVideo || kind == SourceKind::kAudio) {
+    const bool isAudio = kind == SourceKind::kAudio;
+    ForEachInputOwner(parent, [&](XmlElement owner, uint32_t base) {
+      for (const XmlElement group : owner.Children(isAudio ? "Audio" : "Video")) {
+        ForEachNumbered(group, "Input", "Number", [&](XmlElement, uint32_t number) {
+          ids.push_back({base | number | (isAudio ? SourceId::kAudioBit : 0)});
+        });
+      }
+    });
+  } else if (const Section* section = IdListSection(kind)) {
+    SourceRefList list;
+    AppendSections(list, *section, parent, &modules);
+    for (const SourceRefEntry& entry : list) ids.push_back(entry.id);
+  }
+  return ids;
+}
+
+void WriteSourceIdList(XmlNode parent, SourceKind kind, std::span<const SourceId> ids) {
+  if (kind == SourceKind::kVideo || kind == SourceKind::kAudio) {
+    for (const SourceId id : ids) AddInputElement(id, kind, parent, false);
+    return;
+  }
+  const Section* section = IdListSection(kind);
+  if (!section || ids.empty()) return;
+  const XmlNode element = Numbered(parent, section->name, "ID", ids.front().moduleId());
+  if (kind == SourceKind::kSoftTrigger) {
+    WriteTriggers(element, ids);
+  } else if (kind == SourceKind::kPosPort) {
+    for (const SourceId id : ids) Numbered(element, "Port", "ID", id.deviceNumber());
+  } else {
+    for (const SourceId id : ids) Numbered(XmlGetOrCreateChild(element, "Input"), "Device", "ID", id.deviceNumber());
+  }
+}
+
+XmlNode AddSourceElement(SourceId id, XmlNode parent, const hxPlugin& modules, bool newDevice) {
+  return AddInputElement(id, GetPluginKind(id, modules), parent, newDevice);
+}
+
+SourceRefList ReadSourceNumbers(XmlElement parent) { return ReadRefs(parent, nullptr); }
+
+SourceRefList ReadSourceReferences(XmlElement parent, const Sources& sources) {
+  SourceRefList list = ReadRefs(parent, &sources.modules());
+  std::erase_if(list, [&](const SourceRefEntry& entry) {
+    constexpr SourceKind kInputs = SourceKind::kVideo | SourceKind::kAudio;
+    if (entry.kind == SourceKind::kAccessControl) return false;
+    if (entry.kind == SourceKind::kDeviceTrigger) return !sources.IsInputTriggerValid(entry.id);
+    return !sources.IsSourceValid(entry.id, Includes(kInputs, entry.kind) ? kInputs : entry.kind);
+  });
+  return list;
+}
+
+}  // namespace hx

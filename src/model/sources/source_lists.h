@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/xml.h"
+#include "model/sources/source_ids.h"
+
+// Documents name a source by nested elements that spell its id out. A reader skips an element whose number is missing,
+// with all that lies under it. A writer shares the upper elements between the sources that have them in common.
+
+namespace hx {
+
+class Sources;
+
+/// The sources of one kind that `parent` lists: kVideo, kAudio, kSerialPort, kSoftTrigger or kPosPort.
+std::vector<SourceId> ReadSourceIdList(XmlElement parent, SourceKind kind, const hxPlugin& modules);
+
+/// The inverse, for the same kinds. Ports and triggers are all written under the module of the first.
+void WriteSourceIdList(XmlNode parent, SourceKind kind, std::span<const SourceId> ids);
+
+/// Returns the `Input` element that names a camera, an audio input or an access-control input under `parent`, and makes
+/// what is missing of its chain. `newDevice` starts a `Device` of its own even when there is one with that number.
+XmlNode AddSourceElement(SourceId id, XmlNode parent, const hxPlugin& modules, bool newDevice = false);
+
+/// One entry of a list of mixed sources.
+struct SourceRefEntry {
+  SourceKind kind;
+  bool output;
+  SourceId id;
+  /// Where it came from, for its further attributes.
+  XmlElement element;
+};
+using SourceRefList = std::vector<SourceRefEntry>;
+
+/// Every source that `parent` lists, unchecked, with the module ids that the list itself gives.
+SourceRefList ReadSourceNumbers(XmlElement parent);
+
+/// The same, less the sources that do not exist. Ports and triggers get their module ids from the registry.
+/// Access-control inputs are not checked.
+SourceRefList ReadSourceReferences(XmlElement parent, const Sources& sources);
+
+}  // namespace hx
