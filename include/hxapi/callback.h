@@ -33,6 +33,8 @@ enum {
   HXAPI_EVENT_MEMORY_THROTTLING = 20,
   /** value: the alarm state of a device's fan. data: HXAPI_EventRecord. */
   HXAPI_EVENT_DEVICE_FAN = 21,
+  /** value: the status of the server's software update. data: HXAPI_EventRecord with the time. */
+  HXAPI_EVENT_UPDATE_STATUS = 23,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
   HXAPI_EVENT_BINARY_DATA = 40,
   /** Binary data was stored. value: the address of its key. */
@@ -43,8 +45,18 @@ enum {
   HXAPI_EVENT_DEVICE_POWER_SUPPLY = 54,
   /** value 1: the server has gone silent. value 0: it is back. The connection stays open either way. */
   HXAPI_EVENT_SERVER_SILENT = 55,
+  /** value: the server's failover state. data: HXAPI_EventRecord with the time. */
+  HXAPI_EVENT_FAILOVER_STATUS = 59,
+  /** A configuration states the server's uptime. data: HXAPI_EventRecord with it in `time`. */
+  HXAPI_EVENT_SERVER_UPTIME = 62,
+  /** A configuration describes the server's hardware. data: HXAPI_HardwareInfo. */
+  HXAPI_EVENT_HARDWARE = 63,
   /** The libraries and plug-ins that the server runs. data: HXAPI_ModuleList. */
   HXAPI_EVENT_MODULES = 64,
+  /** The time zones that the server offers. data: HXAPI_TimezoneList. */
+  HXAPI_EVENT_TIMEZONES = 65,
+  /** A configuration states the server's clock. data: HXAPI_EventRecord with the time. */
+  HXAPI_EVENT_SERVER_TIME = 66,
   /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */
   HXAPI_EVENT_LOGIN_RESULT = 71,
   /** The answer to a directory query. value 2: the server refused the query. */

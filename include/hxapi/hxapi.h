@@ -43,6 +43,10 @@
 #include <hxapi/cameras.h>
 #include <hxapi/connection.h>
 #include <hxapi/devices.h>
+#include <hxapi/ownership.h>
+#include <hxapi/profiles.h>
 #include <hxapi/rights.h>
+#include <hxapi/schedules.h>
+#include <hxapi/server.h>
 
 #endif

@@ -6,6 +6,12 @@
 #include "model/devices/devices.h"
 #include "model/devices/devices_parser.h"
 #include "model/memory_throttling.h"
+#include "model/ownership/ownerships.h"
+#include "model/profiles/export_profiles.h"
+#include "model/profiles/notifications.h"
+#include "model/server/server_info.h"
+#include "model/server/server_time.h"
+#include "model/server/software_update.h"
 #include "model/sources/sources.h"
 #include "users/second_reviewer.h"
 
@@ -17,6 +23,10 @@ struct CData {
 
   // The server
   MemoryThrottling memory{services.events};
+  ServerInfo server{services.hello, services.rights, services.requests, services.events};
+  ServerTime time{services.requests, services.events};
+  SoftwareUpdate update{services.modules, services.rights, services.requests, services.events};
+  Ownerships ownerships{services.modules, services.rights, services.requests, services.clientId};
 
   // Devices and cameras
   Cameras cameras{};
@@ -24,6 +34,10 @@ struct CData {
   DevicePlugins devicePlugins{};
   DevicesParser devicesParser{cameras, devices, devicePlugins, services.events};
   Sources sources{services.modules, cameras, devices};
+
+  // Storage and profiles
+  Notifications notifications{};
+  ExportProfiles exportProfiles{sources};
 
   // Device and event control
 

@@ -27,6 +27,11 @@ void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
 
   // The server itself
+  const XmlElement server = root.Child("Servers").Child("Server");
+  data.server.ParseServer(server);
+  data.time.ParseTime(server);
+  data.ownerships.ParseOwnerships(root.Child("Ownerships"));
+  data.server.ParseSystemInfo(root.Child("SystemInfo"));
   data.memory.ParseMemory(kKind, root.Child("Memory"));
 
   // Modules and users
@@ -38,16 +43,20 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.devicesParser.ParseDevicesSection(kKind, root);
 
   // Updates, triggers and automatic connections
+  data.update.ParseUpdateStatus(kKind, root.Child("Update"));
 
   // Storage and sensors
 
   // Point of sale, serial ports and cases
 
   // Analytics, time zones and access control
+  data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
 
   // Groups, layouts and views
 
   // PTZ and profiles
+  data.notifications.ParseNotify(root.Child("Notify"));
+  data.exportProfiles.ParseExportProfiles(root.Child("Export"));
 
   // Events, associations and alerts
 
@@ -64,12 +73,14 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.devicesParser.ParseDevicesSection(kKind, root);
 
   // Updates, triggers and automatic connections
+  data.update.ParseUpdateStatus(kKind, root.Child("Update"));
 
   // Storage and sensors
 
   // Point of sale, serial ports and cases
 
   // Analytics, time zones and access control
+  data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
 
   // Events, associations and alerts
 }

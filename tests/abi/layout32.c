@@ -29,3 +29,40 @@ SIZE(HXAPI_RoleDescription, 24);
 AT(HXAPI_RoleDescription, nameSize, 8);
 AT(HXAPI_RoleDescription, privileges, 12);
 AT(HXAPI_RoleDescription, adminBits, 20);
+
+/* ownership.h */
+SIZE(HXAPI_OwnershipInfo, 40);
+AT(HXAPI_OwnershipInfo, areas, 12);
+AT(HXAPI_OwnershipInfo, userNames, 16);
+AT(HXAPI_OwnershipInfo, userGroupIds, 24);
+AT(HXAPI_OwnershipInfo, alertCount, 36);
+SIZE(HXAPI_OwnershipItem, 20);
+AT(HXAPI_OwnershipItem, text, 8);
+AT(HXAPI_OwnershipItem, alertId, 16);
+
+/* profiles.h */
+SIZE(HXAPI_NotifyServerInfo, 28);
+AT(HXAPI_NotifyServerInfo, port, 16);
+AT(HXAPI_NotifyServerInfo, password, 24);
+SIZE(HXAPI_NotifyProfileInfo, 40);
+AT(HXAPI_NotifyProfileInfo, throttleSeconds, 16);
+AT(HXAPI_NotifyProfileInfo, recipientCount, 36);
+SIZE(HXAPI_NotifyRecipient, 20);
+AT(HXAPI_NotifyRecipient, kind, 12);
+SIZE(HXAPI_ExportProfileInfo, 56);
+AT(HXAPI_ExportProfileInfo, before, 16);
+AT(HXAPI_ExportProfileInfo, burnOpticalMedia, 32);
+AT(HXAPI_ExportProfileInfo, exportPath, 40);
+AT(HXAPI_ExportProfileInfo, sources, 52);
+
+/* server.h */
+SIZE(HXAPI_HardwareInfo, 40);
+AT(HXAPI_HardwareInfo, processors, 20);
+AT(HXAPI_HardwareInfo, processorCount, 24);
+AT(HXAPI_HardwareInfo, memorySize, 32);
+SIZE(HXAPI_TimezoneInfo, 20);
+AT(HXAPI_TimezoneInfo, offset, 12);
+SIZE(HXAPI_TimezoneList, 8);
+SIZE(HXAPI_TimeServers, 28);
+AT(HXAPI_TimeServers, serverEnabled, 12);
+AT(HXAPI_TimeServers, cameraServerEnabled, 24);

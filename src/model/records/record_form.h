@@ -55,6 +55,22 @@ struct Field {
 template <typename Record, typename Value>
 Field(const char*, Value Record::*) -> Field<Record, Value>;
 
+/// The text inside an element, and the member that holds it.
+template <typename Record>
+struct Content {
+  std::string Record::*member;
+
+  void Read(Record& record, XmlElement element) const {
+    if (const char* text = element.Content()) record.*member = text;
+  }
+  void Write(const Record& record, XmlNode element, XmlNode& /*result*/) const {
+    element.SetContent((record.*member).c_str());
+  }
+};
+
+template <typename Record>
+Content(std::string Record::*) -> Content<Record>;
+
 /// An element with its fields and child forms, in the order in which they are written.
 template <typename... Items>
 class Form {
@@ -94,12 +110,14 @@ class Form {
   std::tuple<Items...> items_;
 };
 
-/// An empty child that RecordWrite returns in place of the record's own element, for the caller to fill.
+/// A child that RecordWrite returns in place of the record's own element. It is empty unless an earlier item wrote it.
 struct Returned {
   const char* name;
 
   void Read(auto& /*record*/, XmlElement /*parent*/) const {}
-  void Write(const auto& /*record*/, XmlNode parent, XmlNode& result) const { result = XmlAppendChild(parent, name); }
+  void Write(const auto& /*record*/, XmlNode parent, XmlNode& result) const {
+    result = XmlGetOrCreateChild(parent, name);
+  }
 };
 
 /// Takes the attributes that are present and well-formed, and leaves the other fields alone.
