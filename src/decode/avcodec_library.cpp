@@ -11,10 +11,11 @@ namespace hx {
 namespace {
 
 constexpr std::string_view kFileName = "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
+constexpr const char* kUtilityFileName = "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
 constexpr std::array kPluginEntryPoints{"av_hwaccel_next", "av_buffer_create", "av_vda_default_init",
                                         "av_vda_default_free"};
 
-/// Moves a context's messages beyond the most talkative level. The level itself is process-wide, hence the host's.
+/// Moves a context's messages beyond the most talkative level. The level itself belongs to a host that uses FFmpeg.
 constexpr int kSilentLogOffset = 2 * AV_LOG_TRACE;
 
 template <typename T>
@@ -31,6 +32,7 @@ const AvcodecLibrary* AvcodecLibrary::Get() {
 }
 
 std::optional<AvcodecLibrary> AvcodecLibrary::Load(std::string_view folder) {
+  const bool hostUsesFfmpeg = SharedLibrary::IsLoaded(kUtilityFileName);
   SharedLibrary module = SharedLibrary::FromFolderOrSearchPath(folder, kFileName);
   if (!module) return std::nullopt;
 
@@ -53,6 +55,8 @@ std::optional<AvcodecLibrary> AvcodecLibrary::Load(std::string_view folder) {
 
   std::ranges::transform(kPluginEntryPoints, library.pluginEntryPoints.begin(),
                          [&](const char* name) { return module.Find(name); });
+  // A few messages, such as that about an absurd picture size, ignore a context's offset.
+  if (!hostUsesFfmpeg) library.av_log_set_level(AV_LOG_QUIET);
   module.KeepLoaded();
   return library;
 }

@@ -21,10 +21,12 @@ extern "C" {
   X(av_frame_free)              \
   X(av_frame_move_ref)          \
   X(av_frame_unref)             \
+  X(av_log_set_level)           \
   X(av_mallocz)                 \
   X(av_packet_alloc)            \
   X(av_packet_free)             \
   X(avcodec_alloc_context3)     \
+  X(avcodec_close)              \
   X(avcodec_find_decoder)       \
   X(avcodec_flush_buffers)      \
   X(avcodec_free_context)       \

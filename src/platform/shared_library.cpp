@@ -23,6 +23,10 @@ SharedLibrary SharedLibrary::FromFolderOrSearchPath(std::string_view folder, std
   return SharedLibrary(std::string(fileName));
 }
 
+bool SharedLibrary::IsLoaded(const char* fileName) {
+  return std::unique_ptr<void, Unload>(dlopen(fileName, RTLD_LAZY | RTLD_NOLOAD)) != nullptr;
+}
+
 void* SharedLibrary::Find(const char* name) const { return handle_ ? dlsym(handle_.get(), name) : nullptr; }
 
 void SharedLibrary::Unload::operator()(void* handle) const { dlclose(handle); }

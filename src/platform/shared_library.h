@@ -19,6 +19,9 @@ class SharedLibrary {
   /// Loads from `folder` if the file is there, else by the system's search path.
   static SharedLibrary FromFolderOrSearchPath(std::string_view folder, std::string_view fileName);
 
+  /// Whether the process has a library of this name already.
+  static bool IsLoaded(const char* fileName);
+
   explicit operator bool() const { return handle_ != nullptr; }
 
   /// The address of a symbol of the library, or of one that it depends on. Null when there is none.

@@ -1,0 +1,110 @@
+#include "decode/decompressor.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+#include "decode/decompressor_workspace.h"
+#include "decode/video/avcodec_decoder.h"
+#include "platform/debug_log.h"
+
+namespace hx {
+namespace {
+
+constexpr std::array<uint8_t, 3> kStartCode{0, 0, 1};
+constexpr int32_t kLargestAspectTerm = 1000;
+constexpr Ratio kStandardAspect{4, 3};
+constexpr Ratio kWideAspect{16, 9};
+
+constexpr Size kStandardSizes[] = {
+    {720, 240}, {720, 288}, {720, 480}, {720, 576}, {704, 240}, {704, 288},   {704, 480},
+    {704, 576}, {640, 240}, {640, 288}, {640, 480}, {640, 576}, {352, 240},   {352, 288},
+    {320, 240}, {320, 288}, {176, 112}, {176, 120}, {176, 144}, {1280, 1024},
+};
+
+int64_t HeightAt(Ratio aspect, int32_t width) { return int64_t{width} * aspect.denominator / aspect.numerator; }
+
+std::optional<VideoCodec> CodecOf(int32_t number) {
+  if (number < 0 || number > static_cast<int32_t>(VideoCodec::kH265)) return std::nullopt;
+  return static_cast<VideoCodec>(number);
+}
+
+DecodeResult Refuse(DecodeError error, const char* why) {
+  DebugLog("%s", why);
+  return {error};
+}
+
+}  // namespace
+
+bool IsStandardVideoSize(Size size) {
+  constexpr int64_t kTolerance = 16;
+  return std::ranges::count(kStandardSizes, size) > 0 ||
+         std::abs(HeightAt(kStandardAspect, size.width) - size.height) <= kTolerance;
+}
+
+CDecompressor::CDecompressor() = default;
+CDecompressor::CDecompressor(CDecompressor&&) noexcept = default;
+CDecompressor& CDecompressor::operator=(CDecompressor&&) noexcept = default;
+CDecompressor::~CDecompressor() = default;
+
+bool CDecompressor::Open(int32_t codecNumber, Size size, int32_t threads) {
+  const std::optional<VideoCodec> codec = CodecOf(codecNumber);
+  if (IsOpen() && codec == codec_ && size == openSize_ && threads == threads_) return true;
+
+  Release();
+  codec_ = codec;
+  openSize_ = size;
+  threads_ = threads;
+  if (codec) decoder_ = OpenAvcodecDecoder(*codec, size, threads);
+  return IsOpen();
+}
+
+void CDecompressor::Release() {
+  decoder_.reset();
+  workspace_.reset();
+  codec_.reset();
+  openSize_ = {};
+}
+
+DecodeResult CDecompressor::Decompress(ByteView data) {
+  if (data.size() > std::numeric_limits<int32_t>::max()) {
+    return Refuse(kDecodeBadArgument, "got picture pointer is NULL or buffer size is negative!");
+  }
+  if (data.empty() && pendingCount() == 0) {
+    return Refuse(kDecodeNothingPending, "first frame and buffer pointer is NULL!");
+  }
+  if (codec_ == VideoCodec::kMpeg4 && data.size() >= kStartCode.size() &&
+      !std::ranges::equal(data.first(kStartCode.size()), kStartCode)) {
+    return Refuse(kDecodeNoStartCode, "decompress buffer does not start with 0x000001!");
+  }
+  if (!decoder_) return Refuse(kDecodeNoDecoder, "decompress has no decoder!");
+  return decoder_->Decode(data);
+}
+
+void CDecompressor::Flush() {
+  if (decoder_) decoder_->Flush();
+}
+
+Ratio CDecompressor::GetSampleAspectRatio() const {
+  if (codec_ != VideoCodec::kH264 || !HasPicture()) return {};
+  const Ratio ratio = decoder_->sampleAspectRatio();
+  const auto [least, most] = std::minmax(ratio.numerator, ratio.denominator);
+  return least < 1 || most == 1 || most > kLargestAspectTerm ? Ratio{} : ratio;
+}
+
+Ratio CDecompressor::GetAspectRatio() const {
+  const Size size = GetSize();
+  Ratio aspect{size.width, size.height};
+  if (const Ratio sample = GetSampleAspectRatio(); sample != Ratio{}) {
+    aspect = {sample.numerator * size.width, sample.denominator * size.height};
+  } else if (IsStandardVideoSize(size)) {
+    return kStandardAspect;
+  }
+  for (const Ratio usual : {kStandardAspect, kWideAspect}) {
+    if (HeightAt(usual, aspect.numerator) == aspect.denominator) return usual;
+  }
+  return aspect;
+}
+
+}  // namespace hx
