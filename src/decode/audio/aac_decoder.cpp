@@ -5,21 +5,10 @@
 #include <new>
 #include <utility>
 
+#include "core/audio_frame.h"
+
 namespace hx {
 namespace {
-
-/// The AudioSpecificConfig of ISO/IEC 14496-3.
-uint16_t StreamConfig(uint32_t sampleRate) {
-  constexpr std::pair<uint32_t, unsigned> kRateIndices[] = {{48000, 3}, {44100, 4}, {32000, 5}, {16000, 8}};
-  constexpr unsigned kIndexOf8000 = 11;
-  constexpr unsigned kLowComplexity = 2;
-  constexpr unsigned kMono = 1;
-  unsigned rateIndex = kIndexOf8000;
-  for (const auto& [rate, index] : kRateIndices) {
-    if (rate == sampleRate) rateIndex = index;
-  }
-  return static_cast<uint16_t>(kLowComplexity << 11 | rateIndex << 7 | kMono << 3);
-}
 
 /// A damaged stream can decode to any value, infinities and NaN included.
 int16_t ToSample(float value) {
@@ -42,7 +31,7 @@ std::unique_ptr<AacDecoder> AacDecoder::Open(uint32_t sampleRate) {
   if (!codec) return nullptr;
 
   AvPtr<AVCodecContext> context = MakeAvContext(*codec);
-  const uint16_t config = StreamConfig(sampleRate);
+  const uint16_t config = AacStreamConfig(sampleRate);
   context->extradata = static_cast<uint8_t*>(av->av_mallocz(sizeof config + AV_INPUT_BUFFER_PADDING_SIZE));
   if (!context->extradata) throw std::bad_alloc();
   context->extradata_size = sizeof config;

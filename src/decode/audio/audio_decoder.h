@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
+#include "core/audio_frame.h"
 #include "core/bytes.h"
-#include "decode/audio/audio_frame.h"
 #include "decode/audio/g726_codec.h"
 
 namespace hx {

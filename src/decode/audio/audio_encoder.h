@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/audio_frame.h"
 #include "core/bytes.h"
-#include "decode/audio/audio_frame.h"
 #include "decode/audio/g726_codec.h"
 
 namespace hx {

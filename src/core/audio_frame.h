@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace hx {
 
@@ -21,5 +23,21 @@ struct ImaFrameHeader {
   uint8_t padding = 0;
 };
 static_assert(sizeof(ImaFrameHeader) == 32);
+
+/// The length of the AU headers in bits, and the one AU header.
+inline constexpr size_t kAacHeaderSectionSize = 4;
+
+/// The AudioSpecificConfig of ISO/IEC 14496-3.
+constexpr uint16_t AacStreamConfig(uint32_t sampleRate) {
+  constexpr std::pair<uint32_t, unsigned> kRateIndices[] = {{48000, 3}, {44100, 4}, {32000, 5}, {16000, 8}};
+  constexpr unsigned kIndexOf8000 = 11;
+  constexpr unsigned kLowComplexity = 2;
+  constexpr unsigned kMono = 1;
+  unsigned rateIndex = kIndexOf8000;
+  for (const auto& [rate, index] : kRateIndices) {
+    if (rate == sampleRate) rateIndex = index;
+  }
+  return static_cast<uint16_t>(kLowComplexity << 11 | rateIndex << 7 | kMono << 3);
+}
 
 }  // namespace hx
