@@ -1,0 +1,130 @@
+#include "export/avi/avi_headers.h"
+
+#include <algorithm>
+
+#include "export/avi/riff_writer.h"
+
+namespace hx {
+namespace {
+
+constexpr uint32_t kVideoQuality = 7500;
+constexpr uint32_t kHasIndexFlag = 0x10;
+constexpr float kMaxFramesPerSecond = 1e9f;
+/// An IMA ADPCM block begins with the predictor and the step index.
+constexpr uint32_t kImaStateSize = 4;
+
+/// The chunk "avih".
+struct MainHeader {
+  uint32_t microsecondsPerFrame = 0;
+  uint32_t maxBytesPerSecond = 0;
+  uint32_t paddingGranularity = 0;
+  uint32_t flags = 0;
+  uint32_t totalFrames = 0;
+  uint32_t initialFrames = 0;
+  uint32_t streams = 0;
+  uint32_t suggestedBufferSize = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::array<uint32_t, 4> reserved{};
+};
+
+struct BitmapInfoHeader {
+  uint32_t size = sizeof(BitmapInfoHeader);
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t planes = 1;
+  uint16_t bitCount = 24;
+  FourCc compression;
+  uint32_t imageSize = 0;
+  std::array<uint32_t, 4> unused{};
+};
+
+struct WaveCodec {
+  uint16_t formatTag;
+  uint16_t bitsPerSample;
+};
+
+WaveCodec WaveCodecOf(AudioCodec codec) {
+  switch (codec) {
+    case AudioCodec::kImaAdpcm: return {0x0011, 4};
+    case AudioCodec::kG726: return {0x0045, 4};
+    case AudioCodec::kAac: return {0x706D, 8};
+    default: return {0x0007, 8};
+  }
+}
+
+void AddStreamList(RiffWriter& riff, const AviStream& stream) {
+  riff.BeginList("strl");
+  riff.Chunk("strh", BytesOf(stream.header));
+  riff.Chunk("strf", stream.format);
+  riff.EndList();
+}
+
+}  // namespace
+
+AviStream AviVideoStream(const VideoFormat& video) {
+  // The comparison also keeps out a rate that is not a number.
+  const float rate = video.framesPerSecond >= 1 ? std::min(video.framesPerSecond, kMaxFramesPerSecond) : 1;
+  AviStream stream{"00dc",
+                   {.type = "vids",
+                    .handler = video.fourCc,
+                    .scale = 1,
+                    .rate = static_cast<uint32_t>(rate),
+                    .quality = kVideoQuality,
+                    .right = static_cast<uint16_t>(video.width),
+                    .bottom = static_cast<uint16_t>(video.height)}};
+  ByteWriter(stream.format)
+      .Le(BitmapInfoHeader{.width = video.width,
+                           .height = video.height,
+                           .compression = video.fourCc,
+                           .imageSize = static_cast<uint32_t>(video.width) * static_cast<uint32_t>(video.height) * 3});
+  return stream;
+}
+
+AviStream AviAudioStream(const AudioFormat& audio) {
+  const bool ima = audio.codec == AudioCodec::kImaAdpcm;
+  const uint32_t block = ima ? audio.samplesPerFrame / 2u + kImaStateSize : audio.samplesPerFrame;
+  AviStream stream{"01wb",
+                   {.type = "auds",
+                    .scale = audio.samplesPerFrame,
+                    .rate = audio.sampleRate ? audio.sampleRate : AudioFormat::kUsualRate,
+                    .sampleSize = block}};
+
+  const WaveCodec codec = WaveCodecOf(audio.codec);
+  const uint16_t channels = 1;
+  const uint32_t samplesPerSecond = AudioFormat::kUsualRate;
+  const uint32_t bytesPerSecond = samplesPerSecond * codec.bitsPerSample / 8;
+  const uint16_t extraSize = ima ? sizeof(uint16_t) : 0;
+  ByteWriter format(stream.format);
+  format.Le(codec.formatTag).Le(channels).Le(samplesPerSecond).Le(bytesPerSecond);
+  format.Le(static_cast<uint16_t>(block)).Le(codec.bitsPerSample).Le(extraSize);
+  // This field counts a block's words of four bytes, where the wave format would count its samples.
+  if (ima) format.Le(static_cast<uint16_t>((block - kImaStateSize) / 4));
+  return stream;
+}
+
+Bytes AviHeaders(const AviStream& video, const AviStream* audio, uint64_t samplesSize, uint64_t indexSize) {
+  const uint64_t microseconds = uint64_t{1'000'000} * video.header.scale / video.header.rate;
+  const MainHeader main{
+      .microsecondsPerFrame = static_cast<uint32_t>(std::min<uint64_t>(microseconds, UINT32_MAX)),
+      .flags = indexSize ? kHasIndexFlag : 0,
+      .totalFrames = video.header.length,
+      .streams = audio ? 2u : 1u,
+      .suggestedBufferSize = std::max(video.header.suggestedBufferSize, audio ? audio->header.suggestedBufferSize : 0),
+      .width = video.header.right,
+      .height = video.header.bottom};
+
+  RiffWriter riff("AVI ");
+  riff.BeginList("hdrl");
+  riff.Chunk("avih", BytesOf(main));
+  AddStreamList(riff, video);
+  if (audio) AddStreamList(riff, *audio);
+  riff.EndList();
+  riff.BeginList("movi");
+  riff.Skip(samplesSize);
+  riff.EndList();
+  riff.Skip(indexSize);
+  return std::move(riff).Finish();
+}
+
+}  // namespace hx

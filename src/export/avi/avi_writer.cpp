@@ -1,0 +1,102 @@
+#include "export/avi/avi_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "export/avi/riff_writer.h"
+
+namespace hx {
+namespace {
+
+constexpr uint32_t kKeyFrameFlag = 0x10;
+
+struct IndexEntry {
+  FourCc chunkId;
+  uint32_t flags;
+  uint32_t offset;  ///< Of the chunk's header, from the word "movi".
+  uint32_t size;
+};
+
+}  // namespace
+
+bool CAviWriter::Open(const std::string& path) {
+  Close();
+  index_.resize(sizeof(RiffChunkHeader));
+  return file_.Create(path);
+}
+
+bool CAviWriter::CreateVideoStream(const VideoFormat& format) {
+  if (video_) return false;
+  video_ = AviVideoStream(format);
+  return WriteProvisionalHeaders();
+}
+
+bool CAviWriter::CreateAudioStream(const AudioFormat& format) {
+  if (!video_ || audio_ || samplesSize_ != 0) return false;
+  audio_ = AviAudioStream(format);
+  return WriteProvisionalHeaders();
+}
+
+bool CAviWriter::WriteSample(SampleKind kind, ByteView data) {
+  std::optional<AviStream>& stream = kind == SampleKind::kAudio ? audio_ : video_;
+  if (!stream) return file_.isOpen();
+
+  const ByteView padding = RiffPadding(data.size());
+  const uint64_t chunkSize = sizeof(RiffChunkHeader) + data.size() + padding.size();
+  const uint64_t indexSize = index_.size() + sizeof(IndexEntry);
+  if (file_.size() + chunkSize + indexSize > kMaxFileSize) return false;
+
+  const RiffChunkHeader header{stream->chunkId, static_cast<uint32_t>(data.size())};
+  // The entry comes first: memory that runs out must not leave a sample without one.
+  ByteWriter(index_).Le(IndexEntry{header.id, kind == SampleKind::kKeyFrame ? kKeyFrameFlag : 0,
+                                   static_cast<uint32_t>(sizeof(FourCc) + samplesSize_), header.size});
+  if (!file_.Append({BytesOf(header), data, padding}, indexSize)) {
+    index_.resize(index_.size() - sizeof(IndexEntry));
+    return false;
+  }
+  samplesSize_ += chunkSize;
+  ++stream->header.length;
+  stream->header.suggestedBufferSize = std::max(stream->header.suggestedBufferSize, header.size);
+  return true;
+}
+
+bool CAviWriter::SetVideoRate(uint32_t rate, uint32_t scale) {
+  if (!video_ || rate == 0 || scale == 0) return false;
+  video_->header.rate = rate;
+  video_->header.scale = scale;
+  return true;
+}
+
+bool CAviWriter::Close() {
+  bool complete = false;
+  if (video_) {
+    StretchAudioToVideo();
+    StoreLe(index_.data(), RiffChunkHeader{"idx1", static_cast<uint32_t>(index_.size() - sizeof(RiffChunkHeader))});
+    const bool headersWritten = file_.Overwrite(0, Headers(index_.size()));
+    complete = file_.Close(index_) && headersWritten;
+  }
+  *this = {};
+  return complete;
+}
+
+bool CAviWriter::WriteProvisionalHeaders() {
+  file_.SetEnd(0);
+  if (file_.Append({Headers(0)}, index_.size())) return true;
+  *this = {};
+  return false;
+}
+
+Bytes CAviWriter::Headers(uint64_t indexSize) const {
+  return AviHeaders(*video_, audio_ ? &*audio_ : nullptr, samplesSize_, indexSize);
+}
+
+void CAviWriter::StretchAudioToVideo() {
+  const AviStreamHeader& video = video_->header;
+  if (!audio_ || audio_->header.length == 0 || video.length == 0 || video.rate < video.scale) return;
+  AviStreamHeader& audio = audio_->header;
+  // One division, so that a whole result is not rounded up.
+  const double scale = std::ceil(1.0 * video.length * video.scale * audio.rate / (1.0 * video.rate * audio.length));
+  audio.scale = static_cast<uint32_t>(std::min<double>(scale, UINT32_MAX));
+}
+
+}  // namespace hx

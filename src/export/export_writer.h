@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/bytes.h"
+#include "export/container/ps_records.h"
+#include "export/media_format.h"
+
+namespace hx {
+
+/// A frame as the server sent it.
+struct ExportFrame {
+  uint8_t slot = 0;  ///< From PsStreams. Only the container looks at it.
+  uint8_t type = 0;  ///< 0 audio, 1 a key frame, anything else another video frame.
+  uint8_t info = 0;
+  uint32_t seconds = 0;
+  uint16_t milliseconds = 0;
+  ByteView data;
+};
+
+/// One output of an export. Destroying it finishes it.
+class ExportWriter {
+ public:
+  virtual ~ExportWriter() = default;
+
+  /// False when the frame was refused or found no room. The output is then as it was, and can still be finished.
+  [[nodiscard]] virtual bool Write(const ExportFrame& frame) = 0;
+
+  /// Completes and closes the output, and tells whether it could. The room for that was set aside with each frame.
+  virtual bool Finish() = 0;
+};
+
+// Each gives null when the output cannot be begun.
+
+/// A recording container: the data file `path` and its index file. Frames are stored unchanged.
+std::unique_ptr<ExportWriter> OpenContainer(const std::string& path, const PsStreams& streams);
+
+// One camera, with the audio paired to it. The video plays at the most frequent interval between its frames, and audio
+// frames lose their transport header.
+
+/// G.726 code words must arrive in the order that AVI stores them in.
+std::unique_ptr<ExportWriter> OpenAvi(const std::string& path, const VideoFormat& video,
+                                      const std::optional<AudioFormat>& audio);
+std::unique_ptr<ExportWriter> OpenMovie(const std::string& path, const VideoFormat& video,
+                                        const std::optional<AudioFormat>& audio);
+
+/// The FourCC for a camera's codec number.
+FourCc ExportFourCc(int32_t codecNumber);
+
+}  // namespace hx
