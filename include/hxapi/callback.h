@@ -23,6 +23,10 @@ enum {
    * the server's status code (or -1) in `extra`; `kind` is HXAPI_CONNECTION_OF_DEVICE for a whole device.
    */
   HXAPI_EVENT_SOURCE_CONNECTION = 7,
+  /** value: a soft trigger's alarm state. data: HXAPI_EventRecord with the trigger in `extra`. */
+  HXAPI_EVENT_SOFT_TRIGGER = 10,
+  /** value: an input's alarm state. data: HXAPI_EventRecord with the device, and the input's number + 1 in `extra`. */
+  HXAPI_EVENT_INPUT_TRIGGER = 11,
   /** value: 1 when a device is hotter than its limit, else 0. data: HXAPI_EventRecord. */
   HXAPI_EVENT_DEVICE_TEMPERATURE = 14,
   /** value: non-zero when a device has failed. data: HXAPI_EventRecord; `flags` may be HXAPI_FAILURE_HAS_MESSAGE. */
@@ -35,8 +39,22 @@ enum {
   HXAPI_EVENT_DEVICE_FAN = 21,
   /** value: the status of the server's software update. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_UPDATE_STATUS = 23,
+  /** A search found an alarm of a soft trigger. data: HXAPI_EventRecord with both times, the trigger in `extra`. */
+  HXAPI_EVENT_SOFT_TRIGGER_FOUND = 25,
+  /** The same for an input of a device. data: HXAPI_EventRecord with the device, and the input's id in `extra`. */
+  HXAPI_EVENT_INPUT_TRIGGER_FOUND = 26,
+  /** A soft trigger is new or renamed; not raised by the first configuration. data: HXAPI_TriggerNameNotice. */
+  HXAPI_EVENT_SOFT_TRIGGER_NAMED = 39,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
   HXAPI_EVENT_BINARY_DATA = 40,
+  /** value: a time trigger's alarm state. data: HXAPI_EventRecord with the trigger in `extra`. */
+  HXAPI_EVENT_TIME_TRIGGER = 42,
+  /** A time trigger is new or renamed; not raised by the first configuration. data: HXAPI_TriggerNameNotice. */
+  HXAPI_EVENT_TIME_TRIGGER_NAMED = 43,
+  /** A time trigger has other times or days under the same name. value: its id. */
+  HXAPI_EVENT_TIME_TRIGGER_CHANGED = 44,
+  /** A time trigger is gone. value: its id. */
+  HXAPI_EVENT_TIME_TRIGGER_REMOVED = 45,
   /** Binary data was stored. value: the address of its key. */
   HXAPI_EVENT_BINARY_DATA_STORED = 52,
   /** Binary data was deleted. value: the address of its key. */
@@ -47,6 +65,8 @@ enum {
   HXAPI_EVENT_SERVER_SILENT = 55,
   /** value: the server's failover state. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_FAILOVER_STATUS = 59,
+  /** value: an output's state. data: HXAPI_EventRecord with the device, and the output's number in `extra`. */
+  HXAPI_EVENT_OUTPUT_TRIGGER = 61,
   /** A configuration states the server's uptime. data: HXAPI_EventRecord with it in `time`. */
   HXAPI_EVENT_SERVER_UPTIME = 62,
   /** A configuration describes the server's hardware. data: HXAPI_HardwareInfo. */

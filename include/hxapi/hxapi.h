@@ -43,10 +43,12 @@
 #include <hxapi/cameras.h>
 #include <hxapi/connection.h>
 #include <hxapi/devices.h>
+#include <hxapi/event_kinds.h>
 #include <hxapi/ownership.h>
 #include <hxapi/profiles.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
 #include <hxapi/server.h>
+#include <hxapi/triggers.h>
 
 #endif

@@ -25,6 +25,12 @@ class SortedTable {
     return found != entries_.end() && found->first == key ? &found->second : nullptr;
   }
   Record* Find(const Key& key) { return const_cast<Record*>(std::as_const(*this).Find(key)); }
+  bool Contains(const Key& key) const { return Find(key) != nullptr; }
+
+  /// Takes time in proportion to the table's size.
+  void Erase(const Key& key) {
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.first == key; });
+  }
 
   /// Null past the end.
   const Entry* At(size_t index) const { return index < entries_.size() ? &entries_[index] : nullptr; }

@@ -20,6 +20,11 @@ int64_t UtcSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+int64_t UtcMilliseconds() {
+  const auto elapsed = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
 void ReplaceClock(int64_t (*now)()) { replacement.store(now, std::memory_order_release); }
 
 }  // namespace hx

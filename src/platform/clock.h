@@ -9,6 +9,8 @@ int64_t NowMs();
 
 /// Seconds since 1970, UTC, by the machine's calendar clock. For time stamps only: it can jump.
 int64_t UtcSeconds();
+/// The same in milliseconds.
+int64_t UtcMilliseconds();
 
 /// For tests: makes NowMs() call `now` throughout the process. Null restores the system's clock.
 void ReplaceClock(int64_t (*now)());

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "connection/services.h"
+#include "control/triggers/device_triggers.h"
+#include "control/triggers/soft_triggers.h"
+#include "control/triggers/time_triggers.h"
+#include "control/triggers/trigger_search.h"
 #include "model/devices/cameras.h"
 #include "model/devices/device_plugins.h"
 #include "model/devices/devices.h"
@@ -40,6 +44,10 @@ struct CData {
   ExportProfiles exportProfiles{sources};
 
   // Device and event control
+  DeviceTriggers deviceTriggers{devicesParser, sources, services.requests, services.events};
+  SoftTriggers softTriggers{sources, services.rights, services.documents, services.requests, services.events};
+  TimeTriggers timeTriggers{sources, services.documents, services.requests, services.events};
+  TriggerSearch triggerSearch{services.modules, services.requests, services.events};
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};

@@ -44,6 +44,8 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Updates, triggers and automatic connections
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
+  data.softTriggers.ParseSoftTriggers(kKind, root.Child("SoftTriggers"));
+  data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
 
   // Storage and sensors
 
@@ -74,6 +76,8 @@ void ApplyStatus(CData& data, XmlElement root) {
 
   // Updates, triggers and automatic connections
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
+  data.softTriggers.ParseSoftTriggers(kKind, root.Child("SoftTriggers"));
+  data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
 
   // Storage and sensors
 

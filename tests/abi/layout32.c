@@ -66,3 +66,15 @@ SIZE(HXAPI_TimezoneList, 8);
 SIZE(HXAPI_TimeServers, 28);
 AT(HXAPI_TimeServers, serverEnabled, 12);
 AT(HXAPI_TimeServers, cameraServerEnabled, 24);
+
+/* triggers.h */
+SIZE(HXAPI_TriggerNameNotice, 12);
+AT(HXAPI_TriggerNameNotice, nameChanged, 8);
+AT(HXAPI_TriggerNameNotice, confirmed, 9);
+SIZE(HXAPI_TimeTriggerInfo, 40);
+AT(HXAPI_TimeTriggerInfo, name, 8);
+AT(HXAPI_TimeTriggerInfo, days, 16);
+AT(HXAPI_TimeTriggerInfo, start, 24);
+AT(HXAPI_TimeTriggerInfo, end, 32);
+SIZE(HXAPI_OutputTriggerInfo, 12);
+AT(HXAPI_OutputTriggerInfo, flags, 8);

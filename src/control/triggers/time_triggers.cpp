@@ -1,0 +1,87 @@
+#include "control/triggers/time_triggers.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/copy_out.h"
+#include "core/text.h"
+
+namespace hx {
+
+TimeTriggers::TimeTriggers(Sources& sources, const DocumentState& documents, RequestSender& requests,
+                           const EventSink& events)
+    : modules_(sources.modules()), documents_(documents), requests_(requests), events_(events) {
+  sources.Register(SourceKind::kTimeTrigger, [this](SourceId id) { return triggers_.Contains(id); });
+}
+
+SourceId TimeTriggers::IdOf(XmlElement input) const {
+  return MakeTimeTriggerId(input.UInt("Number").value_or(0), modules_);
+}
+
+void TimeTriggers::ParseTimeTriggers(DocumentKind kind, XmlElement section) {
+  if (!section) return;
+  if (kind == DocumentKind::kConfig) return ParseConfig(section);
+  for (const XmlElement input : section.Children("Input")) {
+    const SourceId id = IdOf(input);
+    if (triggers_.Contains(id)) events_.NotifyTimedAlarm(HXAPI_EVENT_TIME_TRIGGER, input, {.extra = id.value});
+  }
+}
+
+void TimeTriggers::ParseConfig(XmlElement section) {
+  struct Change {
+    SourceId id;
+    /// Nothing when it has kept its name.
+    std::optional<HXAPI_TriggerNameNotice> notice;
+  };
+  std::vector<Change> changes;
+  std::map<SourceId, TimeTrigger> triggers;
+  for (const XmlElement input : section.Children("Input")) {
+    const SourceId id = IdOf(input);
+    const TimeTrigger& trigger = triggers[id] = RecordRead<TimeTrigger>(input);
+    const TimeTrigger* old = triggers_.Find(id);
+    if (old && *old == trigger) continue;
+    changes.push_back({id, pending_.Notice(id, input.Text("Name").data(), old ? &old->name : nullptr)});
+  }
+  const auto previous = std::exchange(triggers_, SortedTable(std::move(triggers)));
+
+  if (!documents_.configReceived) changes.clear();
+  for (const Change& change : changes) {
+    if (change.notice) {
+      events_.NotifyRecord(HXAPI_EVENT_TIME_TRIGGER_NAMED, 0, *change.notice);
+    } else {
+      events_.NotifyCode(HXAPI_EVENT_TIME_TRIGGER_CHANGED, change.id.value);
+    }
+  }
+  for (const auto& [id, trigger] : previous) {
+    if (!triggers_.Contains(id)) events_.NotifyCode(HXAPI_EVENT_TIME_TRIGGER_REMOVED, id.value);
+  }
+}
+
+bool TimeTriggers::GetTimeTriggerInfo(HXAPI_TimeTriggerInfo& info) const {
+  const TimeTrigger* trigger = info.size >= sizeof info ? triggers_.Find({info.id}) : nullptr;
+  if (!trigger) return false;
+  CopyTextCutAndMeasure(trigger->name, info.name, info.nameSize);
+  info.days = static_cast<int8_t>(trigger->days);
+  info.start = trigger->start;
+  info.end = trigger->end;
+  return true;
+}
+
+bool TimeTriggers::UpdateTimeTrigger(const HXAPI_TimeTriggerInfo& info) {
+  if (info.size < sizeof info) return false;
+  const bool isNew = info.id == 0;
+  const TimeTrigger* stored = triggers_.Find({info.id});
+  const auto id = isNew ? pending_.FirstFreeId(MakeTimeTriggerId(0, modules_), triggers_) : SourceId{info.id};
+  if (isNew ? !id : !stored) return false;
+
+  const std::string_view name = info.name || isNew ? TextOrEmpty(info.name) : stored->name;
+  const TimeTrigger trigger{TriggerNumber(*id), std::string(name), info.start, info.end, info.days};
+  const Request request = requests_.BuildRequestEnvelope("TimeTriggers", kSoftTriggerModule);
+  const XmlNode input = RecordWrite(trigger, request.body);
+  if (info.days == HXAPI_TIME_TRIGGER_DELETE) input.Set("Delete", 1);
+  if (!requests_.SendRequest(packet::kConfigChange, request, "tt-new")) return false;
+  if (isNew) pending_.Add(*id, trigger.name);
+  return true;
+}
+
+}  // namespace hx
