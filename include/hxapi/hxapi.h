@@ -46,6 +46,7 @@
 #include <hxapi/event_kinds.h>
 #include <hxapi/ownership.h>
 #include <hxapi/profiles.h>
+#include <hxapi/platform.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
 #include <hxapi/server.h>

@@ -1,9 +1,5 @@
 #include "support/video_stream.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +7,7 @@
 #include <stdexcept>
 
 #include "support/environment.h"
+#include "support/process.h"
 
 namespace hx::test {
 namespace {
@@ -82,18 +79,7 @@ std::vector<std::vector<uint8_t>> Decode(std::string_view bytes, const char* dem
 
 void RunFfmpeg(Arguments arguments) {
   arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-v", "error", "-filter_threads", "1"});
-  std::vector<char*> pointers;
-  for (std::string& argument : arguments) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-
-  pid_t child = 0;
-  int status = 0;
-  if (posix_spawnp(&child, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0 ||
-      TEMP_FAILURE_RETRY(waitpid(child, &status, 0)) != child || status != 0) {
-    std::string command;
-    for (const std::string& argument : arguments) command += ' ' + argument;
-    throw std::runtime_error("failed:" + command);
-  }
+  RunProgram(arguments);
 }
 
 const char* CodecName(Codec codec) { return ToolsFor(codec).name; }
