@@ -27,4 +27,10 @@ int64_t UtcMilliseconds() {
 
 void ReplaceClock(int64_t (*now)()) { replacement.store(now, std::memory_order_release); }
 
+std::optional<std::tm> LocalTime(int64_t seconds) {
+  const std::time_t time = seconds;
+  std::tm local{};
+  return localtime_r(&time, &local) ? std::optional(local) : std::nullopt;
+}
+
 }  // namespace hx

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace hx {
 
@@ -14,5 +16,8 @@ int64_t UtcMilliseconds();
 
 /// For tests: makes NowMs() call `now` throughout the process. Null restores the system's clock.
 void ReplaceClock(int64_t (*now)());
+
+/// Seconds since 1970 as a date and time in the host's zone. Nothing when the year does not fit.
+std::optional<std::tm> LocalTime(int64_t seconds);
 
 }  // namespace hx
