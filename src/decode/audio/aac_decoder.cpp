@@ -12,7 +12,8 @@ namespace {
 
 /// A damaged stream can decode to any value, infinities and NaN included.
 int16_t ToSample(float value) {
-  return std::isnan(value) ? 0 : static_cast<int16_t>(std::rint(std::clamp(value * 32768.f, -32768.f, 32767.f)));
+  if (std::isnan(value)) return 0;
+  return static_cast<int16_t>(std::rint(std::clamp(value * 32768.f, -32768.f, 32767.f)));
 }
 
 std::optional<size_t> CopyFirstChannel(std::span<int16_t> pcm, const AVFrame& frame) {
