@@ -77,10 +77,15 @@ enum {
   HXAPI_EVENT_TIMEZONES = 65,
   /** A configuration states the server's clock. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_SERVER_TIME = 66,
+  /** What a scan for IP cameras found. value: 0 while more reports follow. data: HXAPI_DetectedCameraList. */
+  HXAPI_EVENT_DETECTED_CAMERAS = 70,
   /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */
   HXAPI_EVENT_LOGIN_RESULT = 71,
   /** The answer to a directory query. value 2: the server refused the query. */
   HXAPI_EVENT_DIRECTORY_RESULT = 74,
+  /** The adapters that a scan for IP cameras uses; it precedes the cameras. value: 1. data: HXAPI_DetectionAdapterList.
+   */
+  HXAPI_EVENT_DETECTION_ADAPTERS = 82,
   /** The server judged a second reviewer. value: its status, 0 for accepted. */
   HXAPI_EVENT_SECOND_REVIEWER = 83,
 };

@@ -42,6 +42,7 @@
 #include <hxapi/callback.h>
 #include <hxapi/cameras.h>
 #include <hxapi/connection.h>
+#include <hxapi/device_templates.h>
 #include <hxapi/devices.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/ownership.h>

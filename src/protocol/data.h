@@ -5,10 +5,13 @@
 #include "control/triggers/soft_triggers.h"
 #include "control/triggers/time_triggers.h"
 #include "control/triggers/trigger_search.h"
+#include "model/devices/camera_detection.h"
 #include "model/devices/cameras.h"
 #include "model/devices/device_plugins.h"
+#include "model/devices/device_requests.h"
 #include "model/devices/devices.h"
 #include "model/devices/devices_parser.h"
+#include "model/devices/template_getters.h"
 #include "model/memory_throttling.h"
 #include "model/ownership/ownerships.h"
 #include "model/profiles/export_profiles.h"
@@ -38,6 +41,9 @@ struct CData {
   DevicePlugins devicePlugins{};
   DevicesParser devicesParser{cameras, devices, devicePlugins, services.events};
   Sources sources{services.modules, cameras, devices};
+  TemplateGetters templates{devicePlugins, services.rights};
+  DeviceRequests deviceRequests{devices, devicePlugins, services.modules, services.rights, services.requests};
+  CameraDetection detection{services.rights, services.requests, services.events};
 
   // Storage and profiles
   Notifications notifications{};

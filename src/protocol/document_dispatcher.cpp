@@ -32,6 +32,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.time.ParseTime(server);
   data.ownerships.ParseOwnerships(root.Child("Ownerships"));
   data.server.ParseSystemInfo(root.Child("SystemInfo"));
+  data.detection.ParseDetection(kKind, root.Child("Detection"));
   data.memory.ParseMemory(kKind, root.Child("Memory"));
 
   // Modules and users
@@ -70,6 +71,7 @@ void ApplyStatus(CData& data, XmlElement root) {
 
   // The server itself, and its users
   data.memory.ParseMemory(kKind, root.Child("Memory"));
+  data.detection.ParseDetection(kKind, root.Child("Detection"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);

@@ -15,6 +15,13 @@ AT(HXAPI_EventRecord, extra, 12);
 AT(HXAPI_EventRecord, endTime, 16);
 AT(HXAPI_EventRecord, endMilliseconds, 20);
 
+/* cameras.h */
+SIZE(HXAPI_CameraOSDInfo, 44);
+AT(HXAPI_CameraOSDInfo, fontSize, 16);
+AT(HXAPI_CameraOSDInfo, flags, 20);
+AT(HXAPI_CameraOSDInfo, color, 28);
+AT(HXAPI_CameraOSDInfo, fontWeight, 40);
+
 /* connection.h */
 SIZE(HXAPI_LoginResult, 8);
 AT(HXAPI_LoginResult, negotiated, 4);
@@ -23,6 +30,37 @@ AT(HXAPI_Module, version, 8);
 AT(HXAPI_Module, opened, 12);
 SIZE(HXAPI_ModuleList, 8);
 AT(HXAPI_ModuleList, count, 4);
+
+/* device_templates.h */
+SIZE(HXAPI_DeviceTemplateInfo, 20);
+AT(HXAPI_DeviceTemplateInfo, propertyCount, 16);
+SIZE(HXAPI_TemplatePropertyInfo, 56);
+AT(HXAPI_TemplatePropertyInfo, type, 20);
+AT(HXAPI_TemplatePropertyInfo, min, 32);
+AT(HXAPI_TemplatePropertyInfo, required, 48);
+SIZE(HXAPI_TemplateValue, 24);
+AT(HXAPI_TemplateValue, name, 8);
+AT(HXAPI_TemplateValue, value, 16);
+
+/* devices.h */
+SIZE(HXAPI_AudioInfo, 32);
+AT(HXAPI_AudioInfo, format, 16);
+SIZE(HXAPI_DevicePluginInfo, 40);
+AT(HXAPI_DevicePluginInfo, defaultPort, 12);
+AT(HXAPI_DevicePluginInfo, defaultUsername, 16);
+AT(HXAPI_DevicePluginInfo, kind, 32);
+SIZE(HXAPI_DeviceSettings, 36);
+AT(HXAPI_DeviceSettings, port, 12);
+AT(HXAPI_DeviceSettings, username, 16);
+AT(HXAPI_DeviceSettings, password, 24);
+AT(HXAPI_DeviceSettings, enabled, 32);
+SIZE(HXAPI_DetectedCamera, 32);
+AT(HXAPI_DetectedCamera, maker, 20);
+SIZE(HXAPI_DetectedCameraList, 16);
+AT(HXAPI_DetectedCameraList, detectedAt, 8);
+SIZE(HXAPI_DetectionAdapter, 12);
+SIZE(HXAPI_DetectionAdapterList, 16);
+AT(HXAPI_DetectionAdapterList, detectedAt, 8);
 
 /* rights.h */
 SIZE(HXAPI_RoleDescription, 24);

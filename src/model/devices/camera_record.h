@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxapi/cameras.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +24,9 @@ struct OnScreenDisplay {
   int32_t fontFamily = 0;
   int32_t fontStyle = 0;
   int32_t fontWeight = 0;
+
+  /// False, with nothing written, for a wrong size.
+  bool CopyOut(HXAPI_CameraOSDInfo& info) const;
 };
 
 struct PtzPreset {

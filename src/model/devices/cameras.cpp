@@ -5,6 +5,11 @@
 
 namespace hx {
 
+bool Cameras::IsPTZEnabled(SourceId id) const {
+  const CameraRecord* camera = FindCamera(id);
+  return camera && (camera->ptz.enabled || IsAlias(id));
+}
+
 std::optional<SourceId> Cameras::FindOnChannel(const Channel& channel) const {
   const auto found = std::partition_point(channels_.begin(), channels_.end(),
                                           [&](const auto& entry) { return entry.first < channel; });

@@ -32,6 +32,9 @@ class Cameras {
   const CameraRecord* FindCamera(SourceId id) const { return Find(Resolve(id)); }
   CameraRecord* FindCamera(SourceId id) { return Find(Resolve(id)); }
 
+  /// A digital-PTZ camera can move whether or not its source can.
+  bool IsPTZEnabled(SourceId id) const;
+
   std::optional<SourceId> FindOnChannel(const Channel& channel) const;
 
   /// The camera or audio input that a stream carries; 0 for an unknown stream. A camera's own id counts as a stream.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/copy_out.h"
 #include "core/text.h"
 
 namespace hx {
@@ -15,6 +16,22 @@ void ReadMaker(DevicePluginRecord& record, XmlElement element) {
 }
 
 }  // namespace
+
+bool DevicePluginRecord::CopyOut(HXAPI_DevicePluginInfo& info) const {
+  if (info.size < HX_END_OF(HXAPI_DevicePluginInfo, defaultPasswordSize)) return false;
+  info.defaultPort = defaultPort;
+  if (info.size >= HX_END_OF(HXAPI_DevicePluginInfo, kind)) {
+    info.kind = accessControl ? HXAPI_PLUGIN_ACCESS_CONTROL : HXAPI_PLUGIN_DEVICES;
+  }
+  if (info.size >= HX_END_OF(HXAPI_DevicePluginInfo, templateCount)) {
+    info.templateCount = static_cast<uint32_t>(templates->size());
+  }
+  TextFields texts;
+  texts.Copy(description, info.description, info.descriptionSize);
+  texts.Copy(*defaultUsername, info.defaultUsername, info.defaultUsernameSize);
+  texts.Copy(defaultPassword->text(), info.defaultPassword, info.defaultPasswordSize);
+  return texts.result() == 0;
+}
 
 const DevicePluginRecord* DevicePlugins::Find(uint32_t pluginId) const {
   const auto found = std::ranges::find(records_, pluginId, &DevicePluginRecord::id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxapi/devices.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ struct DevicePluginRecord {
   std::shared_ptr<const SecretText> defaultPassword = std::make_shared<SecretText>();
   bool accessControl = false;
   std::shared_ptr<const DeviceTemplates> templates = std::make_shared<DeviceTemplates>();
+
+  /// False when the structure is too small or a text found no room.
+  bool CopyOut(HXAPI_DevicePluginInfo& info) const;
 };
 
 /// The server's device plug-ins. Every configuration replaces the records.

@@ -26,6 +26,9 @@ struct AudioInputRecord {
   uint32_t bitRate = 0;
   uint32_t bufferSamples = 0;
   uint32_t streamId = kNoStream;
+
+  /// False, with nothing written, for a wrong size.
+  bool CopyOut(HXAPI_AudioInfo& info) const;
 };
 
 /// How the server reaches a device: what a host may change of it. A blank one removes the device.
@@ -35,6 +38,9 @@ struct DeviceConnection {
   uint16_t port = 0;
   std::string username;
   SecretText password;
+
+  /// True when each text was delivered, or only measured for a null buffer. Whoever calls this tests the rights.
+  bool CopyCredentials(char* userOut, uint32_t* userSize, char* passwordOut, uint32_t* passwordSize) const;
 };
 
 /// An IP camera, an encoder, a switch or a capture board.
@@ -54,6 +60,11 @@ struct IpDeviceRecord : DeviceConnection {
 
   const std::string& vendor() const { return oem.empty() ? *pluginDescription : oem; }
   std::string DisplayName() const { return pluginDescription->empty() ? name : *pluginDescription + ' ' + name; }
+  /// Empty for an output that the device does not list.
+  std::string_view VideoOutputName(SourceId output) const;
 };
+
+/// A serial number in capitals, and a MAC address as six pairs with hyphens.
+std::string CanonicalSerialText(std::string_view serial);
 
 }  // namespace hx

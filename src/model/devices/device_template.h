@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxapi/device_templates.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -14,7 +16,13 @@ namespace hx {
 /// One setting of a device template.
 class TemplateProperty {
  public:
-  enum class Type : int32_t { kInteger = 0, kReal = 1, kText = 2, kPassword = 3, kSource = 4 };
+  enum class Type : int32_t {
+    kInteger = HXAPI_PROPERTY_INTEGER,
+    kReal = HXAPI_PROPERTY_REAL,
+    kText = HXAPI_PROPERTY_TEXT,
+    kPassword = HXAPI_PROPERTY_PASSWORD,
+    kSource = HXAPI_PROPERTY_SOURCE,
+  };
 
   Type type = Type::kText;
   bool required = true;
