@@ -23,6 +23,8 @@ enum {
    * the server's status code (or -1) in `extra`; `kind` is HXAPI_CONNECTION_OF_DEVICE for a whole device.
    */
   HXAPI_EVENT_SOURCE_CONNECTION = 7,
+  /** A live video frame arrived. value: 1 when it is empty, else 0. data: HXAPI_FrameInfo. */
+  HXAPI_EVENT_LIVE_FRAME = 8,
   /** value: a soft trigger's alarm state. data: HXAPI_EventRecord with the trigger in `extra`. */
   HXAPI_EVENT_SOFT_TRIGGER = 10,
   /** value: an input's alarm state. data: HXAPI_EventRecord with the device, and the input's number + 1 in `extra`. */
@@ -43,6 +45,10 @@ enum {
   HXAPI_EVENT_SOFT_TRIGGER_FOUND = 25,
   /** The same for an input of a device. data: HXAPI_EventRecord with the device, and the input's id in `extra`. */
   HXAPI_EVENT_INPUT_TRIGGER_FOUND = 26,
+  /** A frame of sound, live or played back. value: the audio input. data: HXAPI_FrameInfo. */
+  HXAPI_EVENT_AUDIO_FRAME = 32,
+  /** A frame with neither picture nor sound. value: its source, or 0 when unknown. data: its bytes. */
+  HXAPI_EVENT_DATA_FRAME = 35,
   /** A soft trigger is new or renamed; not raised by the first configuration. data: HXAPI_TriggerNameNotice. */
   HXAPI_EVENT_SOFT_TRIGGER_NAMED = 39,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */

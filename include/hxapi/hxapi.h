@@ -46,11 +46,13 @@
 #include <hxapi/devices.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/ownership.h>
+#include <hxapi/pictures.h>
 #include <hxapi/profiles.h>
 #include <hxapi/platform.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
 #include <hxapi/server.h>
 #include <hxapi/triggers.h>
+#include <hxapi/streaming.h>
 
 #endif

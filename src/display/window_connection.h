@@ -2,13 +2,13 @@
 
 #include <hxapi/base.h>
 
-#include "protocol/connection_impl.h"
+#include "media/media_connection.h"
 
 namespace hx {
 
 /// The object behind a handle, and the top of its chain of layers. It lives until the host releases it and no call on
 /// it is running any more.
-class CWindowConnection final : public CConnectionImpl {
+class CWindowConnection final : public CMediaConnection {
  public:
   /// Keeps the object alive through a call, during which the host's callback may release it.
   class Hold {

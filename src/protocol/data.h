@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/services.h"
+#include "control/ptz/digital_ptz_cameras.h"
 #include "control/triggers/device_triggers.h"
 #include "control/triggers/soft_triggers.h"
 #include "control/triggers/time_triggers.h"
@@ -50,6 +51,7 @@ struct CData {
   ExportProfiles exportProfiles{sources};
 
   // Device and event control
+  DigitalPTZCameras digitalPtzCameras{cameras};
   DeviceTriggers deviceTriggers{devicesParser, sources, services.requests, services.events};
   SoftTriggers softTriggers{sources, services.rights, services.documents, services.requests, services.events};
   TimeTriggers timeTriggers{sources, services.documents, services.requests, services.events};

@@ -61,6 +61,15 @@ AT(HXAPI_DetectedCameraList, detectedAt, 8);
 SIZE(HXAPI_DetectionAdapter, 12);
 SIZE(HXAPI_DetectionAdapterList, 16);
 AT(HXAPI_DetectionAdapterList, detectedAt, 8);
+/* pictures.h, streaming.h */
+SIZE(HXAPI_BitmapHeader, 40);
+AT(HXAPI_BitmapHeader, planes, 12);
+AT(HXAPI_BitmapHeader, imageSize, 20);
+SIZE(HXAPI_FrameInfo, 56);
+AT(HXAPI_FrameInfo, frameType, 10);
+AT(HXAPI_FrameInfo, hasPicture, 12);
+AT(HXAPI_FrameInfo, endTime, 16);
+AT(HXAPI_FrameInfo, endMilliseconds, 20);
 
 /* rights.h */
 SIZE(HXAPI_RoleDescription, 24);

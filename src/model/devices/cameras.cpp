@@ -17,6 +17,11 @@ std::optional<SourceId> Cameras::FindOnChannel(const Channel& channel) const {
   return found->second;
 }
 
+std::optional<SourceId> Cameras::FindOnStream(uint32_t streamId) const {
+  const SourceId* camera = videoStreams_.Find(streamId);
+  return camera ? std::optional(*camera) : std::nullopt;
+}
+
 SourceId Cameras::GetSourceIdForStream(uint32_t streamId) const {
   const SourceId* source = streams_.Find(streamId);
   return source ? *source : SourceId{};
@@ -30,6 +35,7 @@ SourceId Cameras::Resolve(SourceId id) const {
 void Cameras::Clear() {
   records_.Clear();
   streams_.Clear();
+  videoStreams_.Clear();
   ids_.clear();
   primaryIds_.clear();
   channels_.clear();
@@ -44,11 +50,13 @@ void Cameras::CollectCameraIds() {
 
   primaryIds_.clear();
   channels_.clear();
+  videoStreams_.Clear();
   for (const SourceId id : ids_) {
     if (id.context() == 0) primaryIds_.push_back(id);
     const CameraRecord& camera = *Find(id);
     channels_.emplace_back(
         Channel{camera.pluginId, camera.deviceNumber, camera.context, camera.encoder, camera.channel}, id);
+    if (camera.streamId != kNoStream && !FindOnStream(camera.streamId)) videoStreams_.FindOrAdd(camera.streamId) = id;
   }
   std::stable_sort(channels_.begin(), channels_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }

@@ -36,6 +36,8 @@ class Cameras {
   bool IsPTZEnabled(SourceId id) const;
 
   std::optional<SourceId> FindOnChannel(const Channel& channel) const;
+  /// The first camera whose live video has this stream id.
+  std::optional<SourceId> FindOnStream(uint32_t streamId) const;
 
   /// The camera or audio input that a stream carries; 0 for an unknown stream. A camera's own id counts as a stream.
   SourceId GetSourceIdForStream(uint32_t streamId) const;
@@ -52,7 +54,7 @@ class Cameras {
   /// The source camera of a digital-PTZ camera; any other id stays as it is.
   SourceId Resolve(SourceId id) const;
 
-  // For the parser. The lists of ids and FindOnChannel see new cameras after CollectCameraIds.
+  // For the parser. The lists of ids and the FindOn functions see new cameras after CollectCameraIds.
   void Clear();
   /// A record with its defaults, in place of any that had the id.
   CameraRecord& Add(SourceId id) { return records_.FindOrAdd(id.value) = CameraRecord(); }
@@ -62,6 +64,7 @@ class Cameras {
  private:
   IdMap<CameraRecord> records_;
   IdMap<SourceId> streams_;
+  IdMap<SourceId> videoStreams_;
   std::map<SourceId, SourceId> aliases_;
   std::vector<SourceId> ids_;
   std::vector<SourceId> primaryIds_;

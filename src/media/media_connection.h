@@ -1,0 +1,66 @@
+#pragma once
+
+#include <span>
+
+#include "media/current_audio.h"
+#include "media/current_frame.h"
+#include "media/decoders.h"
+#include "media/live/live_streams.h"
+#include "media/live/live_video.h"
+#include "media/live/stream_requests.h"
+#include "media/pictures/composites.h"
+#include "media/pictures/pictures.h"
+#include "media/source_selection.h"
+#include "protocol/connection_impl.h"
+
+namespace hx {
+
+/// Every media domain of one handle, each wired to the few things that it needs. A domain comes after those it uses.
+struct MediaData {
+  Services& services;
+  CData& data;
+
+  // Shared by live video and playback
+  SourceSelection selection{};
+  Decoders decoders{};
+  CurrentFrame currentFrame{services.events};
+  CurrentAudio currentAudio{data.devices, services.events};
+
+  // Live streams
+  StreamRequests streamRequests{data.sources, data.cameras, data.devices, services.requests};
+  LiveStreams liveStreams{services.rights, data.secondReviewer, streamRequests, selection, decoders};
+  LiveVideo liveVideo{data.cameras, selection, decoders};
+
+  // Pictures
+  CameraViews views{data.cameras, data.digitalPtzCameras, decoders};
+  Pictures pictures{views, services.rights};
+  Composites composites{views, decoders, services.rights};
+};
+
+/// The media layer of a handle: it owns the media domains, and routes each frame and each choice of sources to those
+/// that it concerns.
+class CMediaConnection : public CConnectionImpl {
+ public:
+  MediaData& media() { return media_; }
+
+  /// Replaces all streams by those of `sources`, which must not be a list of the selection itself. Returns whether any
+  /// is streamed.
+  virtual bool StreamCamera(std::span<const SourceId> sources);
+  virtual bool StreamAddCamera(SourceId source);
+  virtual void StreamDelCamera(SourceId source, bool dropRequested);
+
+ protected:
+  CMediaConnection();
+  ~CMediaConnection() override;
+
+  bool OnMediaPacket(bool isLive, ByteView header, ByteView data) override;
+
+ private:
+  void OnLiveVideoFrame(const MediaFrame& frame);
+  void OnLiveAudioFrame(const MediaFrame& frame);
+  SourceId SourceOf(const MediaFrame& frame);
+
+  MediaData media_{services(), data()};
+};
+
+}  // namespace hx
