@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "decode/picture/recolour.h"
+#include "decode/picture/rgb_matrix.h"
 
 namespace hx {
 namespace {
@@ -56,16 +57,6 @@ const Packers& ChoosePackers(const PixelLayout& source, const PixelLayout& targe
   return target.rgb && source.chromaShiftX == 0 ? kFrom444 : kFrom422;
 }
 
-/// With `swapped`, the matrix that gives R, G, B in place of B, G, R when Cb and Cr change places.
-const libyuv::YuvConstants* MatrixOf(const Picture& picture, bool swapped) {
-  using namespace libyuv;
-  static constexpr const YuvConstants* kMatrices[2][2][2] = {
-      {{&kYuvI601Constants, &kYvuI601Constants}, {&kYuvJPEGConstants, &kYvuJPEGConstants}},
-      {{&kYuvH709Constants, &kYvuH709Constants}, {&kYuvF709Constants, &kYvuF709Constants}},
-  };
-  return kMatrices[picture.bt709][picture.fullRange][swapped];
-}
-
 Picture AllocateIn(Buffer& buffer, PixelFormat format, Size size) {
   constexpr size_t kMostPlanes = 3;
   buffer.Reserve(kMostPlanes * static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
@@ -94,7 +85,7 @@ void Pack(const Planes& strip, const Packers& packers, const Picture& source, co
   const Plane& y = strip[0];
   const Plane& u = strip[swapped ? 2 : 1];
   const Plane& v = strip[swapped ? 1 : 2];
-  const libyuv::YuvConstants* matrix = MatrixOf(source, swapped);
+  const libyuv::YuvConstants* matrix = RgbMatrixFor(source, swapped);
   const auto pack = [&](auto function, const Picture& into, auto... more) {
     function(y.data, y.pitch, u.data, u.pitch, v.data, v.pitch, into.planes[0], into.pitches[0], more...,
              into.size.width, into.size.height);
