@@ -1,5 +1,7 @@
 /* The size of every public structure, and the offsets of its fields, on a 32-bit target. Only compiled, never run. */
 #include <hxapi/hxapi.h>
+#include <hxapi/plugins/dewarp.h>
+#include <hxapi/plugins/hwdecomp.h>
 
 #define SIZE(type, bytes) _Static_assert(sizeof(type) == (bytes), "size of " #type)
 #define AT(type, field, offset) _Static_assert(offsetof(type, field) == (offset), "offset of " #type "." #field)
@@ -70,6 +72,26 @@ AT(HXAPI_FrameInfo, frameType, 10);
 AT(HXAPI_FrameInfo, hasPicture, 12);
 AT(HXAPI_FrameInfo, endTime, 16);
 AT(HXAPI_FrameInfo, endMilliseconds, 20);
+
+/* plugins/: a table has one pointer per slot. */
+#define SLOT(table, operation, number) AT(table, operation, 4 * (number))
+SIZE(HXAPI_IDecompressorOps, 16);
+SIZE(HXAPI_IDecompVideoDataOps, 20);
+SIZE(HXAPI_IHWDecompMutexOps, 12);
+SLOT(HXAPI_HWDecompDecoderOps, hasHardwarePictures, 1);
+SLOT(HXAPI_HWDecompDecoderOps, describePicture, 6);
+SLOT(HXAPI_HWDecompDecoderOps, decode, 11);
+SLOT(HXAPI_HWDecompFactoryOps, shutDown, 5);
+SLOT(HXAPI_HWDecompFactoryOps, findDecoder, 8);
+SLOT(HXAPI_HWDecompFactoryOps, setEntryPoints, 12);
+SIZE(HXAPI_DewarpParameters, 24);
+SLOT(HXAPI_DewarperOps, getSetting, 3);
+SLOT(HXAPI_DewarperOps, pan, 10);
+SLOT(HXAPI_DewarperOps, inputBuffer, 15);
+SLOT(HXAPI_DewarperOps, parameters, 20);
+SLOT(HXAPI_DewarpRegistryOps, isDewarpMode, 3);
+SLOT(HXAPI_DewarpRegistryOps, loadState, 6);
+SLOT(HXAPI_DewarpRegistryOps, modeForCamera, 8);
 
 /* rights.h */
 SIZE(HXAPI_RoleDescription, 24);
