@@ -56,8 +56,9 @@ XEvent XDisplay::NextEvent() {
   XEvent event = Take();
   while (event && HasQueuedEvent() && IsLaterMotion(event, ahead_)) event = Take();
   if (!event) return event;
-  if (event.type() == XCB_KEY_RELEASE && !ahead_) ahead_ = Take();
-  if (ahead_ && IsRepeat(event, ahead_)) return {Take().raw, true};
+  // The press of a repeat may still be on its way. It arrives before the answer to any request.
+  if (event.type() == XCB_KEY_RELEASE && !ahead_) Succeeded(xcb_no_operation_checked(connection_));
+  if (HasQueuedEvent() && IsRepeat(event, ahead_)) return {Take().raw, true};
   if (event.type() == XCB_MAPPING_NOTIFY) keyboard_.Forget();
   return event;
 }
