@@ -1,0 +1,101 @@
+#include "export/avi/avi_writer.h"
+
+#include "export_helpers.h"
+
+namespace hx::test {
+namespace {
+
+/// The content of the first chunk with that id behind a marker.
+std::string Chunk(const std::string& file, const char* id, size_t from = 0) {
+  const size_t at = file.find(id, from);
+  return file.substr(at + 8, LoadLe<uint32_t>(&AsBytes(file)[at + 4]));
+}
+
+uint32_t Field(const std::string& chunk, size_t offset) { return LoadLe<uint32_t>(&AsBytes(chunk)[offset]); }
+
+class Avi : public testing::Test {
+ protected:
+  /// 50 pictures of odd length and 40 audio samples.
+  std::string Write(const AudioFormat& audio, uint32_t videoRate) {
+    CAviWriter avi;
+    EXPECT_TRUE(avi.Open(path_) && avi.CreateVideoStream({"JUNK", 320, 240, 0}) && avi.CreateAudioStream(audio));
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_TRUE(avi.WriteSample(i == 0 ? SampleKind::kKeyFrame : SampleKind::kDeltaFrame, AsBytes("odd")));
+      EXPECT_TRUE(i >= 40 || avi.WriteSample(SampleKind::kAudio, AsBytes("even")));
+    }
+    EXPECT_EQ(avi.SetVideoRate(videoRate, 100000), videoRate != 0);
+    EXPECT_TRUE(avi.Close());
+    return ReadWholeFile(path_);
+  }
+
+  const TempFolder folder_;
+  const std::string path_ = folder_ / "clip.avi";
+};
+
+TEST_F(Avi, HeadersAndIndexDescribeTheSamples) {
+  const std::string file = Write({AudioCodec::kULaw, 320, 0}, 0);
+  EXPECT_EQ(Field(file, 4), file.size() - 8);
+  EXPECT_EQ(Hex(Chunk(file, "strh")),
+            Hex("vidsJUNK") + Digits("00000000 00000000 00000000 01000000 01000000 00000000 32000000 03000000 "
+                                     "4c1d0000 00000000 0000 0000 4001 f000"));
+  EXPECT_EQ(Hex(Chunk(file, "strf")),
+            Digits("28000000 40010000 f0000000 0100 1800") + Hex("JUNK") + "00840300" + std::string(32, '0'));
+
+  const size_t movi = file.find("movi");
+  EXPECT_EQ(movi + Field(file, movi - 4), file.find("idx1"));
+  const std::string index = Chunk(file, "idx1");
+  ASSERT_EQ(index.size(), 90u * 16);
+  for (size_t at = 0; at < index.size(); at += 16) {
+    EXPECT_EQ(file.substr(movi + Field(index, at + 8), 8), index.substr(at, 4) + index.substr(at + 12, 4));
+    EXPECT_EQ(Field(index, at + 4), at == 0 ? 16u : 0u);
+  }
+}
+
+TEST_F(Avi, EachAudioCodecHasItsWaveFormat) {
+  const std::pair<AudioCodec, const char*> cases[] = {
+      {AudioCodec::kImaAdpcm, "1100 0100 401f0000 a00f0000 a400 0400 0200 2800"},
+      {AudioCodec::kG726, "4500 0100 401f0000 a00f0000 4001 0400 0000"},
+      {AudioCodec::kAac, "6d70 0100 401f0000 401f0000 4001 0800 0000"},
+      {AudioCodec{146}, "0700 0100 401f0000 401f0000 4001 0800 0000"},
+  };
+  for (const auto& [codec, format] : cases) {
+    const std::string file = Write({codec, 320, 16000}, 0);
+    EXPECT_EQ(Hex(Chunk(file, "strf", file.find("auds"))), Digits(format));
+  }
+}
+
+TEST_F(Avi, AudioLastsAsLongAsVideoOfAtLeastOneFrameASecond) {
+  for (const auto& [videoRate, scale] : {std::pair{1'000'000u, 1000u}, {3'000'000, 334}, {50'000, 320}}) {
+    const std::string file = Write({AudioCodec::kULaw, 320, 8000}, videoRate);
+    EXPECT_EQ(Field(file, file.find("auds") + 20), scale) << videoRate;
+  }
+}
+
+TEST_F(Avi, AWriteFailsBeforeTheSizesOverflow) {
+  const FakeDisk disk;
+  CAviWriter avi;
+  ASSERT_TRUE(avi.Open(path_) && avi.CreateVideoStream({"MJPG", 16, 16, 25}));
+  const Bytes hole(4 << 20);
+  uint32_t samples = 0;
+  for (size_t size = hole.size(); size > 0; size /= 2) {
+    while (avi.WriteSample(SampleKind::kKeyFrame, std::span(hole).first(size))) ASSERT_LT(++samples, 1100u);
+  }
+  ASSERT_TRUE(avi.Close());
+
+  const File file = File::OpenForReading(path_);
+  const uint64_t size = file.Size().value();
+  EXPECT_LE(size, UINT32_MAX);
+  EXPECT_GT(size, UINT32_MAX - 32);
+  const auto word = [&](uint64_t offset) {
+    uint8_t bytes[4] = {};
+    EXPECT_TRUE(file.ReadAt(offset, bytes));
+    return LoadLe<uint32_t>(bytes);
+  };
+  EXPECT_EQ(word(4), size - 8);
+  EXPECT_EQ(word(size - 16 * samples - 4), 16 * samples);
+  const uint64_t movi = 28 + word(16);
+  EXPECT_EQ(word(movi + word(size - 8) + 4), word(size - 4));
+}
+
+}  // namespace
+}  // namespace hx::test
