@@ -48,22 +48,27 @@ class Recording {
     }));
   }
 
-  /// Without the time that ffmpeg takes to start.
-  double FfmpegRate() const {
-    const auto seconds = [&](size_t frames) {
-      std::filesystem::remove(copy_);
-      return WallSeconds([&] {
-        test::RunFfmpeg({"-i", source_, "-c", "copy", "-frames:v", std::to_string(frames), copy_});
-      });
-    };
-    const double start = std::min(seconds(1), seconds(1));
-    return MegabytesPerSecond(seconds(kFrames) - start);
+  /// The whole command, as a user would run it.
+  double FfmpegRate() const { return MegabytesPerSecond(FfmpegSeconds(kFrames, false)); }
+
+  /// Like for like: without the time that ffmpeg takes to start, and with each frame in the file at once, as ours is.
+  double UnbufferedFfmpegRate() const {
+    const double start = std::min(FfmpegSeconds(1, true), FfmpegSeconds(1, true));
+    return MegabytesPerSecond(FfmpegSeconds(kFrames, true) - start);
   }
 
  private:
   static constexpr size_t kFrames = 6000;
 
   const test::VideoFrame& Frame(size_t number) const { return stream_.frames[number % stream_.frames.size()]; }
+
+  double FfmpegSeconds(size_t frames, bool flush) const {
+    std::filesystem::remove(copy_);
+    return WallSeconds([&] {
+      test::RunFfmpeg({"-i", source_, "-c", "copy", "-frames:v", std::to_string(frames), "-flush_packets",
+                       flush ? "1" : "-1", copy_});
+    });
+  }
 
   double MegabytesPerSecond(double seconds) const {
     Require(std::filesystem::file_size(copy_) > 0.99 * size_, "the copy is too short");
@@ -80,9 +85,10 @@ class Recording {
   uint64_t size_ = 0;
 };
 
+template <double (Recording::*Reference)() const>
 Figures MovieRate() {
   const Recording recording;
-  return Compare([&] { return recording.OurRate(); }, [&] { return recording.FfmpegRate(); }, 7);
+  return Compare([&] { return recording.OurRate(); }, [&] { return (recording.*Reference)(); }, 7);
 }
 
 Figures MovieMemory() {
@@ -99,7 +105,10 @@ Figures MovieMemory() {
 }
 
 const bool kRows[] = {
-    AddRow({"export/write a 720p movie", "MB/s", "ffmpeg -c copy", AtLeast(1), MovieRate}),
+    AddRow({"export/write a 720p movie", "MB/s", "ffmpeg -c copy, start included", AtLeast(1),
+            MovieRate<&Recording::FfmpegRate>}),
+    AddRow({"export/write frame by frame", "MB/s", "ffmpeg -c copy unbuffered, no start", AtLeast(1),
+            MovieRate<&Recording::UnbufferedFfmpegRate>}),
     AddRow({"export/movie memory", "bytes a frame", "limit", AtMost(1), MovieMemory}),
 };
 
