@@ -93,8 +93,8 @@ Figures MovieRate() {
 
 Figures MovieMemory() {
   constexpr size_t kFrames = 100'000;
-  // An index entry of 16 bytes, and as much again that the heap may keep from the index's growth.
-  constexpr double kLimitBytes = 32;
+  // An index entry has 16 bytes.
+  constexpr double kLimitBytes = 24;
   const test::TempFolder folder;
   const auto writer = OpenMovie(folder / "long.mov", {kMjpegFourCc, 16, 16}, {});
   const Bytes data(1000);

@@ -199,14 +199,14 @@ AtomBase STSSAtom(std::span<const uint32_t> syncSamples) {
 
 AtomBase STSCAtom() { return Table(1).U32(1).U32(1).U32(kFirstDescription); }
 
-AtomBase STSCAudioAtom(Samples samples) {
+AtomBase STSCAudioAtom(const Samples& samples) {
   AtomBase atom = Table(samples.size());
   uint32_t chunk = 0;
   for (const SampleRecord& sample : samples) atom.U32(++chunk).U32(sample.size).U32(kFirstDescription);
   return atom;
 }
 
-AtomBase STSZAtom(Samples samples) {
+AtomBase STSZAtom(const Samples& samples) {
   constexpr uint32_t kSizesVary = 0;
   AtomBase atom = Versioned().U32(kSizesVary).U32(static_cast<uint32_t>(samples.size()));
   for (const SampleRecord& sample : samples) atom.U32(sample.size);
@@ -215,7 +215,7 @@ AtomBase STSZAtom(Samples samples) {
 
 AtomBase STSZAudioAtom(uint32_t byteCount) { return Versioned().U32(1).U32(byteCount); }
 
-AtomBase ChunkOffsetTableAtom(Samples samples) {
+AtomBase ChunkOffsetTableAtom(const Samples& samples) {
   AtomBase atom = Table(samples.size());
   for (const SampleRecord& sample : samples) atom.U64(sample.offset);
   return atom;

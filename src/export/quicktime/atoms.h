@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ struct SampleRecord {
   uint64_t offset;
   uint32_t size;
 };
-using Samples = std::span<const SampleRecord>;
+/// It grows without copying, so a long movie costs no more memory than its records.
+using Samples = std::deque<SampleRecord>;
 
 // Headers.
 
@@ -63,9 +65,9 @@ constexpr bool IsUsablePps(ByteView unit) { return unit.size() >= 2 && unit.size
 AtomBase STTSAtom(uint32_t sampleCount, uint32_t sampleDuration);
 AtomBase STSSAtom(std::span<const uint32_t> syncSamples);
 AtomBase STSCAtom();
-AtomBase STSCAudioAtom(Samples samples);
-AtomBase STSZAtom(Samples samples);
+AtomBase STSCAudioAtom(const Samples& samples);
+AtomBase STSZAtom(const Samples& samples);
 AtomBase STSZAudioAtom(uint32_t byteCount);
-AtomBase ChunkOffsetTableAtom(Samples samples);
+AtomBase ChunkOffsetTableAtom(const Samples& samples);
 
 }  // namespace hx::quicktime

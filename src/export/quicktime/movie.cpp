@@ -16,7 +16,7 @@ constexpr uint32_t kImaCodeBytesPerSecond = 4000;
 constexpr uint32_t kImaBytesPerSecond = 4015;
 
 uint32_t Saturate(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX)); }
-uint32_t Count(Samples samples) { return Saturate(samples.size()); }
+uint32_t Count(const Samples& samples) { return Saturate(samples.size()); }
 
 /// An exact length of time.
 struct Length {
@@ -98,7 +98,7 @@ class MovieBuilder {
     return BuildTrack({kind, videoLength_, frameTimeScale_, frameMediaDuration_, width_, height_});
   }
 
-  static void AddSizesAndOffsets(QuickTimeContainer& table, Samples samples) {
+  static void AddSizesAndOffsets(QuickTimeContainer& table, const Samples& samples) {
     table.AddChild("stsc", STSCAtom());
     table.AddChild("stsz", STSZAtom(samples));
     table.AddChild("co64", ChunkOffsetTableAtom(samples));

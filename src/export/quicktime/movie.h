@@ -20,18 +20,18 @@ struct VideoTrack {
   Bytes mpeg4Header;
   Bytes sps;
   Bytes pps;
-  std::vector<SampleRecord> samples;
+  Samples samples;
   std::vector<uint32_t> keyFrames;  ///< Counted from 1.
 };
 
 struct SoundTrack {
   AudioFormat format;
-  std::vector<SampleRecord> samples;
+  Samples samples;
 };
 
 struct TextTrack {
   AtomBase description;
-  std::vector<SampleRecord> samples;
+  Samples samples;
 };
 
 /// All that the movie atom says.

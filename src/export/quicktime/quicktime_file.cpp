@@ -87,8 +87,7 @@ bool QuickTimeFile::AddVideoSample(bool key, ByteView data) {
   return true;
 }
 
-bool QuickTimeFile::Append(std::vector<quicktime::SampleRecord>& samples, ByteView prefix, ByteView data,
-                           size_t headersSize) {
+bool QuickTimeFile::Append(quicktime::Samples& samples, ByteView prefix, ByteView data, size_t headersSize) {
   const uint64_t start = file_.size();
   const uint64_t size = prefix.size() + data.size();
   const uint64_t movieSize = MovieSizeBound(movie_) + headersSize;

@@ -31,7 +31,7 @@ class QuickTimeFile {
  private:
   bool AddVideoSample(bool key, ByteView data);
   /// `headersSize` is what the sample adds to the sample description.
-  bool Append(std::vector<quicktime::SampleRecord>& samples, ByteView prefix, ByteView data, size_t headersSize = 0);
+  bool Append(quicktime::Samples& samples, ByteView prefix, ByteView data, size_t headersSize = 0);
 
   GrowingFile file_;
   quicktime::Movie movie_;
