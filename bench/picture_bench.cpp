@@ -186,7 +186,7 @@ const bool kRows[] = {
     AddRow({"decode/DIB 1080p at 640x360", "ms", "swscale, bilinear", AtMost(1), [] { return Dib(kThumbnail); }}),
     AddRow({"decode/JPEG 1080p", "ms", "libavcodec's encoder", AtMost(1), Jpeg}),
     AddRow({"decode/BGRA 1080p at 1280x720", "ms", "bare libyuv scale, convert", AtMost(1.1), Paint}),
-    AddRow({"decode/picture allocations", "per picture", "limit", AtMost(1), PaintAllocations}),
+    AddRow({"decode/picture allocations", "per 3 pictures", "limit", AtMost(1), PaintAllocations}),
 };
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(Decompressor, DrainingEndsEvenWhenNoPictureComes) {
   const VideoStream stream = SmallStream(kH264, 4);
   const Bytes& key = stream.frames[0].data;
   constexpr uint8_t kKeySlice[] = {0, 0, 1, 0x65};
-  const Bytes headers(key.begin(), std::ranges::search(key, kKeySlice).begin());
+  const Bytes headers(key.begin(), std::search(key.begin(), key.end(), std::begin(kKeySlice), std::end(kKeySlice)));
 
   // Without their key frame, these are swallowed.
   CDecompressor decoder;

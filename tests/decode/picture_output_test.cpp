@@ -217,7 +217,7 @@ TEST(PictureOutput, JpegIsBaselineOnBlackAndFollowsTheQuality) {
   EXPECT_GT(ComparePictures(DecodeImageWithFfmpeg(file, "bgr24"), expected).psnr, 40);
   // A baseline frame header: 8 bits, the size, and three components of which luma is sampled 2 x 2.
   constexpr uint8_t kFrameHeader[] = {0xFF, 0xC0, 0, 17, 8, 272 >> 8, 272 & 255, 352 >> 8, 352 & 255, 3, 1, 0x22};
-  EXPECT_FALSE(std::ranges::search(file, kFrameHeader).empty());
+  EXPECT_NE(std::search(file.begin(), file.end(), std::begin(kFrameHeader), std::end(kFrameHeader)), file.end());
 
   Bytes tooSmall(file.size() - 1);
   EXPECT_EQ(decoder.GetJpeg(tooSmall, 95, {352, 272}, {0, 0, 320, 240}, {320, 240}, nullptr), kPictureEncodingFailed);
