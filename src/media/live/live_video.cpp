@@ -28,7 +28,8 @@ bool LiveVideo::Decode(SourceId camera, const MediaFrame& frame) {
     decoder.Open(record.standard, {record.width, record.height});
   }
   if (!decoder.IsOpen()) return false;
-  decoder.Decompress(frame.data);
+  // An empty frame would drain the decoder, which then shows nothing right until the next key frame.
+  if (!frame.data.empty()) decoder.Decompress(frame.data);
   decoders_.SetPictureNumber(camera, liveFrameCounter_++);
   return decoder.HasPicture();
 }
