@@ -61,6 +61,10 @@ enum {
   HXAPI_EVENT_TIME_TRIGGER_CHANGED = 44,
   /** A time trigger is gone. value: its id. */
   HXAPI_EVENT_TIME_TRIGGER_REMOVED = 45,
+  /** value: 1 while an event link is triggered, else 0. data: the link's id, an int32_t. */
+  HXAPI_EVENT_LINK_TRIGGERED = 49,
+  /** value: an HXAPI_CHANGE_* of an event link; a removed one can still be read. data: its id, an int32_t. */
+  HXAPI_EVENT_LINK_CHANGED = 51,
   /** Binary data was stored. value: the address of its key. */
   HXAPI_EVENT_BINARY_DATA_STORED = 52,
   /** Binary data was deleted. value: the address of its key. */
@@ -87,6 +91,10 @@ enum {
   HXAPI_EVENT_DETECTED_CAMERAS = 70,
   /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */
   HXAPI_EVENT_LOGIN_RESULT = 71,
+  /** value: an HXAPI_CHANGE_* of a monitoring profile or a client event. data: HXAPI_MonitoringNotice. */
+  HXAPI_EVENT_MONITORING_CHANGED = 72,
+  /** value: 1 while a source group is in alarm, else 0. data: the group's id, an int32_t. */
+  HXAPI_EVENT_SOURCE_GROUP_ALARM = 73,
   /** The answer to a directory query. value 2: the server refused the query. */
   HXAPI_EVENT_DIRECTORY_RESULT = 74,
   /** The adapters that a scan for IP cameras uses; it precedes the cameras. value: 1. data: HXAPI_DetectionAdapterList.
@@ -98,6 +106,9 @@ enum {
 
 /** In the value of HXAPI_EVENT_CONFIG: the server answered a change and sent no configuration with it. */
 enum { HXAPI_CONFIG_NO_DOCUMENT = 0x10000 };
+
+/** What a configuration did to a link, a profile or a client event. A handle's first one reports no additions. */
+enum { HXAPI_CHANGE_ADDED = 1, HXAPI_CHANGE_REMOVED = 2, HXAPI_CHANGE_MODIFIED = 3 };
 
 /** The data of most events: which source, and when. Fields that an event does not name are zero. */
 typedef struct HXAPI_EventRecord {

@@ -37,6 +37,7 @@
 #ifndef HXAPI_HXAPI_H
 #define HXAPI_HXAPI_H
 
+#include <hxapi/associations.h>
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
 #include <hxapi/callback.h>
@@ -45,14 +46,16 @@
 #include <hxapi/device_templates.h>
 #include <hxapi/devices.h>
 #include <hxapi/event_kinds.h>
+#include <hxapi/event_links.h>
+#include <hxapi/monitoring.h>
 #include <hxapi/ownership.h>
 #include <hxapi/pictures.h>
-#include <hxapi/profiles.h>
 #include <hxapi/platform.h>
+#include <hxapi/profiles.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
 #include <hxapi/server.h>
-#include <hxapi/triggers.h>
 #include <hxapi/streaming.h>
+#include <hxapi/triggers.h>
 
 #endif

@@ -90,6 +90,11 @@ XmlNode XmlNode::Set(const char* name, double value) const {
   return Set(name, text.data());
 }
 
+XmlNode XmlNode::Unset(const char* name) const {
+  if (*this) raw()->DeleteAttribute(name);
+  return *this;
+}
+
 XmlNode XmlNode::SetContent(const char* text) const {
   if (*this) raw()->SetText(text ? text : "");
   return *this;

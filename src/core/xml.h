@@ -123,6 +123,8 @@ class XmlNode : public XmlElement {
   /// Eight significant digits, with a decimal point.
   XmlNode Set(const char* name, double value) const;
 
+  XmlNode Unset(const char* name) const;
+
   XmlNode SetContent(const char* text) const;
 
   tinyxml2::XMLElement* raw() const { return const_cast<tinyxml2::XMLElement*>(XmlElement::raw()); }

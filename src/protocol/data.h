@@ -1,6 +1,9 @@
 #pragma once
 
 #include "connection/services.h"
+#include "control/associations/associations.h"
+#include "control/events/events_parser.h"
+#include "control/events/monitoring_requests.h"
 #include "control/ptz/digital_ptz_cameras.h"
 #include "control/triggers/device_triggers.h"
 #include "control/triggers/soft_triggers.h"
@@ -56,6 +59,14 @@ struct CData {
   SoftTriggers softTriggers{sources, services.rights, services.documents, services.requests, services.events};
   TimeTriggers timeTriggers{sources, services.documents, services.requests, services.events};
   TriggerSearch triggerSearch{services.modules, services.requests, services.events};
+  SupportedEvents supportedEvents{};
+  EventLinks eventLinks{supportedEvents,    services.modules,  services.rights,
+                        services.documents, services.requests, services.events};
+  MonitoringProfiles monitoringProfiles{services.modules, services.documents, services.events};
+  MonitoringRequests monitoringRequests{monitoringProfiles, services.modules, services.rights, services.requests};
+  SourceGroups sourceGroups{services.modules, services.events};
+  EventsParser eventsParser{supportedEvents, eventLinks, monitoringProfiles, sourceGroups};
+  Associations associations{cameras, services.modules, services.rights, services.requests};
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};

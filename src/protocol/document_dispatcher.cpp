@@ -62,6 +62,8 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.exportProfiles.ParseExportProfiles(root.Child("Export"));
 
   // Events, associations and alerts
+  data.eventsParser.ParseEvents(kKind, root.Child("Events"));
+  data.associations.ParseAssociations(root.Child("Associations"));
 
   data.services.documents.configReceived = true;
 }
@@ -89,6 +91,8 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
 
   // Events, associations and alerts
+  data.eventsParser.ParseEvents(kKind, root.Child("Events"));
+  data.associations.ParseAssociations(root.Child("Associations"));
 }
 
 }  // namespace

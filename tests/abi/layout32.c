@@ -136,6 +136,38 @@ SIZE(HXAPI_TimeServers, 28);
 AT(HXAPI_TimeServers, serverEnabled, 12);
 AT(HXAPI_TimeServers, cameraServerEnabled, 24);
 
+/* associations.h */
+SIZE(HXAPI_AssociationItem, 24);
+AT(HXAPI_AssociationItem, statusOnly, 20);
+SIZE(HXAPI_AssociationInfo, 72);
+AT(HXAPI_AssociationInfo, camera, 12);
+AT(HXAPI_AssociationInfo, fontFace, 36);
+AT(HXAPI_AssociationInfo, fontSize, 44);
+AT(HXAPI_AssociationInfo, items, 64);
+
+/* event_links.h */
+SIZE(HXAPI_EventLinkInfo, 232);
+AT(HXAPI_EventLinkInfo, log, 24);
+AT(HXAPI_EventLinkInfo, targetKind, 40);
+AT(HXAPI_EventLinkInfo, schedule, 52);
+AT(HXAPI_EventLinkInfo, association, 220);
+SIZE(HXAPI_SourceGroupInfo, 20);
+AT(HXAPI_SourceGroupInfo, name, 12);
+SIZE(HXAPI_SourceGroupItem, 28);
+AT(HXAPI_SourceGroupItem, inverse, 24);
+
+/* monitoring.h */
+SIZE(HXAPI_MonitoringNotice, 12);
+SIZE(HXAPI_EventMonitoringProfileInfo, 32);
+AT(HXAPI_EventMonitoringProfileInfo, name, 8);
+AT(HXAPI_EventMonitoringProfileInfo, description, 16);
+SIZE(HXAPI_ClientEventInfo, 96);
+AT(HXAPI_ClientEventInfo, message, 20);
+AT(HXAPI_ClientEventInfo, guid, 24);
+AT(HXAPI_ClientEventInfo, sourceKind, 64);
+AT(HXAPI_ClientEventInfo, actionKind, 76);
+AT(HXAPI_ClientEventInfo, actionText, 92);
+
 /* triggers.h */
 SIZE(HXAPI_TriggerNameNotice, 12);
 AT(HXAPI_TriggerNameNotice, nameChanged, 8);

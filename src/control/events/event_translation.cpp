@@ -73,7 +73,7 @@ bool WriteLinkAction(const EventTargetInfo& target, XmlNode element, ActionWrite
     case HXAPI_LINK_VIDEO_RECALL: action.target = target.id; break;
     case HXAPI_LINK_PTZ:
       action.ptzParameter = static_cast<int32_t>(target.ptzOpcode ? target.extra : target.extra & kParameterMask);
-      action.ptzOpcode = target.ptzOpcode ? target.ptzOpcode : static_cast<int32_t>(target.extra >> kOpcodeShift);
+      action.ptzOpcode = target.ptzOpcode.value_or(static_cast<int32_t>(target.extra >> kOpcodeShift));
       break;
     case HXAPI_LINK_ARCHIVE:
       // An archive has no device: all that lies below the module is its id.

@@ -2,6 +2,7 @@
 
 #include <hxapi/event_kinds.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ struct EventTargetInfo {
   uint32_t extra = 0;
   std::string name = {};
   std::vector<std::string> folderPath = {};
-  /// When not 0, the opcode of a PTZ command, and all of `extra` is its parameter. Hosts never see it.
-  int32_t ptzOpcode = 0;
+  /// The opcode of a PTZ command, which hosts never see. Without it, the upper half of `extra` is the opcode.
+  std::optional<int32_t> ptzOpcode = {};
 
   /// As for sources. Names and folders do not count.
   bool SameAs(const EventTargetInfo& other) const {
