@@ -1,0 +1,14 @@
+#pragma once
+
+#include "decode/decore/state.h"
+
+// From a block's bits to its samples (ISO/IEC 14496-2, 7.4). Both leave their 64 values in the bitstream's block and
+// fill the block's part of the capture. Errors travel through the reader's flag.
+
+namespace hx::decore {
+
+/// `coded` is the block's bit of the pattern: without it only the DC is read.
+void DecodeIntraBlock(DecoreState& state, size_t block, bool coded, bool acPrediction);
+void DecodeInterBlock(DecoreState& state, size_t block);
+
+}  // namespace hx::decore

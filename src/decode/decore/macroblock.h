@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "decode/decore/state.h"
+
+namespace hx::decore {
+
+/// The pictures that one VOP writes and reads.
+struct PictureRoles {
+  const Picture& destination;
+  const Picture& forward;
+  const Picture& backward;
+};
+
+/// Decodes the macroblocks of one VOP (ISO/IEC 14496-2, 6.2.7), each at the state's cursor, and advances its column and
+/// row. Errors travel through the reader's flag.
+class MacroblockDecoder {
+ public:
+  MacroblockDecoder(DecoreState& state, const PictureRoles& roles) : state_(state), bits_(state.bits), roles_(roles) {}
+
+  /// For I- and P-VOPs. Runs the watermark check.
+  void DecodeMacroblock();
+  void DecodeBMacroblock();
+
+ private:
+  /// The first five are the numbers that MCBPC carries.
+  enum class Type { kInter, kInterQ, kInter4V, kIntra, kIntraQ, kDirect = 6, kInterpolated, kBackward, kForward };
+
+  struct Header {
+    bool intra() const { return type == Type::kIntra || type == Type::kIntraQ; }
+
+    Type type = Type::kInter;
+    int pattern = 0;
+    bool acPrediction = false;
+    bool fieldDct = false;
+    Motion forward;
+    Motion backward;
+  };
+
+  /// For the top field or the frame, and for the bottom field.
+  using RunningPredictors = std::array<MotionVector, 2>;
+
+  bool ReadHeader(Header& header);
+  std::optional<int> ReadMcbpc();
+  int ReadCbpy(bool intra);
+  void ReadVectors(Motion& motion);
+
+  void ReadBHeader(Header& header);
+  Type ReadBType();
+  void DecodeBMotionVector(Motion& motion, int fcode, RunningPredictors& predictors);
+
+  void ReadFieldReferences(Motion& motion);
+  void ChangeQuantiser(int change);
+  MacroblockPlace PlaceOf(const Header& header) const;
+  void AddResiduals(int pattern, const MacroblockPlace& place);
+
+  DecoreState& state_;
+  DecoreBitstream& bits_;
+  PictureRoles roles_;
+  RunningPredictors forwardPredictors_{};
+  RunningPredictors backwardPredictors_{};
+};
+
+}  // namespace hx::decore

@@ -1,0 +1,169 @@
+#include "decode/decore/mpeg2.h"
+
+#include <optional>
+
+#include "decode/decore/mpeg2_codes.h"
+#include "decode/decore/mpeg2_macroblock.h"
+
+namespace hx::decore {
+namespace {
+
+enum StartCode : uint32_t {
+  kPictureStart = 0x100,
+  kFirstSlice = 0x101,
+  kLastSlice = 0x1AF,
+  kUserData = 0x1B2,
+  kSequenceHeader = 0x1B3,
+  kExtension = 0x1B5,
+  kSequenceEnd = 0x1B7,
+  kGroupStart = 0x1B8,
+};
+constexpr int kSequenceExtension = 1;
+constexpr int kPictureCodingExtension = 8;
+constexpr int kFramePicture = 3;
+constexpr size_t kHeaderSearchPositions = 128;
+
+// What the headers hold that the levels do not depend on.
+constexpr int kSequenceHeaderBits = 62;  // Up to the flags that load the matrices.
+constexpr int kSequenceExtensionBits = 44;
+constexpr int kGroupHeaderBits = 27;
+constexpr int kCompositeDisplayBits = 20;
+
+void NextStartCodePrefix(BitReader& bits) {
+  bits.Seek([&] { return bits.ShowBits(24) == 1; });
+}
+
+Mpeg2Coding ReadPictureCodingExtension(BitReader& bits) {
+  Mpeg2Coding coding;
+  for (int& fcode : coding.forwardFcodes) fcode = bits.GetBits(4);
+  bits.FlushBits(4 + 4);  // the backward f_codes
+  coding.intraDcPrecision = bits.GetBits(2);
+  coding.framePicture = bits.GetBits(2) == kFramePicture;
+  bits.FlushBits(1);  // top_field_first
+  coding.framePredFrameDct = bits.GetBit();
+  coding.concealmentVectors = bits.GetBit();
+  bits.FlushBits(1);  // q_scale_type
+  coding.intraVlcFormat = bits.GetBit();
+  coding.alternateScan = bits.GetBit();
+  bits.FlushBits(3);  // repeat_first_field, chroma_420_type, progressive_frame
+  if (bits.GetBit()) bits.FlushBits(kCompositeDisplayBits);
+  return coding;
+}
+
+/// Reads the extensions and user data after a header. An extension that is not understood is a decode error.
+void ReadMpeg2Extensions(BitReader& bits, Mpeg2Coding& coding) {
+  for (;;) {
+    NextStartCodePrefix(bits);
+    if (bits.Accept(kUserData, 32)) continue;
+    if (!bits.Accept(kExtension, 32)) return;
+    switch (bits.GetBits(4)) {
+      case kSequenceExtension: bits.FlushBits(kSequenceExtensionBits); break;
+      case kPictureCodingExtension: coding = ReadPictureCodingExtension(bits); break;
+      default: return bits.Fail();
+    }
+  }
+}
+
+/// Reads up to and including the picture's start code.
+bool ReadSequenceHeaders(BitReader& bits, Mpeg2Coding& coding) {
+  for (;;) {
+    NextStartCodePrefix(bits);
+    const uint32_t code = bits.ShowBits(32);
+    bits.FlushBits(32);
+    switch (code) {
+      case kPictureStart: return true;
+      case kSequenceEnd: return false;
+      case kGroupStart: bits.FlushBits(kGroupHeaderBits); break;
+      case kSequenceHeader:
+        bits.FlushBits(kSequenceHeaderBits);
+        for (int matrix = 0; matrix < 2; ++matrix) bits.FlushBits(bits.GetBit() ? 8 * kBlockSize : 0);
+        break;
+      default: bits.Fail(); return false;
+    }
+    ReadMpeg2Extensions(bits, coding);
+  }
+}
+
+Mpeg2PictureType ReadPictureHeader(BitReader& bits) {
+  constexpr int kVectorFieldBits = 4;  // full_pel and f_code, which the coding extension supersedes
+  bits.FlushBits(10);                  // temporal_reference
+  const auto type = static_cast<Mpeg2PictureType>(bits.GetBits(3));
+  bits.FlushBits(16);  // vbv_delay
+  if (type == Mpeg2PictureType::kPredicted) bits.FlushBits(kVectorFieldBits);
+  if (type == Mpeg2PictureType::kBidirectional) bits.FlushBits(2 * kVectorFieldBits);
+  return type;
+}
+
+int ReadMacroblockAddressIncrement(BitReader& bits) {
+  constexpr int kEscapeIncrement = 33;
+  for (int escaped = 0;;) {
+    const int value = ReadCode<mpeg2::kAddressIncrementCodes>(bits, kInvalidCode);
+    if (value == kInvalidCode) return 1;
+    if (value > 0) return escaped + value;
+    if (value == kEscape) escaped = std::min(escaped + kEscapeIncrement, kMaxColumns * kMaxRows);
+  }
+}
+
+/// The address of the slice's first macroblock. Nothing when no slice comes next.
+std::optional<int> ReadSliceHeader(BitReader& bits, int columns) {
+  NextStartCodePrefix(bits);
+  const uint32_t code = bits.ShowBits(32);
+  if (code < kFirstSlice || code > kLastSlice) return {};
+  bits.FlushBits(32 + 5);          // the start code, quantiser_scale_code
+  if (bits.GetBit()) bits.Fail();  // extra_bit_slice
+  return static_cast<int>(code - kFirstSlice) * columns + ReadMacroblockAddressIncrement(bits) - 1;
+}
+
+/// Walks a slice from the macroblock at `address`. False when the picture ends with it.
+bool VerifySlice(DecoreState& state, Mpeg2PictureType type, int address) {
+  MacroblockCursor& cursor = state.cursor;
+  Mpeg2MacroblockReader reader(state.bits, state.mpeg2, type);
+  // Slices may repeat addresses, so the cursor's count is what bounds the work.
+  for (int pending = 1; address < cursor.count() && !cursor.AtEnd(); ++address, --pending) {
+    if (pending == 0) {
+      if (state.bits.ShowBits(23) == 0) return true;
+      pending = ReadMacroblockAddressIncrement(state.bits);
+    }
+    pending == 1 ? reader.VerifyMpeg2Macroblock() : reader.SkipMpeg2Macroblock();
+    cursor.Advance();
+    state.VerifyMacroblock();
+    ++cursor.number;
+    if (state.bits.failed()) return true;
+  }
+  return false;
+}
+
+void VerifySlices(DecoreState& state, Mpeg2PictureType type) {
+  // After an error every slice stops at its first macroblock. The status keeps the place of the error itself.
+  std::optional<WatermarkStatus> firstError;
+  while (const std::optional<int> address = ReadSliceHeader(state.bits, state.cursor.columns)) {
+    const bool goesOn = VerifySlice(state, type, *address);
+    if (state.bits.failed() && !firstError) {
+      state.ReportDecodeError();
+      firstError = state.watermarkStatus;
+    }
+    if (!goesOn) break;
+  }
+  if (firstError) state.watermarkStatus = *firstError;
+}
+
+}  // namespace
+
+bool VerifyMpeg2Picture(DecoreState& state, ByteView data) {
+  BitReader& bits = state.bits;
+  bits.Init(data);
+  const auto atHeader = [&] { return bits.ShowBits(32) == kSequenceHeader || bits.ShowBits(32) == kPictureStart; };
+  if (!bits.Seek(atHeader, kHeaderSearchPositions) || !ReadSequenceHeaders(bits, state.mpeg2)) return false;
+  const Mpeg2PictureType type = ReadPictureHeader(bits);
+  ReadMpeg2Extensions(bits, state.mpeg2);
+
+  if (type != Mpeg2PictureType::kBidirectional) {
+    state.cursor.Rewind();
+    state.watermarkStatus.tampered = false;
+    VerifySlices(state, type);
+  }
+  ++state.pictureCounter;
+  return true;
+}
+
+}  // namespace hx::decore

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/bytes.h"
+#include "decode/decore/state.h"
+
+namespace hx::decore {
+
+/// Parses one frame picture of MPEG-2 video (ISO/IEC 13818-2) down to its levels and checks their watermark. Nothing is
+/// reconstructed. False when the data leads to no picture header. An error after it only sets the reader's flag.
+bool VerifyMpeg2Picture(DecoreState& state, ByteView data);
+
+}  // namespace hx::decore

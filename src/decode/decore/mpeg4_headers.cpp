@@ -1,0 +1,165 @@
+#include "decode/decore/mpeg4_headers.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace hx::decore {
+namespace {
+
+constexpr uint32_t kLayerStartCode = 0x120;
+constexpr uint32_t kUserDataStartCode = 0x1B2;
+constexpr uint32_t kGovStartCode = 0x1B3;
+constexpr int kVideoObjectIdBits = 5;
+constexpr int kLayerIdBits = 4;
+
+constexpr int kExtendedAspectRatio = 15;
+constexpr int kRectangularShape = 0;
+constexpr int kVbvParameterBits = 79;
+
+// clang-format off
+constexpr DecoreTables kDefaultTables{
+    .intraMatrix = { 8, 17, 18, 19, 21, 23, 25, 27,
+                    17, 18, 19, 21, 23, 25, 27, 28,
+                    20, 21, 22, 23, 24, 26, 28, 30,
+                    21, 22, 23, 24, 26, 28, 30, 32,
+                    22, 23, 24, 26, 28, 30, 32, 35,
+                    23, 24, 26, 28, 30, 32, 35, 38,
+                    25, 26, 28, 30, 32, 35, 38, 41,
+                    27, 28, 30, 32, 35, 38, 41, 45},
+    .interMatrix = {16, 17, 18, 19, 20, 21, 22, 23,
+                    17, 18, 19, 20, 21, 22, 23, 24,
+                    18, 19, 20, 21, 22, 23, 24, 25,
+                    19, 20, 21, 22, 23, 24, 26, 27,
+                    20, 21, 22, 23, 25, 26, 27, 28,
+                    21, 22, 23, 24, 26, 27, 28, 30,
+                    22, 23, 24, 26, 27, 28, 30, 31,
+                    23, 24, 25, 27, 28, 30, 31, 33},
+};
+// clang-format on
+
+void SkipMarker(BitReader& bits) { bits.FlushBits(1); }
+
+/// Consumes a start code whose last `idBits` bits may be anything.
+bool AcceptStartCode(BitReader& bits, uint32_t code, int idBits) {
+  if (!bits.Accept(code >> idBits, 32 - idBits)) return false;
+  bits.FlushBits(idBits);
+  return true;
+}
+
+int TimeIncrementBits(const VolHeader& vol) {
+  return static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(vol.timeIncrementResolution - 1, 1))));
+}
+
+/// Reads a layer header from its start code to its size. False when there is none, or it is not rectangular.
+bool ReadLayerSize(BitReader& bits, VolHeader& vol) {
+  if (!AcceptStartCode(bits, kLayerStartCode, kLayerIdBits)) return false;
+  bits.FlushBits(1 + 8);  // random_accessible_vol, video_object_type_indication
+  vol.version = 1;
+  if (bits.GetBit()) {  // is_object_layer_identifier
+    vol.version = bits.GetBits(4);
+    bits.FlushBits(3);  // video_object_layer_priority
+  }
+  if (bits.GetBits(4) == kExtendedAspectRatio) bits.FlushBits(8 + 8);
+  if (bits.GetBit()) {      // vol_control_parameters
+    bits.FlushBits(2 + 1);  // chroma_format, low_delay
+    if (bits.GetBit()) bits.FlushBits(kVbvParameterBits);
+  }
+  if (bits.GetBits(2) != kRectangularShape) return false;
+  SkipMarker(bits);
+  vol.timeIncrementResolution = bits.GetBits(16);
+  SkipMarker(bits);
+  if (bits.GetBit()) bits.FlushBits(TimeIncrementBits(vol));  // fixed_vop_rate
+  SkipMarker(bits);
+  vol.size.width = bits.GetBits(13);
+  SkipMarker(bits);
+  vol.size.height = bits.GetBits(13);
+  SkipMarker(bits);
+  return !bits.failed();
+}
+
+/// Reads a load flag and the matrix that it announces. False for a matrix without a first weight.
+bool LoadMatrix(BitReader& bits, Matrix& matrix) {
+  if (!bits.GetBit()) return true;
+  if (bits.ShowBits(8) == 0) return false;
+  uint8_t weight = 0;
+  bool ended = false;
+  for (const uint8_t position : kZigzagScan) {
+    ended = ended || bits.Accept(0, 8);
+    if (!ended) weight = static_cast<uint8_t>(bits.GetBits(8));
+    matrix[position] = weight;
+  }
+  return true;
+}
+
+/// Reads the rest of a layer header. False as soon as it asks for a tool that this decoder lacks.
+bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
+  const bool laterVersion = vol.version != 1;
+  vol.interlaced = bits.GetBit();
+  bits.FlushBits(1);                                          // obmc_disable
+  if (bits.GetBits(laterVersion ? 2 : 1) != 0) return false;  // sprite_enable
+  vol.quantPrecision = VolHeader{}.quantPrecision;
+  if (bits.GetBit()) {  // not_8_bit
+    vol.quantPrecision = bits.GetBits(4);
+    bits.FlushBits(4);  // bits_per_pixel
+  }
+  vol.mpegQuantisation = bits.GetBit();
+  if (vol.mpegQuantisation && !(LoadMatrix(bits, tables.intraMatrix) && LoadMatrix(bits, tables.interMatrix))) {
+    return false;
+  }
+  if (laterVersion && bits.GetBit()) return false;         // quarter_sample
+  if (!bits.GetBit()) return false;                        // complexity_estimation_disable
+  bits.FlushBits(1);                                       // resync_marker_disable: a marker is a decode error anyway
+  if (bits.GetBit()) return false;                         // data_partitioned
+  if (laterVersion && bits.GetBits(2) != 0) return false;  // newpred_enable, reduced_resolution_vop_enable
+  if (bits.GetBit()) return false;                         // scalability
+  return !bits.failed();
+}
+
+bool Fits(Size size, Size limit) {
+  return size.width > 0 && size.width <= limit.width && size.height > 0 && size.height <= limit.height;
+}
+
+}  // namespace
+
+void BuildDecoderTables(DecoreTables& tables) { tables = kDefaultTables; }
+
+VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTables& tables) {
+  if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits)) return VolResult::kAbsent;
+  vol.supported = ReadLayerSize(bits, vol) && Fits(vol.size, limit) && ReadLayerTools(bits, vol, tables);
+  return vol.supported && bits.ShowBitsByteAligned(32) != kUserDataStartCode ? VolResult::kRead : VolResult::kRefused;
+}
+
+void DecodeGovHeader(BitReader& bits, GovHeader& gov) {
+  bits.NextStartCode();
+  if (bits.Accept(kGovStartCode, 32)) gov = {bits.GetBits(18), bits.GetBit(), bits.GetBit()};
+}
+
+bool DecodeVopHeader(BitReader& bits, const VolHeader& vol, VopHeader& vop) {
+  bits.NextStartCode();
+  if (!vol.supported || !bits.Accept(kVopStartCode, 32)) return false;
+  vop.type = static_cast<VopType>(bits.GetBits(2));
+  while (bits.GetBit()) ++vop.moduloTimeBase;
+  SkipMarker(bits);
+  vop.timeIncrement = bits.GetBits(TimeIncrementBits(vol));
+  SkipMarker(bits);
+  vop.coded = bits.GetBit();
+  if (!vop.coded) return !bits.failed();
+
+  vop.roundingControl = vop.type == VopType::kPredicted && bits.GetBit();
+  bits.FlushBits(3);                      // intra_dc_vlc_thr: the DC always has its own code
+  if (vol.interlaced) bits.FlushBits(1);  // top_field_first
+  vop.alternateVerticalScan = vol.interlaced && bits.GetBit();
+  vop.quantiser = bits.GetBits(vol.quantPrecision);
+  vop.fcodeForward = vop.type != VopType::kIntra ? bits.GetBits(3) : 1;
+  vop.fcodeBackward = vop.type == VopType::kBidirectional ? bits.GetBits(3) : 1;
+  return !bits.failed() && vop.type != VopType::kSprite && vop.quantiser >= kMinQuantiser &&
+         vop.quantiser <= kMaxQuantiser && vop.fcodeForward != 0 && vop.fcodeBackward != 0;
+}
+
+std::optional<Size> ProbeVolSize(BitReader& bits) {
+  VolHeader vol;
+  if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits) || !ReadLayerSize(bits, vol)) return {};
+  return vol.size;
+}
+
+}  // namespace hx::decore

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+
+#include "decode/decore/bitstream.h"
+#include "decode/decore/conversion.h"
+#include "decode/decore/deblock.h"
+#include "decode/decore/decore.h"
+#include "decode/decore/intra_prediction.h"
+#include "decode/decore/motion_vectors.h"
+#include "decode/decore/mpeg4_headers.h"
+#include "decode/decore/picture.h"
+#include "decode/decore/watermark.h"
+
+namespace hx::decore {
+
+/// Walks a picture's macroblocks in raster order. The number is counted apart, because the watermark check falls
+/// between the two steps.
+struct MacroblockCursor {
+  void Rewind() { number = column = row = 0; }
+  void Advance() {
+    if (++column < columns) return;
+    column = 0;
+    ++row;
+  }
+  int count() const { return columns * rows; }
+  bool AtEnd() const { return number >= count(); }
+
+  int columns = 0;
+  int rows = 0;
+  int number = 0;
+  int column = 0;
+  int row = 0;
+};
+
+/// What Motion JPEG keeps from frame to frame.
+struct JpegSettings {
+  std::array<Matrix, 4> quantisation{};
+  int restartInterval = 0;  ///< In macroblocks; 0 for none.
+};
+
+/// The last picture coding extension of MPEG-2, as far as it changes the syntax.
+struct Mpeg2Coding {
+  std::array<int, 2> forwardFcodes{};  ///< Horizontal, vertical.
+  int intraDcPrecision = 0;
+  bool framePicture = false;
+  bool framePredFrameDct = false;
+  bool concealmentVectors = false;
+  bool intraVlcFormat = false;
+  bool alternateScan = false;
+};
+
+/// Everything that one decoder remembers. It lives in the caller's memory and is never destroyed.
+struct DecoreState {
+  const Picture& newestReference() const { return references[referenceToggle]; }
+  const Picture& olderReference() const { return references[!referenceToggle]; }
+
+  /// Checks the captured macroblock, once the cursor's column has moved past it.
+  void VerifyMacroblock() {
+    if (!verifying) return;
+    verifier.CheckMacroblock(cursor.number, cursor.column, bits.capture, watermarkStatus);
+    watermarkStatus.picture = pictureCounter;
+  }
+
+  /// A picture that cannot be read to its end counts as tampered with.
+  void ReportDecodeError() { watermarkStatus = {true, pictureCounter, static_cast<uint32_t>(cursor.number)}; }
+
+  DecoreTables& tables;
+  DecoreBitstream& bits;
+  Mode mode;
+  Size size;  ///< Of the buffers. A layer may show less.
+  bool decodeOrder;
+
+  MacroblockCursor cursor;
+  uint32_t pictureCounter = 0;
+
+  Picture workPicture;                ///< Buffer A: B-VOPs and JPEG pictures.
+  std::array<Picture, 2> references;  ///< Buffers B and C.
+  bool referenceToggle = true;
+  Picture display;
+  OutputConversion output;
+  uint32_t filterFlags = 0;  ///< 0 while post-processing is off.
+
+  VolHeader vol;
+  GovHeader gov;
+  VopHeader vop;
+  int quantiser = kMinQuantiser;
+  IntraPredictors intraPredictors;
+  MotionVectorStore motionVectors;
+  // Of the last I- or P-VOP.
+  QuantiserMap quantisers{};
+  bool notCoded[kMaxRows][kMaxColumns]{};
+
+  JpegSettings jpeg;
+  Mpeg2Coding mpeg2;
+
+  bool verifying = false;
+  WatermarkVerifier verifier;
+  WatermarkStatus watermarkStatus;
+};
+
+}  // namespace hx::decore
