@@ -1,0 +1,226 @@
+// Whole streams, with ffmpeg as their maker and as the judge.
+
+#include <algorithm>
+#include <future>
+#include <random>
+
+#include "decode/decore/harness.h"
+#include "decode/decore/idct.h"
+
+namespace hx::test {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+/// Moving, noisy and sharp, so that long codes and escapes occur.
+const char* const kBusy = "testsrc2=size=352x288,scroll=h=0.013:v=-0.02,noise=alls=14:allf=t";
+/// Fields that move apart, so that field prediction and field DCT are chosen.
+const char* const kCombed = "testsrc2=size=352x144:rate=50,scroll=h=0.01:v=0.01,tinterlace=merge";
+
+std::vector<Bytes> JudgedPictures(const VideoStream& stream) {
+  return DecodeWithFfmpeg(stream, stream.options.codec == kMjpeg ? "yuvj420p" : "yuv420p", "swapuv");
+}
+
+struct StreamCase {
+  const char* name;
+  Arguments arguments;
+  const char* source = kBusy;
+  int bFrames = 0;
+  int width = 352;
+  int height = 288;
+
+  VideoStream Make(Codec codec, int frames) const {
+    return MakeSupportedStream({codec, width, height, frames, 6, bFrames, source}, arguments);
+  }
+  friend void PrintTo(const StreamCase& streamCase, std::ostream* out) { *out << streamCase.name; }
+};
+
+class Mpeg4Stream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(Mpeg4Stream, MatchesFfmpegInDisplayOrder) {
+  const VideoStream stream = GetParam().Make(kMpeg4, 13);
+  const std::vector<Bytes> expected = JudgedPictures(stream);
+  ASSERT_EQ(expected.size(), stream.frames.size());
+
+  TestDecoder decoder(Mode::kMpeg4, stream.options.width, stream.options.height, false);
+  ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[0].data));
+  bool heldIsIntra = true;
+  for (size_t i = 1; i < stream.frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+    const Difference difference = ComparePictures(decoder.picture, expected[i - 1]);
+    EXPECT_GE(difference.psnr, 50);
+    const bool showsHeld = decoder.state().vop.type != decore::VopType::kBidirectional;
+    if (showsHeld && std::exchange(heldIsIntra, stream.frames[i].key)) {
+      EXPECT_LE(difference.largest, 2);
+    }
+  }
+}
+
+const char* const kRamp =
+    "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,"
+    "40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70,71";
+
+INSTANTIATE_TEST_SUITE_P(Decore, Mpeg4Stream,
+                         testing::ValuesIn(std::vector<StreamCase>{
+                             {"Plain", {}},
+                             {"Smallest", {}, kBusy, 0, 16, 16},
+                             {"Largest", {}, "", 0, 720, 576},
+                             {"MostlyStill", {}, "testsrc=size=352x288"},
+                             {"FastMotion", {}, "testsrc2=size=352x288,scroll=h=0.11:v=0.09"},
+                             {"FourVectors", {"-flags", "+bitexact+mv4"}},
+                             {"AcPrediction", {"-flags", "+bitexact+aic"}},
+                             {"ChangingQuantiser", {"-flags", "+bitexact+aic", "-mpv_flags", "+qp_rd", "-mbd", "rd"}},
+                             {"Interlaced", {"-flags", "+bitexact+ildct+ilme"}, kCombed},
+                             {"MpegQuantisation", {"-mpeg_quant", "1"}},
+                             {"LoadedMatrices", {"-mpeg_quant", "1", "-intra_matrix", kRamp, "-inter_matrix", kRamp}},
+                             {"Quantiser1", {"-qmin", "1", "-q:v", "1"}},
+                             {"Quantiser7", {"-q:v", "7"}},
+                             {"Quantiser16", {"-q:v", "16"}},
+                             {"Quantiser31", {"-q:v", "31"}},
+                             {"Bidirectional", {"-motion_est", "zero"}, kBusy, 2},
+                             {"BidirectionalMostlyStill", {"-motion_est", "zero"}, "testsrc=size=352x288", 2},
+                         }),
+                         testing::PrintToStringParamName());
+
+class JpegStream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(JpegStream, MatchesFfmpeg) {
+  const VideoStream stream = GetParam().Make(kMjpeg, 3);
+  const std::vector<Bytes> expected = JudgedPictures(stream);
+  ASSERT_EQ(expected.size(), 3u);
+  TestDecoder decoder(Mode::kMotionJpeg, stream.options.width, stream.options.height, false);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+    EXPECT_LE(ComparePictures(decoder.picture, expected[i]).largest, 2);
+  }
+  EXPECT_EQ(decoder.state().jpeg.restartInterval != 0, GetParam().name == std::string("Restarts"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decore, JpegStream,
+                         testing::ValuesIn(std::vector<StreamCase>{
+                             {"Fine", {"-qmin", "1", "-q:v", "1"}},
+                             {"Coarse", {"-q:v", "24"}},
+                             {"Largest", {}, "", 0, 720, 576},
+                             {"Restarts", {"-slices", "3"}},
+                         }),
+                         testing::PrintToStringParamName());
+
+class Mpeg2Stream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(Mpeg2Stream, IsWalkedToItsLastMacroblock) {
+  const VideoStream stream = GetParam().Make(kMpeg2, 10);
+  TestDecoder decoder(Mode::kMpeg2Verify, stream.options.width, stream.options.height);
+  for (const VideoFrame& frame : stream.frames) {
+    ASSERT_TRUE(decoder.DecodesCleanly(frame.data));
+    EXPECT_EQ(decoder.state().cursor.number, stream.options.width * stream.options.height / 256);
+    EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
+  }
+  EXPECT_EQ(decoder.state().pictureCounter, 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decore, Mpeg2Stream,
+                         testing::ValuesIn(std::vector<StreamCase>{
+                             {"Fine", {"-qmin", "1", "-q:v", "1"}},
+                             {"LongSkips", {}, "smptebars", 0, 720, 576},
+                             {"FastMotionWithB", {}, "testsrc2=size=352x288,scroll=h=0.11:v=0.09", 2},
+                             {"ChangingQuantiser", {"-mpv_flags", "+qp_rd", "-mbd", "rd", "-intra_matrix", kRamp}},
+                             {"Interlaced",
+                              {"-flags", "+bitexact+ildct+ilme", "-alternate_scan", "1", "-intra_vlc", "1", "-dc",
+                               "10"},
+                              kCombed},
+                         }),
+                         testing::PrintToStringParamName());
+
+// Walking a stream proves the lengths of the codes. Rebuilding its pictures from the capture proves their values.
+TEST(Mpeg2Pass, CapturesTheLevelsThatFfmpegDecodes) {
+  std::string flat = "8";
+  for (int i = 1; i < 64; ++i) flat += ",16";
+  for (const char* variant : {"0", "1"}) {
+    const VideoStream stream =
+        MakeSupportedStream({kMpeg2, 16, 16, 300, 1, 0,
+                             "testsrc2=size=320x240,noise=alls=9:allf=t,crop=16:16:mod(n*37\\,300):mod(n*23\\,220)"},
+                            {"-intra_matrix", flat, "-intra_vlc", variant, "-alternate_scan", variant, "-q:v", "3"});
+    const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p");
+    ASSERT_EQ(expected.size(), 300u);
+    TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+      Bytes rebuilt(expected[i].size());
+      const decore::Picture picture = decore::LayOutPicture(rebuilt.data(), 16, 16, 0);
+      for (size_t b = 0; b < decore::kBlocks; ++b) {
+        decore::Block block = decoder.state().bits.capture.levels[b];
+        for (size_t p = 0; p < block.size(); ++p) block[p] *= p == 0 ? 8 : 2 * 3;
+        decore::InverseDct(block);
+        decore::PutBlock(block, b, {picture, 0, 0});
+      }
+      ASSERT_LE(ComparePictures(rebuilt, expected[i]).largest, 1) << "variant " << variant << ", picture " << i;
+    }
+  }
+}
+
+struct Sample {
+  Mode mode;
+  VideoStream stream;
+};
+
+std::vector<Sample> SmallSamples() {
+  const auto make = [](Codec codec, int bFrames, const Arguments& arguments) {
+    return MakeSupportedStream({codec, 96, 64, 6, 6, bFrames, kBusy}, arguments);
+  };
+  return {{Mode::kMpeg4, make(kMpeg4, 0, {"-flags", "+bitexact+mv4+aic"})},
+          {Mode::kMpeg4, make(kMpeg4, 2, {"-flags", "+bitexact+ildct+ilme", "-mpeg_quant", "1"})},
+          {Mode::kMotionJpeg, make(kMjpeg, 0, {"-slices", "2"})},
+          {Mode::kMpeg2Verify, make(kMpeg2, 1, {"-flags", "+bitexact+ildct+ilme"})}};
+}
+
+TEST(DamagedStreams, LeaveTheDecoderAbleToDecodeTheNextKeyFrame) {
+  std::mt19937 random(1);
+  for (const auto& [mode, stream] : SmallSamples()) {
+    TestDecoder decoder(mode, 96, 64);
+    decoder.Verify({.enable = 3, .mode = 4});
+    ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[0].data));
+    const Bytes first = decoder.picture;
+
+    int noticed = 0;
+    for (int round = 0; round < 250; ++round) {
+      decoder.Run(Command::kPostProcessingLevel, round % 8 == 0 ? 100 : 0);
+      for (const VideoFrame& frame : stream.frames) {
+        Bytes data = frame.data;
+        // The headers are short, so they get a share of their own.
+        const size_t reach = random() % 3 == 0 ? std::min<size_t>(data.size(), 40) : data.size();
+        for (int flips = random() % 4; flips > 0; --flips) data[random() % reach] ^= 1 << random() % 8;
+        if (random() % 4 == 0) data.resize(random() % reach);
+        noticed += !decoder.DecodesCleanly(data);
+      }
+    }
+    EXPECT_GT(noticed, 250);
+    // A damaged header may have loaded a matrix, and a matrix stays.
+    if (decoder.state().vol.mpegQuantisation || decoder.state().tables.intraMatrix[1] != 17) continue;
+    ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[0].data));
+    EXPECT_EQ(decoder.picture, first);
+  }
+}
+
+TEST(TwoDecoders, DoNotDisturbEachOtherOnTwoThreads) {
+  const auto run = [](const Sample& sample) {
+    std::vector<std::pair<Bytes, Status>> outcomes;
+    TestDecoder decoder(sample.mode, 96, 64);
+    decoder.Verify({.enable = 1, .mode = 2});
+    for (int round = 0; round < 30; ++round) {
+      for (const VideoFrame& frame : sample.stream.frames) {
+        EXPECT_TRUE(decoder.DecodesCleanly(frame.data));
+        outcomes.emplace_back(decoder.picture, decoder.status());
+      }
+    }
+    return outcomes;
+  };
+  const std::vector<Sample> samples = SmallSamples();
+  std::vector<decltype(std::async(run, samples[0]))> together;
+  for (const Sample& sample : samples) together.push_back(std::async(std::launch::async, run, sample));
+  for (auto& outcomes : together) outcomes.wait();
+  for (size_t i = 0; i < samples.size(); ++i) EXPECT_TRUE(together[i].get() == run(samples[i])) << i;
+}
+
+}  // namespace
+}  // namespace hx::test

@@ -1,0 +1,305 @@
+// Hand-made frames, for what ffmpeg never writes.
+
+#include "decode/decore/harness.h"
+
+namespace hx::test {
+namespace {
+
+using Headers = Mpeg4Headers;
+
+// Intra macroblocks without AC levels. At quantiser 4 a DC difference of 1 is one step of brightness.
+const std::string kChromaDcs = "11 11";
+const std::string kFlatDcs = "011 011 011 011" + kChromaDcs;
+const std::string kGrey = "1 0 0011" + kFlatDcs;
+const std::string kBrighterBy8 = "1 0 0011 001 1000 011 011 011" + kChromaDcs;
+const std::string kDarkerBy8 = "1 0 0011 001 0111 011 011 011" + kChromaDcs;
+
+std::string Times(int count, const std::string& text) { return count == 0 ? "" : text + Times(count - 1, text); }
+
+TEST(Mpeg4Syntax, RefusesWhatItCannotDecode) {
+  const std::string version2 = "1 0010 001 0001 0 00";
+  const std::pair<const char*, Headers> refused[] = {
+      {"wider than the buffers", {.width = 17}},
+      {"taller than the buffers", {.height = 32}},
+      {"no width", {.width = 0}},
+      {"binary shape", {.layer = "0 0001 0 01"}},
+      {"sprites", {.tools = "0 1 1 0 0 1 1 0 0"}},
+      {"matrix that starts with 0", {.tools = "0 1 0 0 1 1 00000000 0 1 1 0 0"}},
+      {"complexity estimation", {.tools = "0 1 0 0 0 0 1 0 0"}},
+      {"data partitioning", {.tools = "0 1 0 0 0 1 1 1 0"}},
+      {"scalability", {.tools = "0 1 0 0 0 1 1 0 1"}},
+      {"quarter samples", {.layer = version2, .tools = "0 1 00 0 0 1 1 1 0 00 0"}},
+      {"new prediction", {.layer = version2, .tools = "0 1 00 0 0 0 1 1 0 10 0"}},
+      {"reduced resolution", {.layer = version2, .tools = "0 1 00 0 0 0 1 1 0 01 0"}},
+      {"quantiser 0", {.quantiser = 0}},
+      {"quantiser 33 in six bits", {.tools = "0 1 0 1 0110 1000 0 1 1 0 0", .quantiser = 16}},
+      {"fcode 0", {.type = Headers::kP, .fcode = 0}},
+      {"sprite VOP", {.type = Headers::kS}},
+  };
+  for (const auto& [why, headers] : refused) {
+    EXPECT_EQ(TestDecoder(Mode::kMpeg4, 16, 16).Decode(headers.Frame(kGrey)), Result::kFailure) << why;
+  }
+
+  const std::pair<const char*, Headers> accepted[] = {
+      {"version 2", {.layer = version2, .tools = "0 1 00 0 0 0 1 1 0 00 0"}},
+      {"extended aspect ratio and VBV", {.layer = "0 1111 00000100 00000011 1 01 1 1" + Times(79, "1") + "00"}},
+      {"no layer header", {.tools = ""}},
+  };
+  for (const auto& [why, headers] : accepted) {
+    TestDecoder decoder(Mode::kMpeg4, 16, 16);
+    EXPECT_TRUE(decoder.DecodesCleanly(headers.Frame(kBrighterBy8))) << why;
+    EXPECT_EQ(decoder.Luma(15, 15), 136) << why;
+  }
+}
+
+TEST(Mpeg4Syntax, RefusesTheVopsOfARefusedLayerUntilAnotherComes) {
+  TestDecoder decoder(Mode::kMpeg4, 16, 16);
+  EXPECT_EQ(decoder.Decode(Headers{.width = 4000}.Frame(kGrey)), Result::kFailure);
+  EXPECT_EQ(decoder.Decode(Headers{.tools = ""}.Frame(kGrey)), Result::kFailure);
+  EXPECT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
+}
+
+TEST(Mpeg4Syntax, SkipsAWholeStuffingByteAfterAnAlignedHeader) {
+  // Between them, these layers end at an aligned bit and at others.
+  for (const char* layer : {"0 0001 1 01 1 0 00", "1 0001 001 0001 0 00", "1 0001 001 0001 1 01 1 0 00"}) {
+    for (const char* tools : {"0 1 0 0 0 1 1 0 0", "0 1 0 0 1 0 0 1 1 0 0"}) {
+      EXPECT_TRUE(
+          TestDecoder(Mode::kMpeg4, 16, 16).DecodesCleanly(Headers{.layer = layer, .tools = tools}.Frame(kGrey)));
+    }
+  }
+  const Bytes data{0x7F, 0x12};
+  decore::BitReader bits;
+  bits.Init(data);
+  bits.NextStartCode();
+  bits.NextStartCode();
+  EXPECT_EQ(bits.ShowBits(32), 0x12000000u);
+  bits.FlushBits(8);
+  EXPECT_FALSE(bits.failed());
+  EXPECT_FALSE(bits.GetBit());
+  EXPECT_TRUE(bits.failed());
+}
+
+TEST(Mpeg4Syntax, RepeatsTheLastWeightOfAShortMatrix) {
+  TestDecoder decoder(Mode::kMpeg4, 16, 16);
+  ASSERT_TRUE(decoder.DecodesCleanly(
+      Headers{.tools = "0 1 0 0 1 1 00001000 00001001 00001010 00000000 0 1 1 0 0"}.Frame(kGrey)));
+  decore::Matrix expected;
+  expected.fill(10);
+  expected[0] = 8;
+  expected[1] = 9;
+  EXPECT_EQ(decoder.state().tables.intraMatrix, expected);
+}
+
+TEST(Mpeg4Syntax, ReportsAnErrorInsideAPictureAndStillShowsIt) {
+  const std::string firstBlockCoded = "1 0 00010 011";
+  const std::string rest = "011 011 011" + kChromaDcs + kGrey;
+  const std::pair<const char*, std::string> damaged[] = {
+      {"invalid MCBPC", "000000010" + kGrey},
+      {"invalid CBPY", "1 0 000001" + kGrey},
+      {"invalid coefficient", firstBlockCoded + "000000000111" + rest},
+      {"index past 63", firstBlockCoded + "0000011 11 1 111111 1 000000000001 1" + rest},
+      {"escape after an escape", firstBlockCoded + "0000011 0 0000011 0" + rest},
+      {"data cut short", "1 0 0011 011"},
+  };
+  for (const auto& [why, macroblock] : damaged) {
+    TestDecoder decoder(Mode::kMpeg4, 48, 16);
+    EXPECT_TRUE(decoder.StopsOnError(Headers{.width = 48}.Frame(kBrighterBy8 + macroblock))) << why;
+    EXPECT_EQ(decoder.status(), BrokenAt(0, 2)) << why;
+    EXPECT_EQ(decoder.Luma(0, 0), 136) << why;
+  }
+  const std::string lastIndex = firstBlockCoded + "0000011 11 1 111110 1 100000000000 1" + rest;
+  TestDecoder decoder(Mode::kMpeg4, 32, 16);
+  EXPECT_TRUE(decoder.DecodesCleanly(Headers{.width = 32}.Frame("000000001 000000001" + lastIndex)))
+      << "after stuffing";
+}
+
+TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {
+  for (int columns = 1; columns <= 9; ++columns) {
+    const int width = 16 * columns;
+    TestDecoder decoder(Mode::kMpeg4, width, 16);
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{.width = width}.Frame(kBrighterBy8 + Times(columns - 1, kGrey))));
+    const Bytes reference = decoder.picture;
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame(Times(columns, "1"))));
+    EXPECT_EQ(decoder.picture, reference) << columns;
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("")));
+    EXPECT_EQ(decoder.picture, reference) << columns;
+  }
+}
+
+TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsIt) {
+  TestDecoder decoder(Mode::kMpeg4, 16, 16, false);
+  decoder.Decode(Headers{}.Frame(kDarkerBy8));
+  decoder.Decode(Headers{}.Frame(kBrighterBy8));
+  EXPECT_EQ(decoder.Luma(0, 0), 120);
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = "", .coded = false}.Frame("")));
+  EXPECT_EQ(decoder.Luma(0, 0), 136);
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1")));
+  EXPECT_EQ(decoder.Luma(0, 0), 128) << "the mean of both references";
+}
+
+TEST(Mpeg4Syntax, PredictsBVopsWithRunningVectors) {
+  // The references step up at x = 16, by 8 from different bases.
+  TestDecoder decoder(Mode::kMpeg4, 32, 16);
+  decoder.Decode(Headers{.width = 32}.Frame(kDarkerBy8 + kBrighterBy8));
+  decoder.Decode(Headers{.width = 32}.Frame(kBrighterBy8 + kBrighterBy8));
+  const auto row = [&](const std::string& macroblocks) {
+    EXPECT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame(macroblocks)));
+    return std::vector{decoder.Luma(13, 0), decoder.Luma(14, 0), decoder.Luma(16, 0), decoder.Luma(17, 0)};
+  };
+  const std::string right2 = "000011 0 1";
+  const std::string left3 = "0000100 1 1";
+  // The second macroblock's -3 samples are added to the first one's +2.
+  EXPECT_THAT(row("01 0001" + right2 + "01 0001" + left3), testing::ElementsAre(120, 128, 120, 128));
+  EXPECT_THAT(row("01 001" + right2 + "01 001" + left3), testing::ElementsAre(136, 144, 136, 144));
+  // Each direction has its own predictor.
+  EXPECT_THAT(row("01 01" + right2 + "1 1" + "01 001" + left3), testing::ElementsAre(128, 132, 136, 136));
+}
+
+class JpegSyntax : public testing::Test {
+ protected:
+  static Bytes Packet(ByteView payload, int lengthChange = 0) {
+    Bytes packet;
+    ByteWriter(packet)
+        .Be(0x1D0u)
+        .Be(uint16_t(payload.size() + 5 + lengthChange))
+        .Be(uint16_t{0x8000})
+        .Be(uint8_t{2})
+        .Zeros(2)
+        .Put(payload);
+    return packet;
+  }
+  static Bytes Join(std::initializer_list<ByteView> parts) {
+    Bytes joined;
+    for (const ByteView part : parts) ByteWriter(joined).Put(part);
+    return joined;
+  }
+  Bytes WithSegment(const Bytes& segment) const {
+    return Join({ByteView(image_).first(2), segment, ByteView(image_).subspan(2)});
+  }
+  size_t Find(const Bytes& wanted) const { return std::ranges::search(image_, wanted).begin() - image_.begin(); }
+
+  const Bytes image_ = MakeSupportedStream({kMjpeg, 64, 48, 1}, {"-q:v", "2"}).frames.at(0).data;
+  TestDecoder decoder_{Mode::kMotionJpeg, 64, 48};
+};
+
+TEST_F(JpegSyntax, GathersPesPackets) {
+  ASSERT_TRUE(decoder_.DecodesCleanly(image_));
+  const size_t cut = Find({0xFF, 0x00}) + 1;  // Between a byte and its stuffing.
+  ASSERT_LT(cut, image_.size());
+  const ByteView front = ByteView(image_).first(cut);
+  const ByteView back = ByteView(image_).subspan(cut);
+  for (const Bytes& packets :
+       {Join({Packet(front), Bytes{1, 2, 3}, Packet(back)}), Join({Packet(front), Packet(back, 999)})}) {
+    TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
+    EXPECT_TRUE(decoder.DecodesCleanly(packets));
+    EXPECT_EQ(decoder.picture, decoder_.picture);
+  }
+  EXPECT_EQ(decoder_.Decode(Join({Packet(image_), Packet({}, -1)})), Result::kFailure);
+}
+
+TEST_F(JpegSyntax, RefusesUnknownSegmentsAndImpossibleLengths) {
+  EXPECT_TRUE(decoder_.DecodesCleanly(WithSegment({0xFF, 0xE0, 0, 4, 0xFF, 0xE1})));
+  for (const Bytes& segment :
+       std::vector<Bytes>{{0xFF, 0xE1, 0, 2}, {0xFF, 0xE0, 0, 1}, {0xFF, 0xDB, 0, 0}, {0xFF, 0xC4, 0xFF, 0xFF}}) {
+    EXPECT_EQ(decoder_.Decode(WithSegment(segment)), Result::kFailure) << testing::PrintToString(segment);
+  }
+  EXPECT_TRUE(decoder_.DecodesCleanly(Join({Bytes(127), image_})));
+  EXPECT_EQ(decoder_.Decode(Join({Bytes(128), image_})), Result::kFailure);
+}
+
+TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
+  Bytes twelveBits = image_;
+  twelveBits.at(Find({0xFF, 0xC0}) + 4) = 12;
+  EXPECT_TRUE(decoder_.StopsOnError(twelveBits));
+  EXPECT_EQ(decoder_.status(), BrokenAt(0, 1));
+  EXPECT_TRUE(decoder_.DecodesCleanly(image_));
+  EXPECT_EQ(decoder_.status().result, Result::kWatermarkIntact);
+}
+
+TEST(Mpeg2Syntax, ReportsWhatItCannotRead) {
+  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  const VideoStream displayExtension = MakeSupportedStream({kMpeg2, 64, 48, 1}, {"-seq_disp_ext", "always"});
+  EXPECT_TRUE(decoder.StopsOnError(displayExtension.frames.at(0).data));
+  EXPECT_EQ(decoder.status(), BrokenAt(0, 1));
+
+  const auto moving = [](int fcode) {
+    BitWriter out = Mpeg2Picture(true, fcode);
+    return PutMpeg2Slice(out, 0).Put("1 001 010 1").bytes();
+  };
+  EXPECT_TRUE(decoder.DecodesCleanly(moving(1)));
+  EXPECT_TRUE(decoder.StopsOnError(moving(0)));
+  EXPECT_EQ(decoder.status(), BrokenAt(2, 1));
+
+  EXPECT_EQ(decoder.Decode({0, 0, 1, 0xB7}), Result::kFailure);
+  decoder.Verify({});
+  EXPECT_EQ(decoder.Decode(moving(1)), Result::kFailure);
+}
+
+TEST(Mpeg2Syntax, RepeatedSlicesCostNoMoreThanOnePicture) {
+  BitWriter out = Mpeg2Picture(true);
+  for (int i = 0; i < 100; ++i) PutMpeg2Slice(out, 0).Put("1 001 1 1   010 001 1 1");
+  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().cursor.number, 12);
+}
+
+TEST(Commands, GiveTheMemoryRequirements) {
+  decore::DecoreHandle handle;
+  decore::DecoreMemory memory{};
+  const decore::DecoreStream stream{.width = 720, .height = 576};
+  EXPECT_EQ(Decore(nullptr, Command::kMemoryRequirements, &stream, &memory), Result::kBadArgument);
+  ASSERT_EQ(Decore(&handle, Command::kMemoryRequirements, &stream, &memory), Result::kSuccess);
+  EXPECT_THAT(memory.pictures, testing::Each(800256u));
+  EXPECT_EQ(memory.display, 622080u);
+}
+
+TEST(Commands, NeedASoundInit) {
+  const auto blocks = decore::DecoreInstance::Open(Mode::kMpeg4, 720, 576, OutputFormat::kYv12, false);
+  const auto init = [&](auto change) {
+    decore::DecoreStream stream = blocks->stream();
+    change(stream);
+    decore::DecoreHandle handle;
+    return Decore(&handle, Command::kInit, &stream);
+  };
+  EXPECT_EQ(init([](auto& s) { s.width = 736, s.height = 16; }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.width = 16, s.height = 592; }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.width = 0; }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.height = 120; }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.outputFormat = OutputFormat{12}; }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.pictures[2] = s.pictures[2].subspan(1); }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.state = {}; }), Result::kBadArgument);
+  EXPECT_EQ(init([](auto& s) { s.mode = Mode::kMpeg2Verify, s.outputFormat = {}, s.pictures = {}; }), Result::kSuccess);
+
+  decore::DecoreHandle unset;
+  decore::DecoreFrame frame;
+  uint32_t number = 0;
+  EXPECT_EQ(Decore(&unset, Command::kDecode, &frame), Result::kFailure);
+  EXPECT_EQ(Decore(&unset, Command::kStatus, &number, &number), Result::kWatermarkIntact);
+  EXPECT_EQ(TestDecoder(Mode{1}, 16, 16).Decode(Headers{}.Frame(kGrey)), Result::kFailure);
+}
+
+TEST(Commands, DecodeNeedsRoomOnlyToRender) {
+  TestDecoder decoder(Mode::kMpeg4, 16, 16);
+  const Bytes data = Headers{}.Frame(kGrey);
+  decore::DecoreFrame frame{.destination = ByteSpan(decoder.picture).subspan(1), .data = data, .stride = 16};
+  EXPECT_EQ(decoder.Run(Command::kDecode, &frame), Result::kBadArgument);
+  frame.render = false;
+  EXPECT_EQ(decoder.Run(Command::kRelease), Result::kSuccess);
+  EXPECT_EQ(decoder.Run(Command{7}, &frame), Result::kSuccess);
+  EXPECT_THAT(decoder.picture, testing::Each(0));
+}
+
+TEST(Commands, ProbeReadsTheSizeOfALeadingLayer) {
+  decore::DecoreHandle handle;
+  uint32_t size = 0;
+  const Bytes frame = Headers{.width = 1920, .height = 1080}.Frame("");
+  EXPECT_EQ(Decore(&handle, Command::kProbe, ByteView(frame), &size), Result::kSuccess);
+  EXPECT_EQ(size, 1920u * 4096 + 1080);
+  for (const Bytes& data : {Bytes(frame.begin(), frame.begin() + 14), Headers{.tools = ""}.Frame(""),
+                            Headers{.layer = "0 0001 0 01"}.Frame("")}) {
+    EXPECT_EQ(Decore(&handle, Command::kProbe, ByteView(data), &size), Result::kFailure);
+  }
+}
+
+}  // namespace
+}  // namespace hx::test

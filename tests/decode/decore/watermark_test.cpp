@@ -1,0 +1,127 @@
+#include <openssl/evp.h>
+
+#include "decode/decore/embedder.h"
+
+namespace hx::test {
+namespace {
+
+constexpr decore::WatermarkOptions kOptions{
+    .enable = 3, .mode = 2, .key = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 7, 6, 5, 4}};
+
+/// An embedder and a decoder that agree.
+struct Chain {
+  explicit Chain(Mode format, int columns = 12, const decore::WatermarkOptions& options = kOptions)
+      : embedder(format, columns, 3, options), decoder(format, 16 * columns, 48) {
+    EXPECT_EQ(decoder.Verify(options), Result::kSuccess);
+  }
+
+  Status Send(const PictureLevels& picture, bool predicted = false) {
+    EXPECT_TRUE(decoder.DecodesCleanly(embedder.Write(picture, predicted)));
+    return decoder.status();
+  }
+  Result SendMarked(bool predicted = false) { return Send(embedder.Mark(predicted), predicted).result; }
+
+  /// Changes the last level, which carries no bit, of each of these macroblocks.
+  Status SendChanged(std::initializer_list<int> macroblocks) {
+    PictureLevels picture = embedder.Mark();
+    for (const int number : macroblocks) picture[number][1].back() *= -1;
+    return Send(picture);
+  }
+
+  Embedder embedder;
+  TestDecoder decoder;
+};
+
+class WatermarkOf : public testing::TestWithParam<Mode> {};
+
+TEST_P(WatermarkOf, AMarkedStreamVerifiesInEveryModeButNotUnderAnotherKey) {
+  for (decore::WatermarkOptions options = {3, 0, kOptions.key}; options.mode <= 4; ++options.mode) {
+    Chain chain(GetParam(), 12, options);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(chain.SendMarked(GetParam() == Mode::kMpeg4 && i % 2 == 1), Result::kWatermarkIntact) << options.mode;
+    }
+    options.key[15] ^= 1;
+    chain.decoder.Verify(options);
+    EXPECT_EQ(chain.SendMarked(), Result::kWatermarkBroken);
+  }
+}
+
+// Twelve columns make groups that start at macroblocks 0, 5, 10, 12, 17, 22, 24, 29 and 34.
+TEST_P(WatermarkOf, AChangeShowsTwoGroupsLater) {
+  Chain chain(GetParam());
+  EXPECT_EQ(chain.SendChanged({4}), BrokenAt(0, 10));
+  EXPECT_EQ(chain.SendChanged({11}), BrokenAt(1, 17));
+  EXPECT_EQ(chain.SendChanged({12, 24}), BrokenAt(2, 22)) << "only a picture's first mismatch is kept";
+  EXPECT_EQ(chain.SendChanged({30}).result, Result::kWatermarkIntact);
+  EXPECT_EQ(chain.SendChanged({}), BrokenAt(4, 0));
+  EXPECT_EQ(chain.SendMarked(), Result::kWatermarkIntact);
+
+  PictureLevels picture = chain.embedder.Mark();
+  int& carrier = picture[5][0][0];
+  carrier = (std::abs(carrier) ^ 1) * (carrier < 0 ? -1 : 1);
+  EXPECT_EQ(chain.Send(picture), BrokenAt(6, 10)) << "a carrier's parity shows in its own group";
+}
+
+INSTANTIATE_TEST_SUITE_P(Decore, WatermarkOf, testing::Values(Mode::kMpeg4, Mode::kMotionJpeg, Mode::kMpeg2Verify),
+                         [](const auto& mode) { return "Mode" + std::to_string(static_cast<int>(mode.param)); });
+
+TEST(Watermark, DropsWhatAnOverlongGroupCannotHold) {
+  for (const int columns : {1, 6, 11}) {
+    Chain chain(Mode::kMpeg4, columns);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(chain.SendMarked(), Result::kWatermarkIntact) << columns;
+  }
+  EXPECT_EQ(Chain(Mode::kMpeg4, 6).SendChanged({4}), BrokenAt(0, 12));
+  EXPECT_EQ(Chain(Mode::kMpeg4, 6).SendChanged({5}).result, Result::kWatermarkIntact);
+}
+
+TEST(Watermark, ExcusesTheStartOfAStreamAndOnRequestOfEveryPicture) {
+  Chain joinedLate(Mode::kMpeg4);
+  joinedLate.embedder.Mark();
+  EXPECT_EQ(joinedLate.SendChanged({}), (Status{Result::kWatermarkIntact, 0, 5}));
+
+  for (const uint32_t enable : {1, 3}) {
+    Chain chain(Mode::kMpeg4, 12, {enable, kOptions.mode, kOptions.key});
+    chain.SendChanged({35});
+    EXPECT_EQ(chain.SendMarked(), enable == 1 ? Result::kWatermarkIntact : Result::kWatermarkBroken);
+  }
+}
+
+TEST(Watermark, AnOversizedBlockSuspendsTenMacroblocksOfChecks) {
+  Chain chain(Mode::kMpeg4);
+  PictureLevels picture = chain.embedder.Mark();
+  picture[7][0].resize(28, 1);  // 105 bytes, and a change that would show at macroblock 12.
+  picture[10][0].back() *= -1;  // At 17, the last start within reach.
+  picture[12][0].back() *= -1;
+  EXPECT_EQ(chain.Send(picture), BrokenAt(0, 22));
+}
+
+TEST(Watermark, BVopsLeaveTheChainAlone) {
+  Chain chain(Mode::kMpeg4);
+  chain.SendMarked();
+  ASSERT_TRUE(
+      chain.decoder.DecodesCleanly(Mpeg4Headers{.type = Mpeg4Headers::kB, .tools = ""}.Frame(std::string(36, '1'))));
+  EXPECT_EQ(chain.decoder.status().picture, 0u);
+  EXPECT_EQ(chain.SendMarked(), Result::kWatermarkIntact);
+}
+
+TEST(Watermark, ModesAboveFourCarryNothingOrAreRefused) {
+  Chain chain(Mode::kMpeg4);
+  ASSERT_EQ(chain.decoder.Verify({3, 6}), Result::kSuccess);
+  EXPECT_EQ(chain.decoder.Verify({3, 7}), Result::kBadArgument);
+  EXPECT_EQ(chain.SendChanged({4}).result, Result::kWatermarkIntact);
+}
+
+TEST(Md5, AgreesWithOpenSslAtEveryLengthAndSplit) {
+  Bytes message;
+  for (int length = 0; length < 200; ++length, message.push_back(length * 37)) {
+    decore::Md5Digest expected;
+    ASSERT_TRUE(EVP_Digest(message.data(), message.size(), expected.data(), nullptr, EVP_md5(), nullptr));
+    decore::Md5Context context = decore::Md5Init();
+    Md5Update(context, ByteView(message).first(length / 3));
+    Md5Update(context, ByteView(message).subspan(length / 3));
+    EXPECT_EQ(Md5Final(context), expected) << length;
+  }
+}
+
+}  // namespace
+}  // namespace hx::test
