@@ -90,8 +90,8 @@ class CodeTable {
 
  private:
   struct Entry {
-    int16_t value = kInvalidCode;
-    int16_t length = 0;
+    int16_t value;
+    int16_t length;
   };
   /// The length of a root entry whose value is the start of a subtable.
   static constexpr int16_t kLink = -1;
@@ -111,6 +111,7 @@ class CodeTable {
 
   static constexpr std::array<Entry, kSize> kEntries = [] {
     std::array<Entry, kSize> entries{};
+    entries.fill({kInvalidCode, 0});
     size_t used = kRootSize;
     const auto claim = [&entries](size_t index, int value, int length) {
       if (entries[index].length != 0) throw std::logic_error("one code begins with another");

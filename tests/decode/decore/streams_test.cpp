@@ -169,7 +169,9 @@ std::vector<Sample> SmallSamples() {
     return MakeSupportedStream({codec, 96, 64, 6, 6, bFrames, kBusy}, arguments);
   };
   return {{Mode::kMpeg4, make(kMpeg4, 0, {"-flags", "+bitexact+mv4+aic"})},
-          {Mode::kMpeg4, make(kMpeg4, 2, {"-flags", "+bitexact+ildct+ilme", "-mpeg_quant", "1"})},
+          {Mode::kMpeg4, make(kMpeg4, 2,
+                              {"-flags", "+bitexact+ildct+ilme", "-mpeg_quant", "1", "-intra_matrix", kRamp,
+                               "-inter_matrix", kRamp})},
           {Mode::kMotionJpeg, make(kMjpeg, 0, {"-slices", "2"})},
           {Mode::kMpeg2Verify, make(kMpeg2, 1, {"-flags", "+bitexact+ildct+ilme"})}};
 }
@@ -195,8 +197,6 @@ TEST(DamagedStreams, LeaveTheDecoderAbleToDecodeTheNextKeyFrame) {
       }
     }
     EXPECT_GT(noticed, 250);
-    // A damaged header may have loaded a matrix, and a matrix stays.
-    if (decoder.state().vol.mpegQuantisation || decoder.state().tables.intraMatrix[1] != 17) continue;
     ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[0].data));
     EXPECT_EQ(decoder.picture, first);
   }
