@@ -7,6 +7,7 @@
 
 #include "decode/decompressor_workspace.h"
 #include "decode/video/avcodec_decoder.h"
+#include "decode/video/decore_decoder.h"
 #include "platform/debug_log.h"
 
 namespace hx {
@@ -56,7 +57,11 @@ bool CDecompressor::Open(int32_t codecNumber, Size size, int32_t threads) {
   codec_ = codec;
   openSize_ = size;
   threads_ = threads;
-  if (codec) decoder_ = OpenAvcodecDecoder(*codec, size, threads);
+  if (codec == VideoCodec::kMpeg4 && watermark_.enable != 0) {
+    decoder_ = OpenDecoreDecoder(size, watermark_);
+  } else if (codec) {
+    decoder_ = OpenAvcodecDecoder(*codec, size, threads);
+  }
   return IsOpen();
 }
 
@@ -84,6 +89,17 @@ DecodeResult CDecompressor::Decompress(ByteView data) {
 
 void CDecompressor::Flush() {
   if (decoder_) decoder_->Flush();
+}
+
+void CDecompressor::SetWatermarkOptions(uint8_t enable, uint8_t mode, const decore::WatermarkKey& key) {
+  watermark_.enable = enable;
+  watermark_.mode = mode;
+  std::ranges::copy(key, watermark_.key.begin());
+}
+
+int32_t CDecompressor::GetWatermarkStatus(uint32_t& picture, uint32_t& macroblock) {
+  if (watermark_.enable == 0) return kWatermarkNotEnabled;
+  return decoder_ ? decoder_->GetWatermarkStatus(picture, macroblock) : kWatermarkNotChecked;
 }
 
 Ratio CDecompressor::GetSampleAspectRatio() const {

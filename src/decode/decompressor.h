@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "core/geometry.h"
+#include "decode/decore/decore.h"
 #include "decode/picture/picture.h"
 #include "decode/video/video_decoder.h"
 
@@ -61,6 +62,11 @@ class CDecompressor {
   void SetDeblocking(bool on) { deblocking_ = on; }
   bool deblocking() const { return deblocking_; }
 
+  /// Unless `enable` is 0, MPEG-4 that is opened from now on goes to our own decoder, which checks its watermark.
+  void SetWatermarkOptions(uint8_t enable, uint8_t mode, const decore::WatermarkKey& key);
+  /// 0 or a WatermarkError, for the last I or P picture. The two numbers say where a broken watermark was noticed.
+  int32_t GetWatermarkStatus(uint32_t& picture, uint32_t& macroblock);
+
   bool HasPicture() const { return decoder_ && decoder_->HasPicture(); }
   /// The current picture's size; without a picture, the size given to Open.
   Size GetSize() const { return HasPicture() ? decoder_->pictureSize() : openSize_; }
@@ -98,6 +104,7 @@ class CDecompressor {
   Size openSize_;
   int32_t threads_ = 0;
   bool deblocking_ = false;
+  decore::WatermarkOptions watermark_;
   std::unique_ptr<VideoDecoder> decoder_;
   std::unique_ptr<Workspace> workspace_;
 };

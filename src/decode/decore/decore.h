@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/bytes.h"
+#include "core/secret.h"
 
 // Our own video decoder, which exists to check the integrity watermark of a stream. It decodes MPEG-4 part 2 and Motion
 // JPEG, and reads MPEG-2 for its watermark alone.
@@ -95,13 +96,14 @@ struct DecoreFrame {
   int32_t height = 0;
 };
 
-using WatermarkKey = std::array<uint8_t, 16>;
+inline constexpr size_t kWatermarkKeySize = 16;
+using WatermarkKey = std::array<uint8_t, kWatermarkKeySize>;
 
 struct WatermarkOptions {
   /// Bit 0 turns verification on. Any other bit extends it to the groups that start at macroblocks 0 to 5.
   uint32_t enable = 0;
   uint32_t mode = 0;  ///< The strength, 0 to 4. Modes 5 and 6 carry no bits.
-  WatermarkKey key{};
+  SecretArray<kWatermarkKeySize> key;
 };
 
 struct DecoreState;

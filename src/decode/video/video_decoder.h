@@ -21,6 +21,13 @@ enum DecodeError : int32_t {
   kDecodeNoDecoder = -6,
 };
 
+/// The results of CDecompressor::GetWatermarkStatus other than 0.
+enum WatermarkError : int32_t {
+  kWatermarkNotChecked = -11,  ///< The decoder that checks it is not the one that is open.
+  kWatermarkNotEnabled = -12,
+  kWatermarkBroken = -13,  ///< Or decoding stopped on an error.
+};
+
 struct DecodeResult {
   int32_t used = 0;         ///< The bytes of input that were used, or a negative code.
   bool gotPicture = false;  ///< The current picture is a new one.
@@ -36,6 +43,8 @@ class VideoDecoder {
   /// Drops the pending frames. The current picture stays.
   virtual void Flush() = 0;
   virtual int32_t pendingCount() const = 0;
+
+  virtual int32_t GetWatermarkStatus(uint32_t& /*picture*/, uint32_t& /*macroblock*/) { return kWatermarkNotChecked; }
 
   virtual bool HasPicture() const = 0;
 

@@ -13,6 +13,12 @@ using ZigzagLevels = std::vector<int>;
 using MacroblockLevels = std::array<ZigzagLevels, 6>;
 using PictureLevels = std::vector<MacroblockLevels>;
 
+inline decore::WatermarkOptions KeyedOptions(uint32_t enable, uint32_t mode) {
+  decore::WatermarkOptions options{enable, mode};
+  for (size_t i = 0; i < options.key.size(); ++i) options.key[i] = 37 * i + 11;
+  return options;
+}
+
 /// Makes random pictures that carry the watermark, and writes them in the three formats. It takes only the zigzag scan
 /// from the library.
 class Embedder {

@@ -5,12 +5,9 @@
 namespace hx::test {
 namespace {
 
-constexpr decore::WatermarkOptions kOptions{
-    .enable = 3, .mode = 2, .key = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 7, 6, 5, 4}};
-
 /// An embedder and a decoder that agree.
 struct Chain {
-  explicit Chain(Mode format, int columns = 12, const decore::WatermarkOptions& options = kOptions)
+  explicit Chain(Mode format, int columns = 12, const decore::WatermarkOptions& options = KeyedOptions(3, 2))
       : embedder(format, columns, 3, options), decoder(format, 16 * columns, 48) {
     EXPECT_EQ(decoder.Verify(options), Result::kSuccess);
   }
@@ -35,7 +32,7 @@ struct Chain {
 class WatermarkOf : public testing::TestWithParam<Mode> {};
 
 TEST_P(WatermarkOf, AMarkedStreamVerifiesInEveryModeButNotUnderAnotherKey) {
-  for (decore::WatermarkOptions options = {3, 0, kOptions.key}; options.mode <= 4; ++options.mode) {
+  for (decore::WatermarkOptions options = KeyedOptions(3, 0); options.mode <= 4; ++options.mode) {
     Chain chain(GetParam(), 12, options);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(chain.SendMarked(GetParam() == Mode::kMpeg4 && i % 2 == 1), Result::kWatermarkIntact) << options.mode;
@@ -80,7 +77,7 @@ TEST(Watermark, ExcusesTheStartOfAStreamAndOnRequestOfEveryPicture) {
   EXPECT_EQ(joinedLate.SendChanged({}), (Status{Result::kWatermarkIntact, 0, 5}));
 
   for (const uint32_t enable : {1, 3}) {
-    Chain chain(Mode::kMpeg4, 12, {enable, kOptions.mode, kOptions.key});
+    Chain chain(Mode::kMpeg4, 12, KeyedOptions(enable, 2));
     chain.SendChanged({35});
     EXPECT_EQ(chain.SendMarked(), enable == 1 ? Result::kWatermarkIntact : Result::kWatermarkBroken);
   }

@@ -1,0 +1,74 @@
+// The own decoder behind CDecompressor.
+
+#include "decode/decompressor.h"
+
+#include "decode/decore/embedder.h"
+
+namespace hx::test {
+namespace {
+
+class WatermarkingDecompressor : public testing::Test {
+ protected:
+  int32_t WatermarkStatus() { return decompressor_.GetWatermarkStatus(picture_, macroblock_); }
+
+  const decore::WatermarkOptions options_ = KeyedOptions(1, 2);
+  CDecompressor decompressor_;
+  uint32_t picture_ = 0;
+  uint32_t macroblock_ = 0;
+};
+
+TEST_F(WatermarkingDecompressor, ShowsEachPictureOneFrameLate) {
+  const VideoStream stream = MakeSupportedStream({kMpeg4, 96, 64, 4});
+  const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p");
+  decompressor_.SetWatermarkOptions(1, 0, options_.key);
+  ASSERT_TRUE(decompressor_.Open(kMpeg4, {96, 64}));
+
+  Bytes shown(expected.at(0).size());
+  for (size_t i = 0; i < stream.frames.size(); ++i) {
+    const DecodeResult result = decompressor_.Decompress(stream.frames[i].data);
+    EXPECT_EQ(result.used, std::ssize(stream.frames[i].data));
+    ASSERT_EQ(result.gotPicture, i > 0);
+    ASSERT_EQ(decompressor_.HasPicture(), i > 0);
+    if (i == 0) continue;
+    const Picture target = Picture::InBuffer(PixelFormat::kI420, {96, 64}, shown.data(), 96);
+    ASSERT_EQ(decompressor_.GetPicture(target, {0, 0, 96, 64}, nullptr), 0);
+    EXPECT_GE(ComparePictures(shown, expected[i - 1]).psnr, 50);
+  }
+
+  EXPECT_EQ(decompressor_.Decompress(Bytes{0, 0, 1, 0xB3}).used, -3);
+  EXPECT_EQ(decompressor_.Decompress({}).used, kDecodeCannotDrain);
+  EXPECT_EQ(decompressor_.pendingCount(), 1);
+  decompressor_.Flush();
+  EXPECT_EQ(decompressor_.pendingCount(), 0);
+  EXPECT_TRUE(decompressor_.HasPicture());
+}
+
+TEST_F(WatermarkingDecompressor, ReportsWhereTheWatermarkBreaks) {
+  decompressor_.SetWatermarkOptions(1, 2, options_.key);
+  ASSERT_TRUE(decompressor_.Open(kMpeg4, {192, 48}));
+  Embedder embedder(Mode::kMpeg4, 12, 3, options_);
+  decompressor_.Decompress(embedder.Write(embedder.Mark()));
+  EXPECT_EQ(WatermarkStatus(), 0);
+
+  PictureLevels changed = embedder.Mark();
+  changed[0][0].back() *= -1;
+  EXPECT_TRUE(decompressor_.Decompress(embedder.Write(changed)).gotPicture);
+  EXPECT_EQ(WatermarkStatus(), -13);
+  EXPECT_EQ(std::pair(picture_, macroblock_), std::pair(1u, 10u));
+}
+
+TEST_F(WatermarkingDecompressor, NeverCallsAStreamIntactThatItDoesNotCheck) {
+  ASSERT_TRUE(decompressor_.Open(kMpeg4, {96, 64}));
+  EXPECT_EQ(WatermarkStatus(), -12);
+  decompressor_.SetWatermarkOptions(1, 2, options_.key);
+  EXPECT_EQ(WatermarkStatus(), -11) << "opened before the options were set";
+  ASSERT_TRUE(decompressor_.Open(kMpeg2, {96, 64}));
+  EXPECT_EQ(WatermarkStatus(), -11);
+  EXPECT_FALSE(decompressor_.Open(kMpeg4, {1280, 720}));
+  EXPECT_EQ(WatermarkStatus(), -11);
+  decompressor_.SetWatermarkOptions(1, 7, options_.key);
+  EXPECT_FALSE(decompressor_.Open(kMpeg4, {96, 64}));
+}
+
+}  // namespace
+}  // namespace hx::test
