@@ -115,9 +115,7 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
   return !bits.failed();
 }
 
-bool Fits(Size size, Size limit) {
-  return size.width > 0 && size.width <= limit.width && size.height > 0 && size.height <= limit.height;
-}
+bool Fits(Size size, Size limit) { return !size.empty() && size.width <= limit.width && size.height <= limit.height; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/geometry.h"
 #include "decode/decore/bitstream.h"
 #include "decode/decore/block.h"
 
@@ -15,11 +16,6 @@ inline constexpr uint32_t kVopStartCode = 0x1B6;
 
 inline constexpr int kMinQuantiser = 1;
 inline constexpr int kMaxQuantiser = 31;
-
-struct Size {
-  int width = 0;
-  int height = 0;
-};
 
 /// The tables that a stream can change. The code tables and scans are constants that all decoders share.
 struct DecoreTables {

@@ -35,10 +35,7 @@ struct StreamCase {
   friend void PrintTo(const StreamCase& streamCase, std::ostream* out) { *out << streamCase.name; }
 };
 
-class Mpeg4Stream : public testing::TestWithParam<StreamCase> {};
-
-TEST_P(Mpeg4Stream, MatchesFfmpegInDisplayOrder) {
-  const VideoStream stream = GetParam().Make(kMpeg4, 13);
+void ExpectMpeg4MatchesFfmpeg(const VideoStream& stream) {
   const std::vector<Bytes> expected = JudgedPictures(stream);
   ASSERT_EQ(expected.size(), stream.frames.size());
 
@@ -57,31 +54,43 @@ TEST_P(Mpeg4Stream, MatchesFfmpegInDisplayOrder) {
   }
 }
 
+class Mpeg4Stream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(Mpeg4Stream, MatchesFfmpegInDisplayOrder) { ExpectMpeg4MatchesFfmpeg(GetParam().Make(kMpeg4, 13)); }
+
+TEST(Mpeg4Quantisers, AllMatchFfmpeg) {
+  VideoStream all{{kMpeg4, 176, 144, 3, 3, 0, kBusy}};
+  for (int quantiser = 1; quantiser <= 31; ++quantiser) {
+    const VideoStream one = MakeSupportedStream(all.options, {"-qmin", "1", "-q:v", std::to_string(quantiser)});
+    all.frames.insert(all.frames.end(), one.frames.begin(), one.frames.end());
+  }
+  ExpectMpeg4MatchesFfmpeg(all);
+}
+
 const char* const kRamp =
     "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,"
     "40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70,71";
 
-INSTANTIATE_TEST_SUITE_P(Decore, Mpeg4Stream,
-                         testing::ValuesIn(std::vector<StreamCase>{
-                             {"Plain", {}},
-                             {"Smallest", {}, kBusy, 0, 16, 16},
-                             {"Largest", {}, "", 0, 720, 576},
-                             {"MostlyStill", {}, "testsrc=size=352x288"},
-                             {"FastMotion", {}, "testsrc2=size=352x288,scroll=h=0.11:v=0.09"},
-                             {"FourVectors", {"-flags", "+bitexact+mv4"}},
-                             {"AcPrediction", {"-flags", "+bitexact+aic"}},
-                             {"ChangingQuantiser", {"-flags", "+bitexact+aic", "-mpv_flags", "+qp_rd", "-mbd", "rd"}},
-                             {"Interlaced", {"-flags", "+bitexact+ildct+ilme"}, kCombed},
-                             {"MpegQuantisation", {"-mpeg_quant", "1"}},
-                             {"LoadedMatrices", {"-mpeg_quant", "1", "-intra_matrix", kRamp, "-inter_matrix", kRamp}},
-                             {"Quantiser1", {"-qmin", "1", "-q:v", "1"}},
-                             {"Quantiser7", {"-q:v", "7"}},
-                             {"Quantiser16", {"-q:v", "16"}},
-                             {"Quantiser31", {"-q:v", "31"}},
-                             {"Bidirectional", {"-motion_est", "zero"}, kBusy, 2},
-                             {"BidirectionalMostlyStill", {"-motion_est", "zero"}, "testsrc=size=352x288", 2},
-                         }),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Decore, Mpeg4Stream,
+    testing::ValuesIn(std::vector<StreamCase>{
+        {"Plain", {}},
+        {"Smallest", {}, kBusy, 0, 16, 16},
+        {"Largest", {}, "", 0, 720, 576},
+        {"MostlyStill", {}, "testsrc=size=352x288"},
+        {"FastMotion", {}, "testsrc2=size=352x288,scroll=h=0.11:v=0.09"},
+        {"FourVectors", {"-flags", "+bitexact+mv4"}},
+        {"AcPrediction", {"-flags", "+bitexact+aic"}},
+        {"ChangingQuantiser", {"-flags", "+bitexact+aic", "-mpv_flags", "+qp_rd", "-mbd", "rd"}},
+        {"Interlaced", {"-flags", "+bitexact+ildct+ilme"}, kCombed},
+        {"MpegQuantisation", {"-mpeg_quant", "1"}},
+        {"LoadedMatrices", {"-mpeg_quant", "1", "-intra_matrix", kRamp, "-inter_matrix", kRamp}},
+        {"Quantiser1", {"-qmin", "1", "-q:v", "1"}},
+        {"Bidirectional", {"-motion_est", "zero"}, kBusy, 2},
+        {"BidirectionalInterlaced", {"-motion_est", "zero", "-flags", "+bitexact+ildct+ilme"}, kCombed, 2},
+        {"BidirectionalMostlyStill", {"-motion_est", "zero"}, "testsrc=size=352x288", 2},
+    }),
+    testing::PrintToStringParamName());
 
 class JpegStream : public testing::TestWithParam<StreamCase> {};
 
