@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxapi/pictures.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,16 +18,17 @@ class CDigitalPTZ;
 
 /// The failures of the picture operations. Hosts see these numbers.
 enum PictureError : int32_t {
-  kPictureBadPlanes = -1,  ///< GetYUV: the format, a plane or the pitch.
-  kPictureNoDestination = -2,
+  kPictureBadPlanes = HXAPI_FAILED,  ///< GetYUV: the format, a plane or the pitch.
+  kPictureNoDestination = HXAPI_PICTURE_NO_BUFFER,
   kPictureNoFirstPlane = -3,
-  kPictureBadSize = -4,
+  kPictureBadSize = HXAPI_PICTURE_BAD_SIZE,
   kPictureBadFormat = -5,
-  kPictureNoMemory = -5,
-  kPictureNoSource = -6,  ///< Nothing is decoded, or not in a format that can be read.
-  kPictureBadSourceRect = -7,
-  kPictureConversionFailed = -8,  ///< A further plane is missing, or a pitch is shorter than a row.
-  kPictureEncodingFailed = -9,    ///< The JPEG does not fit its destination.
+  kPictureNoMemory = HXAPI_PICTURE_NO_MEMORY,
+  kPictureNoSource = HXAPI_PICTURE_UNREADABLE,  ///< Nothing is decoded, or not in a format that can be read.
+  kPictureBadSourceRect = HXAPI_PICTURE_BAD_SOURCE_RECT,
+  /// A further plane is missing, or a pitch is shorter than a row.
+  kPictureConversionFailed = HXAPI_PICTURE_CONVERSION_FAILED,
+  kPictureEncodingFailed = HXAPI_PICTURE_ENCODING_FAILED,  ///< The JPEG does not fit its destination.
 };
 
 /// Whether pictures of this size are meant to be shown at 4:3.
