@@ -40,6 +40,12 @@ double WallSeconds(const Work& work) {
   return Now(CLOCK_MONOTONIC) - start;
 }
 
+double ProcessorSeconds(const Work& work) {
+  const double start = Now(CLOCK_THREAD_CPUTIME_ID);
+  work();
+  return Now(CLOCK_THREAD_CPUTIME_ID) - start;
+}
+
 double SecondsPerCall(const Work& work) {
   // Reading this clock is a system call, so the batches between readings double.
   const double start = Now(CLOCK_THREAD_CPUTIME_ID);
