@@ -1,0 +1,81 @@
+// Runs a client against a loopback server with four synthetic cameras.
+//
+//   hxapi_demo CLIENT FOLDER      calls: CLIENT HOST PORT USER FOLDER, with the password in HXAPI_PASSWORD
+#include <cstdio>
+#include <future>
+
+#include "scenes.h"
+#include "support/environment.h"
+#include "support/live_feed.h"
+#include "support/process.h"
+
+namespace hx::demo {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+constexpr int kFrames = 25;
+
+struct Camera {
+  const char* name;
+  Scene (*scene)();
+  test::Codec codec;
+  const char* codecName;
+};
+
+constexpr Camera kCameras[] = {
+    {"Car park", CarPark, test::kH264, "H.264"},
+    {"Lobby", Lobby, test::kH265, "H.265"},
+    {"Warehouse", Warehouse, test::kMpeg4, "MPEG-4"},
+    {"North gate", NightGate, test::kMjpeg, "Motion JPEG"},
+};
+
+std::string Caption(const std::string& text, const char* x) {
+  return ",drawtext=font=DejaVu Sans:fontsize=26:fontcolor=white:box=1:boxcolor=black@0.6:boxborderw=10:y=26:x=" +
+         std::string(x) + ":text=" + text;
+}
+
+test::VideoStream Record(const Camera& camera) {
+  const test::TempFolder folder;
+  const std::string header = "P6 " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " 255\n";
+  int number = 0;
+  for (const Image& image : Film(camera.scene(), kWidth, kHeight, kFrames)) {
+    test::WriteWholeFile(folder / (std::to_string(++number) + ".ppm"), header + test::ToPayload(image));
+  }
+  const std::string source =
+      "movie=" + folder / "%d.ppm" + Caption(camera.name, "26") + Caption(camera.codecName, "w-tw-26");
+  return test::MakeVideoStream(
+      {.codec = camera.codec, .width = kWidth, .height = kHeight, .frames = kFrames, .source = source});
+}
+
+void Run(const char* client, const char* folder) {
+  std::fputs("filming four cameras\n", stderr);
+  std::vector<std::future<test::VideoStream>> recordings;
+  for (const Camera& camera : kCameras) recordings.push_back(std::async(std::launch::async, Record, camera));
+
+  std::vector<test::CameraSpec> specs;
+  std::map<uint32_t, test::Clip> clips;
+  for (uint32_t i = 0; i < recordings.size(); ++i) {
+    const test::VideoStream video = recordings[i].get();
+    specs.push_back(test::CameraFor(video, kCameras[i].name));
+    clips[test::CameraStream(i)] = test::ClipOf(video);
+  }
+
+  const test::ScopedEnv password("HXAPI_PASSWORD", test::kPassword);
+  test::Server server({.config = test::ConfigDocument(test::DevicesSection(specs)), .recordRequests = false});
+  const test::LiveFeed feed(server, std::move(clips));
+  std::fprintf(stderr, "serving them on %s:%u\n", test::kLoopback, server.port());
+  test::RunProgram({client, test::kLoopback, std::to_string(server.port()), test::kUser, folder});
+}
+
+}  // namespace
+}  // namespace hx::demo
+
+int main(int argc, char** argv) try {
+  if (argc != 3) throw std::runtime_error("usage: hxapi_demo CLIENT FOLDER");
+  hx::demo::Run(argv[1], argv[2]);
+  return 0;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "%s\n", error.what());
+  return 1;
+}
