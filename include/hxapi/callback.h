@@ -33,22 +33,38 @@ enum {
   HXAPI_EVENT_DEVICE_TEMPERATURE = 14,
   /** value: non-zero when a device has failed. data: HXAPI_EventRecord; `flags` may be HXAPI_FAILURE_HAS_MESSAGE. */
   HXAPI_EVENT_DEVICE_FAILURE = 16,
+  /** value: 1 when a drive is in alarm, else 0. data: HXAPI_EventRecord with the drive's index as `sourceId`. */
+  HXAPI_EVENT_DRIVE_ALARM = 17,
   /** value: the state of a device's button. data: HXAPI_EventRecord. */
   HXAPI_EVENT_DEVICE_BUTTON = 18,
   /** The server reports its memory throttling. value: the level. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_MEMORY_THROTTLING = 20,
   /** value: the alarm state of a device's fan. data: HXAPI_EventRecord. */
   HXAPI_EVENT_DEVICE_FAN = 21,
+  /** value: a volume's alarm state. data: HXAPI_EventRecord with the volume's index as `sourceId`. */
+  HXAPI_EVENT_VOLUME_ALARM = 22,
   /** value: the status of the server's software update. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_UPDATE_STATUS = 23,
   /** A search found an alarm of a soft trigger. data: HXAPI_EventRecord with both times, the trigger in `extra`. */
   HXAPI_EVENT_SOFT_TRIGGER_FOUND = 25,
   /** The same for an input of a device. data: HXAPI_EventRecord with the device, and the input's id in `extra`. */
   HXAPI_EVENT_INPUT_TRIGGER_FOUND = 26,
+  /** value: the status of an archive target. data: HXAPI_EventRecord with the target's id as `sourceId`. */
+  HXAPI_EVENT_ARCHIVE_STATUS = 27,
+  /** value: a sensor's alarm state. data: HXAPI_EventRecord with its type in `kind` and its id in `extra`. */
+  HXAPI_EVENT_SENSOR_ALARM = 28,
+  /** A sensor has a new reading. value: -1. data: as for HXAPI_EVENT_SENSOR_ALARM. */
+  HXAPI_EVENT_SENSOR_VALUE = 29,
+  /** New figures of a target, or new scan times. data: HXAPI_EventRecord with that target's id, or the first's. */
+  HXAPI_EVENT_ARCHIVE_REPORT = 30,
+  /** value: non-zero while the server archives to a target. data: HXAPI_EventRecord with the target's id. */
+  HXAPI_EVENT_ARCHIVE_ACTIVITY = 31,
   /** A frame of sound, live or played back. value: the audio input. data: HXAPI_FrameInfo. */
   HXAPI_EVENT_AUDIO_FRAME = 32,
   /** A frame with neither picture nor sound. value: its source, or 0 when unknown. data: its bytes. */
   HXAPI_EVENT_DATA_FRAME = 35,
+  /** value: 1 while the content-age alarm is on. data: HXAPI_EventRecord with a target's id, or 0 for the server. */
+  HXAPI_EVENT_CONTENT_AGE = 37,
   /** A soft trigger is new or renamed; not raised by the first configuration. data: HXAPI_TriggerNameNotice. */
   HXAPI_EVENT_SOFT_TRIGGER_NAMED = 39,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
@@ -61,6 +77,8 @@ enum {
   HXAPI_EVENT_TIME_TRIGGER_CHANGED = 44,
   /** A time trigger is gone. value: its id. */
   HXAPI_EVENT_TIME_TRIGGER_REMOVED = 45,
+  /** The server's storage settings have changed. */
+  HXAPI_EVENT_STORAGE_CHANGED = 48,
   /** value: 1 while an event link is triggered, else 0. data: the link's id, an int32_t. */
   HXAPI_EVENT_LINK_TRIGGERED = 49,
   /** value: an HXAPI_CHANGE_* of an event link; a removed one can still be read. data: its id, an int32_t. */
@@ -73,6 +91,8 @@ enum {
   HXAPI_EVENT_DEVICE_POWER_SUPPLY = 54,
   /** value 1: the server has gone silent. value 0: it is back. The connection stays open either way. */
   HXAPI_EVENT_SERVER_SILENT = 55,
+  /** value: an analytics rule's alarm state. data: HXAPI_EventRecord with the camera, and the rule's id in `extra`. */
+  HXAPI_EVENT_ANALYTICS = 57,
   /** value: the server's failover state. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_FAILOVER_STATUS = 59,
   /** value: an output's state. data: HXAPI_EventRecord with the device, and the output's number in `extra`. */
@@ -97,6 +117,8 @@ enum {
   HXAPI_EVENT_SOURCE_GROUP_ALARM = 73,
   /** The answer to a directory query. value 2: the server refused the query. */
   HXAPI_EVENT_DIRECTORY_RESULT = 74,
+  /** A switch reports on one of its ports. data: HXAPI_PoePortStatus. */
+  HXAPI_EVENT_POE_PORT = 79,
   /** The adapters that a scan for IP cameras uses; it precedes the cameras. value: 1. data: HXAPI_DetectionAdapterList.
    */
   HXAPI_EVENT_DETECTION_ADAPTERS = 82,

@@ -37,6 +37,7 @@
 #ifndef HXAPI_HXAPI_H
 #define HXAPI_HXAPI_H
 
+#include <hxapi/analytics.h>
 #include <hxapi/associations.h>
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
@@ -47,14 +48,19 @@
 #include <hxapi/devices.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
+#include <hxapi/indicators.h>
 #include <hxapi/monitoring.h>
+#include <hxapi/network.h>
 #include <hxapi/ownership.h>
 #include <hxapi/pictures.h>
 #include <hxapi/platform.h>
+#include <hxapi/poe.h>
 #include <hxapi/profiles.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
+#include <hxapi/sensors.h>
 #include <hxapi/server.h>
+#include <hxapi/storage.h>
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>
 

@@ -9,21 +9,30 @@
 #include "control/triggers/soft_triggers.h"
 #include "control/triggers/time_triggers.h"
 #include "control/triggers/trigger_search.h"
+#include "model/devices/analytics.h"
 #include "model/devices/camera_detection.h"
 #include "model/devices/cameras.h"
 #include "model/devices/device_plugins.h"
 #include "model/devices/device_requests.h"
 #include "model/devices/devices.h"
 #include "model/devices/devices_parser.h"
+#include "model/devices/poe_switches.h"
 #include "model/devices/template_getters.h"
 #include "model/memory_throttling.h"
+#include "model/network/network.h"
 #include "model/ownership/ownerships.h"
 #include "model/profiles/export_profiles.h"
 #include "model/profiles/notifications.h"
+#include "model/schedules/schedule_table.h"
+#include "model/schedules/source_schedules.h"
+#include "model/server/indicator_settings.h"
+#include "model/server/sensors.h"
 #include "model/server/server_info.h"
 #include "model/server/server_time.h"
 #include "model/server/software_update.h"
 #include "model/sources/sources.h"
+#include "model/storage/archives.h"
+#include "model/storage/storage.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -38,6 +47,9 @@ struct CData {
   ServerTime time{services.requests, services.events};
   SoftwareUpdate update{services.modules, services.rights, services.requests, services.events};
   Ownerships ownerships{services.modules, services.rights, services.requests, services.clientId};
+  Network network{services.requests};
+  Sensors sensors{services.modules, services.requests, services.events};
+  IndicatorSettings indicators{services.rights, ownerships, services.requests};
 
   // Devices and cameras
   Cameras cameras{};
@@ -48,13 +60,21 @@ struct CData {
   TemplateGetters templates{devicePlugins, services.rights};
   DeviceRequests deviceRequests{devices, devicePlugins, services.modules, services.rights, services.requests};
   CameraDetection detection{services.rights, services.requests, services.events};
+  PoeSwitches poe{devicesParser, devices, services.requests, services.events};
+  Analytics analytics{devicesParser, devices, services.events};
 
   // Storage and profiles
+  ScheduleTable scheduleTable{};
+  Storage storage{sources, services.requests, services.events};
+  Archives archives{services.modules, services.rights, services.requests, services.events, scheduleTable};
+  SourceSchedules schedules{scheduleTable, storage, archives, sources, cameras, services.requests};
   Notifications notifications{};
   ExportProfiles exportProfiles{sources};
 
   // Device and event control
   DigitalPTZCameras digitalPtzCameras{cameras};
+  /// The user named by the access-control alarm that is being raised; empty at any other time.
+  std::string sensorStatusMessage{};
   DeviceTriggers deviceTriggers{devicesParser, sources, services.requests, services.events};
   SoftTriggers softTriggers{sources, services.rights, services.documents, services.requests, services.events};
   TimeTriggers timeTriggers{sources, services.documents, services.requests, services.events};

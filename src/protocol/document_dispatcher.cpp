@@ -30,6 +30,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   const XmlElement server = root.Child("Servers").Child("Server");
   data.server.ParseServer(server);
   data.time.ParseTime(server);
+  data.network.ParseNetwork(server.Child("Network"));
   data.ownerships.ParseOwnerships(root.Child("Ownerships"));
   data.server.ParseSystemInfo(root.Child("SystemInfo"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
@@ -37,11 +38,13 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Modules and users
   data.devicesParser.ClearDevices();
+  data.scheduleTable.Clear();
   ApplyModules(data.services, root.Child("Modules"));
   ApplyUsers(data, root.Child("Users"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);
+  data.scheduleTable.ParseDeviceContexts(HXAPI_SCHEDULE_RECORDING, root);
 
   // Updates, triggers and automatic connections
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
@@ -49,10 +52,14 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
 
   // Storage and sensors
+  data.storage.ParseStorage(kKind, root);
+  data.archives.ParseArchivesSection(kKind, root);
+  data.sensors.ParseSensors(kKind, root.Child("Sensors"));
 
   // Point of sale, serial ports and cases
 
   // Analytics, time zones and access control
+  data.analytics.ParseAnalytics(kKind, root);
   data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
 
   // Groups, layouts and views
@@ -64,6 +71,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   // Events, associations and alerts
   data.eventsParser.ParseEvents(kKind, root.Child("Events"));
   data.associations.ParseAssociations(root.Child("Associations"));
+  data.indicators.Parse(root.Child("Alerts"));
 
   data.services.documents.configReceived = true;
 }
@@ -84,10 +92,14 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
 
   // Storage and sensors
+  data.storage.ParseStorage(kKind, root);
+  data.archives.ParseArchivesSection(kKind, root);
+  data.sensors.ParseSensors(kKind, root.Child("Sensors"));
 
   // Point of sale, serial ports and cases
 
   // Analytics, time zones and access control
+  data.analytics.ParseAnalytics(kKind, root);
   data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
 
   // Events, associations and alerts

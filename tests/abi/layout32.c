@@ -179,3 +179,44 @@ AT(HXAPI_TimeTriggerInfo, start, 24);
 AT(HXAPI_TimeTriggerInfo, end, 32);
 SIZE(HXAPI_OutputTriggerInfo, 12);
 AT(HXAPI_OutputTriggerInfo, flags, 8);
+
+/* indicators.h */
+SIZE(HXAPI_IndicatorSetting, 16);
+AT(HXAPI_IndicatorSetting, enabled, 12);
+
+/* network.h */
+SIZE(HXAPI_NetworkInfo, 24);
+AT(HXAPI_NetworkInfo, rate, 8);
+SIZE(HXAPI_NetworkRate, 16);
+AT(HXAPI_NetworkRate, name, 8);
+SIZE(HXAPI_NetworkBondMember, 32);
+AT(HXAPI_NetworkBondMember, displayName, 12);
+AT(HXAPI_NetworkBondMember, primary, 28);
+SIZE(HXAPI_NetworkAdapter, 92);
+AT(HXAPI_NetworkAdapter, ipAddress, 28);
+AT(HXAPI_NetworkAdapter, dns, 52);
+AT(HXAPI_NetworkAdapter, connected, 60);
+AT(HXAPI_NetworkAdapter, isBond, 68);
+AT(HXAPI_NetworkAdapter, members, 80);
+AT(HXAPI_NetworkAdapter, servesDhcp, 88);
+
+/* poe.h */
+SIZE(HXAPI_PoeDeviceInfo, 20);
+SIZE(HXAPI_PoePortInfo, 24);
+AT(HXAPI_PoePortInfo, macAddress, 16);
+SIZE(HXAPI_PoePortStatus, 48);
+AT(HXAPI_PoePortStatus, deviceId, 8);
+AT(HXAPI_PoePortStatus, present, 20);
+AT(HXAPI_PoePortStatus, powerBudget, 28);
+AT(HXAPI_PoePortStatus, underVoltage, 34);
+AT(HXAPI_PoePortStatus, current, 36);
+
+/* storage.h */
+SIZE(HXAPI_ArchivingInfo, 56);
+AT(HXAPI_ArchivingInfo, fullScanBegin, 8);
+AT(HXAPI_ArchivingInfo, storageTime, 40);
+SIZE(HXAPI_TargetInfo, 120);
+AT(HXAPI_TargetInfo, usedGb, 32);
+AT(HXAPI_TargetInfo, oldest, 48);
+AT(HXAPI_TargetInfo, archivedMb, 104);
+AT(HXAPI_TargetInfo, contentAge, 112);

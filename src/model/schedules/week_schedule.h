@@ -22,6 +22,10 @@ struct ScheduleEntry {
 
 /// Runs may overlap; the later one holds.
 using Schedule = std::vector<ScheduleEntry>;
+inline const Schedule kNoSchedule;
+
+/// The attribute of an `Entry` that holds the value of a time-lapse schedule.
+inline constexpr const char* kTimeLapseAttribute = "TimeLapse";
 
 /// Reads the `Entry` children of a `Schedule` element, less those that are malformed or have the value 0.
 Schedule ReadScheduleEntries(XmlElement schedule, const char* valueAttribute);

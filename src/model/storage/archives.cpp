@@ -1,0 +1,117 @@
+#include "model/storage/archives.h"
+
+#include "core/copy_out.h"
+#include "model/schedules/schedule_table.h"
+#include "model/storage/storage.h"
+
+namespace hx {
+namespace {
+
+/// Visits the targets of a section with their full ids, up to the first that has no id.
+void ForEachTarget(XmlElement section, auto visit) {
+  const auto pluginId = section.Int("ID");
+  if (!pluginId) return;
+  for (const XmlElement element : section.Children("Archive")) {
+    const auto number = element.Int("ID");
+    if (!number) return;
+    visit(*pluginId | *number, element);
+  }
+}
+
+}  // namespace
+
+bool Archives::Scan::Read(XmlElement section, const char* beginAttribute, const char* endAttribute) {
+  const auto first = section.Int(beginAttribute);
+  const auto last = section.Int(endAttribute);
+  if (first && last) *this = {*first, *last};
+  return first && last;
+}
+
+void Archives::ParseArchivesSection(DocumentKind kind, XmlElement root) {
+  if (!root.Child("Archives")) return;
+  if (kind == DocumentKind::kConfig) targets_ = {};
+  if (!modules_.HasPlugin(kArchiveModule)) return;
+
+  const XmlChildren sections = root.Children("Archives");
+  if (kind == DocumentKind::kStatus) {
+    for (const XmlElement section : sections) ParseStatus(section);
+    return;
+  }
+  std::map<int32_t, ArchiveTarget> targets;
+  for (const XmlElement section : sections) ParseConfig(section, targets);
+  targets_ = SortedTable(std::move(targets));
+}
+
+void Archives::ParseConfig(XmlElement section, std::map<int32_t, ArchiveTarget>& targets) {
+  if (!ReadAttribute(section, "MaxTargets", maxTargets_)) return;
+  ForEachTarget(section, [&](int32_t id, XmlElement element) {
+    if (auto target = ParseArchiveTarget(element)) targets[id] = std::move(*target);
+    schedules_.ParseDeviceContexts(id, element);
+  });
+}
+
+void Archives::ParseStatus(XmlElement section) {
+  if (targets_.empty() || !section.Int("ID")) return;
+  if (const auto time = section.Int("Time")) {
+    const bool full = fullScan_.Read(section, "FullScanBegin", "FullScanEnd");
+    const bool delta = deltaScan_.Read(section, "DeltaScanBegin", "DeltaScanEnd");
+    const SourceId first{static_cast<uint32_t>(targets_.begin()->first)};
+    if (full || delta) events_.OnEventRecord(first, *time, 0, HXAPI_EVENT_ARCHIVE_REPORT, 0);
+  }
+  ForEachTarget(section, [&](int32_t id, XmlElement element) { ParseArchiveTargetStatus(id, element); });
+}
+
+void Archives::ParseArchiveTargetStatus(int32_t id, XmlElement element) {
+  ArchiveTarget* target = targets_.Find(id);
+  const auto time = element.Int("Time");
+  if (!target || !time) return;
+  target->ReadStatus(element);
+
+  const auto raise = [&](int32_t code, int32_t value) {
+    events_.OnEventRecord({static_cast<uint32_t>(id)}, *time, 0, code, value);
+  };
+  const auto status = element.Int("Status");
+  const auto active = element.Int("Active");
+  const auto ageAlarm = element.Flag("ContentAge");
+  if (status) raise(HXAPI_EVENT_ARCHIVE_STATUS, *status);
+  if (active) raise(HXAPI_EVENT_ARCHIVE_ACTIVITY, *active);
+  if (ageAlarm) raise(HXAPI_EVENT_CONTENT_AGE, *ageAlarm);
+  if (!status && !active && !ageAlarm) raise(HXAPI_EVENT_ARCHIVE_REPORT, 0);
+}
+
+bool Archives::GetArchivingInfo(HXAPI_ArchivingInfo& info, const Storage& storage) const {
+  if (info.size < HX_END_OF(HXAPI_ArchivingInfo, deltaScanEnd)) return false;
+  info.maxTargets = maxTargets_;
+  info.fullScanBegin = fullScan_.begin;
+  info.fullScanEnd = fullScan_.end;
+  info.deltaScanBegin = deltaScan_.begin;
+  info.deltaScanEnd = deltaScan_.end;
+  if (info.size < HX_END_OF(HXAPI_ArchivingInfo, contentAge)) return true;
+  info.storageTime = storage.changeTime();
+  info.contentAge = storage.contentAge();
+  return true;
+}
+
+bool Archives::UpdateTarget(int32_t id, const TargetSettings& settings) {
+  if (!MayChange() || (id == kNewTarget && targets_.size() >= maxTargets_)) return false;
+  const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
+  const XmlNode element = XmlAppendChild(request.body, "Archive");
+  if (id != kNewTarget) element.Set("ID", id);
+  element.Set("Address", settings.address)
+      .Set("Username", settings.username)
+      .Set("Password", settings.password)
+      .Set("Type", settings.type)
+      .Set("Percent", settings.percent)
+      .Set("Enabled", settings.enabled);
+  return requests_.SendRequest(packet::kConfigChange, request, "archive target");
+}
+
+bool Archives::DeleteTarget(int32_t id) {
+  if (!MayChange()) return false;
+  const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
+  const SourceId target{static_cast<uint32_t>(id)};
+  XmlAppendChild(request.body, "Archive").Set("ID", target.inputNumber()).Set("Delete", true);
+  return requests_.SendRequest(packet::kConfigChange, request, "delete archive target");
+}
+
+}  // namespace hx
