@@ -56,6 +56,7 @@
 #include <hxapi/platform.h>
 #include <hxapi/poe.h>
 #include <hxapi/profiles.h>
+#include <hxapi/ptz.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
 #include <hxapi/sensors.h>

@@ -5,6 +5,8 @@
 #include "control/events/events_parser.h"
 #include "control/events/monitoring_requests.h"
 #include "control/ptz/digital_ptz_cameras.h"
+#include "control/ptz/ptz_presets.h"
+#include "control/ptz/serial_ptz.h"
 #include "control/triggers/device_triggers.h"
 #include "control/triggers/soft_triggers.h"
 #include "control/triggers/time_triggers.h"
@@ -72,9 +74,13 @@ struct CData {
   ExportProfiles exportProfiles{sources};
 
   // Device and event control
-  DigitalPTZCameras digitalPtzCameras{cameras};
   /// The user named by the access-control alarm that is being raised; empty at any other time.
   std::string sensorStatusMessage{};
+  SerialPtz serialPtz{cameras};
+  DigitalPTZSettings digitalPtzSettings{devicesParser};
+  DigitalPTZCameras digitalPtzCameras{cameras, digitalPtzSettings};
+  PtzCommands ptzCommands{cameras, digitalPtzCameras, services.rights, services.requests};
+  PtzPresets ptzPresets{cameras, digitalPtzSettings, digitalPtzCameras, ptzCommands, services.requests};
   DeviceTriggers deviceTriggers{devicesParser, sources, services.requests, services.events};
   SoftTriggers softTriggers{sources, services.rights, services.documents, services.requests, services.events};
   TimeTriggers timeTriggers{sources, services.documents, services.requests, services.events};

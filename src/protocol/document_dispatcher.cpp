@@ -65,6 +65,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   // Groups, layouts and views
 
   // PTZ and profiles
+  data.serialPtz.ParsePTZ(root.Child("PTZ"));
   data.notifications.ParseNotify(root.Child("Notify"));
   data.exportProfiles.ParseExportProfiles(root.Child("Export"));
 

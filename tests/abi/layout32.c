@@ -124,6 +124,11 @@ AT(HXAPI_ExportProfileInfo, burnOpticalMedia, 32);
 AT(HXAPI_ExportProfileInfo, exportPath, 40);
 AT(HXAPI_ExportProfileInfo, sources, 52);
 
+/* ptz.h */
+SIZE(HXAPI_SerialPTZProtocolInfo, 56);
+AT(HXAPI_SerialPTZProtocolInfo, presets, 12);
+AT(HXAPI_SerialPTZProtocolInfo, pattern, 52);
+
 /* server.h */
 SIZE(HXAPI_HardwareInfo, 40);
 AT(HXAPI_HardwareInfo, processors, 20);

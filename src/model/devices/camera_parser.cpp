@@ -29,15 +29,7 @@ void ReadOsd(XmlElement element, OnScreenDisplay& osd) {
 
 void ReadPresets(XmlElement presets, CameraPtz& ptz) {
   ReadAttribute(presets, "MaxPresets", ptz.maxPresets);
-  for (const XmlElement element : presets.Children("Preset")) {
-    const auto number = element.Int("Number");
-    PtzPreset preset;
-    if (!number || !ReadAttribute(element, "Name", preset.name)) continue;
-    for (const XmlElement tour : element.Children("Tour")) {
-      if (const auto position = tour.Int("Position")) preset.tourPositions.push_back(*position);
-    }
-    ptz.presets[*number] = std::move(preset);
-  }
+  ptz.presets = ReadPtzPresets(presets);
 }
 
 /// Nothing when the element is malformed.

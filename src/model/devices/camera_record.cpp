@@ -17,4 +17,18 @@ bool OnScreenDisplay::CopyOut(HXAPI_CameraOSDInfo& info) const {
   return true;
 }
 
+std::map<int32_t, PtzPreset> ReadPtzPresets(XmlElement owner) {
+  std::map<int32_t, PtzPreset> presets;
+  for (const XmlElement element : owner.Children("Preset")) {
+    const auto number = element.Int("Number");
+    PtzPreset preset;
+    if (!number || !ReadAttribute(element, "Name", preset.name)) continue;
+    for (const XmlElement tour : element.Children("Tour")) {
+      if (const auto position = tour.Int("Position")) preset.tourPositions.push_back(*position);
+    }
+    presets[*number] = std::move(preset);
+  }
+  return presets;
+}
+
 }  // namespace hx

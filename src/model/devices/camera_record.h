@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/xml.h"
 #include "model/colors.h"
 
 namespace hx {
@@ -34,6 +35,18 @@ struct PtzPreset {
   std::vector<int32_t> tourPositions;
 };
 
+/// The `Preset` children of `owner`, by number.
+std::map<int32_t, PtzPreset> ReadPtzPresets(XmlElement owner);
+
+/// The speed codes that moves carry.
+struct PtzSpeeds {
+  int32_t pan = 32;
+  int32_t tilt = 32;
+  int32_t zoom = 2;
+  int32_t focus = 32;
+  int32_t iris = 32;
+};
+
 /// A camera's mechanical pan, tilt and zoom.
 struct CameraPtz {
   bool enabled = false;
@@ -48,12 +61,7 @@ struct CameraPtz {
   std::string serialPort;
   int32_t address = 0;
 
-  // The speed codes that moves carry.
-  int32_t panSpeed = 32;
-  int32_t tiltSpeed = 32;
-  int32_t zoomSpeed = 2;
-  int32_t focusSpeed = 32;
-  int32_t irisSpeed = 32;
+  PtzSpeeds speeds;
 };
 
 /// One video input in one context of its device.

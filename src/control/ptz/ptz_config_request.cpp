@@ -1,0 +1,69 @@
+#include "control/ptz/ptz_config_request.h"
+
+namespace hx {
+namespace {
+
+/// Returns the `Device` element or, `inContext`, the `Context` in it.
+XmlNode AppendDevice(XmlNode parent, const CameraRecord& camera, bool inContext) {
+  const XmlNode devices = XmlAppendChild(parent, "Devices").Set("ID", static_cast<int32_t>(camera.pluginId));
+  const XmlNode device = XmlAppendChild(devices, "Device").Set("Number", static_cast<int32_t>(camera.deviceNumber));
+  return inContext ? XmlAppendChild(device, "Context").Set("Number", static_cast<int32_t>(camera.context)) : device;
+}
+
+XmlNode AppendPreset(XmlNode parent, int32_t number, const std::string& name) {
+  return XmlAppendChild(parent, "Preset").Set("Number", number).Set("Name", name);
+}
+
+/// Returns the element that takes the camera's mechanical presets.
+XmlNode AppendPresetOwner(XmlNode root, const CameraRecord& camera) {
+  const CameraPtz& ptz = camera.ptz;
+  if (ptz.moduleId == 0) {
+    const XmlNode owner = XmlAppendChild(AppendDevice(root, camera, ptz.inContext), "PTZ").Set("Enabled", true);
+    return XmlAppendChild(owner, "Presets").Set("Input", camera.input);
+  }
+  const XmlNode section = XmlAppendChild(root, "PTZ").Set("ID", static_cast<int32_t>(ptz.moduleId));
+  return XmlAppendChild(AppendDevice(section, camera, false), "Input")
+      .Set("Number", camera.input)
+      .Set("Protocol", ptz.protocol)
+      .Set("SerialPort", ptz.serialPort)
+      .Set("Address", ptz.address);
+}
+
+bool Send(RequestSender& requests, const Request& request) {
+  return requests.SendRequest(packet::kConfigChange, request, "PTZ-config");
+}
+
+}  // namespace
+
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera) {
+  const Request request = requests.BuildRequestEnvelope();
+  const XmlNode owner = AppendPresetOwner(request.body, camera);
+  for (const auto& [number, preset] : camera.ptz.presets) {
+    const XmlNode element = AppendPreset(owner, number, preset.name);
+    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
+  }
+  return Send(requests, request);
+}
+
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const CameraDigitalPtz& settings,
+                   const DigitalPTZHolder& view) {
+  const Request request = requests.BuildRequestEnvelope();
+  const XmlNode device = AppendDevice(request.body, camera, static_cast<int32_t>(camera.context) > 0);
+  const XmlNode input = XmlAppendChild(XmlAppendChild(device, "Video"), "Input").Set("Number", camera.input);
+  const XmlNode digPtz = XmlAppendChild(input, "DigPTZ").Set("Enabled", true);
+  WriteDewarpMode(view, digPtz);
+
+  const XmlNode owner = XmlAppendChild(digPtz, "Presets").Set("MaxPresets", settings.maxPresets);
+  for (const auto& [number, preset] : settings.presets) {
+    const XmlNode element = AppendPreset(owner, number, preset.name).Set("SubMode", preset.subMode);
+    if (view->CheckSetting(preset.subMode)) {
+      const Rect rect = preset.rect;
+      element.Set("Left", rect.x).Set("Top", rect.y).Set("Width", rect.width).Set("Height", rect.height);
+    } else {
+      element.Set("Pan", preset.angles.pan).Set("Tilt", preset.angles.tilt).Set("Zoom", preset.angles.zoom);
+    }
+  }
+  return Send(requests, request);
+}
+
+}  // namespace hx
