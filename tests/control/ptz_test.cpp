@@ -161,7 +161,7 @@ TEST(PtzPresets, ChangesSendTheWholeListAndThenTellTheCamera) {
 
 TEST(PtzPresets, RefusalsChangeAndSendNothing) {
   Session session(
-      kDomes + "<Users><User Name='" + kUser + "' Role='" + std::to_string(HXAPI_ROLE_LIVE_ONLY) + "'/></Users>",
+      kDomes + "<Users><User Username='" + kUser + "' Role='" + std::to_string(HXAPI_ROLE_LIVE_ONLY) + "'/></Users>",
       HXAPI_ROLE_LIVE_ONLY);
   EXPECT_EQ(HXAPI_PTZCreatePreset(session, kDome + 9, "x"), -1);
   EXPECT_EQ(HXAPI_PTZCreatePreset(session, kDome, nullptr), -1);

@@ -231,8 +231,9 @@ TEST_F(PictureExports, AnIncrementalCompositeDrawsOnlyWhatChanged) {
 }
 
 TEST_F(PictureExports, ADigitalPtzCameraShowsItsPartOfTheSource) {
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 320, .height = 240, .children = "<DigPTZ/>"}));
   ShowSource("color=red:size=320x240,drawbox=160:0:160:120:lime:fill,drawbox=0:120:320:120:blue:fill", {320, 240});
-  const uint32_t view = handle().data().digitalPtzCameras.Add({kCamera}).value;
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
   Rect rect{1, 1, 1, 1};
   const auto read = [&](uint32_t id) {
     return HXAPI_GetDigitalPTZSourceRect(session_, id, &rect.x, &rect.y, &rect.width, &rect.height);

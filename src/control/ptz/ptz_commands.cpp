@@ -50,7 +50,8 @@ bool PtzCommands::SetSpeed(SourceId id, PtzAxis axis, uint32_t percent) {
   if (digital && !codes.digitalMove) return false;
 
   const uint32_t code = 1 + percent * (codes.fastest - 1) / HXAPI_PTZ_FULL_SPEED;
-  (digital ? digital->speeds() : camera->ptz.speeds).*codes.speed = static_cast<int32_t>(code);
+  PtzSpeeds& speeds = digital ? digital->speeds() : camera->ptz.speeds;
+  speeds.*codes.speed = static_cast<int32_t>(code);
   return digital || SendPTZCommand(id, PtzOpcode{codes.setSpeed}, code);
 }
 
