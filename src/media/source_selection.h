@@ -1,9 +1,9 @@
 #pragma once
 
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/id_map.h"
 #include "core/source_id.h"
 
 namespace hx {
@@ -14,21 +14,24 @@ class SourceSelection {
   /// Those that are streamed or searched, in the order in which they were added.
   const std::vector<SourceId>& activeSources() const { return active_; }
   /// Every frame asks this, so it costs the same for any number of sources.
-  bool IsActive(SourceId id) const { return activeIds_.contains(id.value); }
+  bool IsActive(SourceId id) const {
+    const Mark* mark = marks_.Find(id.value);
+    return mark && mark->active;
+  }
 
   void Activate(SourceId id) {
     active_.push_back(id);
-    activeIds_.insert(id.value);
+    marks_.FindOrAdd(id.value).active = true;
   }
 
   void Deactivate(SourceId id) {
     std::erase(active_, id);
-    activeIds_.erase(id.value);
+    if (Mark* mark = marks_.Find(id.value)) mark->active = false;
   }
 
   /// Returns the sources that were active.
   std::vector<SourceId> DeactivateAll() {
-    activeIds_.clear();
+    marks_.Clear();
     return std::exchange(active_, {});
   }
 
@@ -37,8 +40,12 @@ class SourceSelection {
   const std::vector<SourceId>& requestedSources() const { return requested_; }
 
  private:
+  struct Mark {
+    bool active = false;
+  };
+
   std::vector<SourceId> active_;
-  std::unordered_set<uint32_t> activeIds_;
+  IdMap<Mark> marks_;
   std::vector<SourceId> requested_;
 };
 

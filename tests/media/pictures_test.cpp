@@ -1,8 +1,11 @@
+#include <hxapi/plugins/dewarp.h>
+
 #include "display/window_connection.h"
 #include "images.h"
 #include "media/pictures/tile_layout.h"
 #include "support/environment.h"
 #include "support/fake_disk.h"
+#include "support/test_plugins.h"
 
 namespace hx::test {
 namespace {
@@ -262,6 +265,25 @@ TEST_F(PictureExports, ADigitalPtzCameraShowsItsPartOfTheSource) {
       }
     }
   }
+}
+
+TEST_F(PictureExports, ADewarpedViewTakesItsShapeFromThePluginAndMayCarryACrop) {
+  const ScopedDewarpPlugin plugin;
+  ShowSource("color=red:size=320x240,drawbox=160:0:160:240:lime:fill", {320, 240});
+  DigitalPTZCameras& views = handle().data().digitalPtzCameras;
+  const SourceId view = views.Add({kCamera});
+  DigitalPTZHolder& dewarp = views.Find(view)->holder();
+  dewarp.SetDewarp(kFisheyeMode, {.lens = HXAPI_LAYOUT_I420});
+  dewarp->SetEnabled(true);
+
+  // The view is turned halfway round, and fills a target in which the plain picture stands between bars.
+  EXPECT_EQ(Quarters(GetDib(session_, view.value, {400, 60})), "GRGR");
+  EXPECT_EQ(Quarters(GetDib(session_, kCamera, {400, 60})), "KKKK");
+  EXPECT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view.value, 0, 0, 8, 8), HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT);
+
+  dewarp->SetSetting(2);
+  EXPECT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view.value, 160, 0, 160, 120), 0);
+  EXPECT_EQ(Quarters(GetDib(session_, view.value)), "RRRR");
 }
 
 }  // namespace
