@@ -17,19 +17,24 @@ constexpr uint32_t kPatienceMs = 10'000;
 /// A handle that streams all its cameras, and a server that sends the last camera's clip in bursts.
 class Viewer {
  public:
-  Viewer(uint32_t cameraCount, const test::CameraSpec& camera, const test::Clip& clip)
-      : session_(test::DevicesSection(test::kMaxCameras)), burstFrames_(clip.size()) {
-    // Every handle has seen the largest configuration, so all read the socket with buffers of one size.
+  Viewer() { HXAPI_SetCallbackEx(session_, CountFrame, this); }
+
+  /// A burst is `clip`, so many times over.
+  void Watch(uint32_t cameraCount, const test::CameraSpec& camera, const test::Clip& clip, size_t repeats = 1) {
+    HXAPI_StreamMultiCamera(session_, nullptr, 0);
     session_.ApplyConfig(test::DevicesSection(cameraCount, camera));
+    session_.TakeRequests();
     std::vector<uint32_t> ids;
     for (uint32_t i = 0; i < cameraCount; ++i) ids.push_back(test::CameraId(i));
-    Require(HXAPI_StreamMultiCamera(session_, ids.data(), static_cast<int32_t>(ids.size())) == HXAPI_OK &&
-                session_.TakeRequests().size() == cameraCount,
-            "not every camera is streamed");
+    HXAPI_StreamMultiCamera(session_, ids.data(), static_cast<int32_t>(ids.size()));
+    Require(session_.TakeRequests().size() == cameraCount, "not every camera is streamed");
+
+    std::string once;
     for (const test::MediaFrame& frame : clip) {
-      burst_ += session_.peer().Encode(test::FramePacket(test::CameraStream(cameraCount - 1), frame));
+      once += session_.peer().Encode(test::FramePacket(test::CameraStream(cameraCount - 1), frame));
     }
-    HXAPI_SetCallbackEx(session_, CountFrame, this);
+    burst_ = test::Repeated(once, repeats);
+    burstFrames_ = clip.size() * repeats;
   }
 
   HXAPI_Handle handle() const { return session_; }
@@ -62,7 +67,7 @@ class Viewer {
   size_t frames_ = 0;
   size_t pictures_ = 0;
   test::Session session_;
-  const size_t burstFrames_;
+  size_t burstFrames_ = 0;
   std::string burst_;
 };
 
@@ -93,7 +98,8 @@ class BareDecoder {
 Figures DecodedFrameRate() {
   Require(AvcodecLibrary::Get(), "there is no libavcodec");
   const test::VideoStream video = test::MakeVideoStream({.width = 1920, .height = 1080, .frames = 25});
-  Viewer viewer(1, test::CameraFor(video), test::ClipOf(video));
+  Viewer viewer;
+  viewer.Watch(1, test::CameraFor(video), test::ClipOf(video));
   BareDecoder bare(video);
   const auto ours = [&] {
     const double seconds = viewer.SecondsPerFrame();
@@ -104,28 +110,29 @@ Figures DecodedFrameRate() {
       ours, [&] { return bare.FramesPerSecond(); }, 41);
 }
 
-/// Gets small frames and does not decode them, so that little hides the cost of finding their camera.
-struct UndecodedViewer : Viewer {
-  static constexpr size_t kFrames = 10'000;
-  static constexpr size_t kFrameSize = 256;
-
-  explicit UndecodedViewer(uint32_t cameraCount)
-      : Viewer(cameraCount, {}, test::Clip(kFrames, {.data = test::Noise(kFrameSize)})) {
-    HXAPI_EnableDecompression(handle(), 0);
-  }
-};
+/// Small frames that are not decoded, so that little hides the cost of finding their camera.
+void WatchUndecoded(Viewer& viewer, uint32_t cameraCount) {
+  constexpr size_t kFrames = 10'000;
+  constexpr size_t kFrameSize = 256;
+  HXAPI_EnableDecompression(viewer.handle(), 0);
+  viewer.Watch(cameraCount, {}, {{.data = test::Noise(kFrameSize)}}, kFrames);
+  // The first burst grows the handle's buffers and warms the caches.
+  viewer.SecondsPerFrame();
+}
 
 Figures FrameCostAmongManyCameras() {
-  UndecodedViewer many(test::kMaxCameras);
-  UndecodedViewer one(1);
-  return Compare([&] { return 1e9 * many.SecondsPerFrame(); }, [&] { return 1e9 * one.SecondsPerFrame(); }, 41);
+  // One handle serves both sides: two differ by several percent through where their buffers happen to lie.
+  Viewer viewer;
+  const auto nanoseconds = [&](uint32_t cameraCount) {
+    WatchUndecoded(viewer, cameraCount);
+    return 1e9 * viewer.SecondsPerFrame();
+  };
+  return Compare([&] { return nanoseconds(test::kMaxCameras); }, [&] { return nanoseconds(1); });
 }
 
 Figures FrameAllocations() {
-  UndecodedViewer viewer(test::kMaxCameras);
-  // The first burst grows the handle's buffers.
-  viewer.SecondsPerFrame();
-
+  Viewer viewer;
+  WatchUndecoded(viewer, test::kMaxCameras);
   viewer.SendBurst();
   const uint64_t count = CountAllocations([&] { viewer.ReceiveBurst(); });
   return {static_cast<double>(count) / static_cast<double>(viewer.burstFrames()), 0};
