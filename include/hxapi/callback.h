@@ -25,10 +25,16 @@ enum {
   HXAPI_EVENT_SOURCE_CONNECTION = 7,
   /** A live video frame arrived. value: 1 when it is empty, else 0. data: HXAPI_FrameInfo. */
   HXAPI_EVENT_LIVE_FRAME = 8,
+  /** A search stored a video frame. value: 1 when it is empty, else 0. data: HXAPI_FrameInfo. */
+  HXAPI_EVENT_SEARCH_FRAME = 9,
   /** value: a soft trigger's alarm state. data: HXAPI_EventRecord with the trigger in `extra`. */
   HXAPI_EVENT_SOFT_TRIGGER = 10,
   /** value: an input's alarm state. data: HXAPI_EventRecord with the device, and the input's number + 1 in `extra`. */
   HXAPI_EVENT_INPUT_TRIGGER = 11,
+  /** The host chose a stored video frame. value: HXAPI_PLAYBACK_*. data: HXAPI_FrameInfo. */
+  HXAPI_EVENT_PLAYBACK_FRAME = 12,
+  /** A search is over. value: HXAPI_SEARCH_*; 1 after an audit trail. data: HXAPI_FrameInfo if a frame ended it. */
+  HXAPI_EVENT_SEARCH_END = 13,
   /** value: 1 when a device is hotter than its limit, else 0. data: HXAPI_EventRecord. */
   HXAPI_EVENT_DEVICE_TEMPERATURE = 14,
   /** value: non-zero when a device has failed. data: HXAPI_EventRecord; `flags` may be HXAPI_FAILURE_HAS_MESSAGE. */
@@ -45,6 +51,8 @@ enum {
   HXAPI_EVENT_VOLUME_ALARM = 22,
   /** value: the status of the server's software update. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_UPDATE_STATUS = 23,
+  /** HXAPI_SearchMetaData found a recording. data: HXAPI_EventRecord with both times and the server's `flags`. */
+  HXAPI_EVENT_RECORDING_FOUND = 24,
   /** A search found an alarm of a soft trigger. data: HXAPI_EventRecord with both times, the trigger in `extra`. */
   HXAPI_EVENT_SOFT_TRIGGER_FOUND = 25,
   /** The same for an input of a device. data: HXAPI_EventRecord with the device, and the input's id in `extra`. */
@@ -61,10 +69,16 @@ enum {
   HXAPI_EVENT_ARCHIVE_ACTIVITY = 31,
   /** A frame of sound, live or played back. value: the audio input. data: HXAPI_FrameInfo. */
   HXAPI_EVENT_AUDIO_FRAME = 32,
+  /** A search found a stretch of frames, which follow. data: HXAPI_SearchStreamRecord. */
+  HXAPI_EVENT_SEARCH_STREAM = 33,
+  /** A search stored a frame of sound; HXAPI_SetAudioFrame plays it. data: HXAPI_FrameInfo with both times. */
+  HXAPI_EVENT_SEARCH_AUDIO_FRAME = 34,
   /** A frame with neither picture nor sound. value: its source, or 0 when unknown. data: its bytes. */
   HXAPI_EVENT_DATA_FRAME = 35,
   /** value: 1 while the content-age alarm is on. data: HXAPI_EventRecord with a target's id, or 0 for the server. */
   HXAPI_EVENT_CONTENT_AGE = 37,
+  /** Point-of-sale text. value: the address of its lines, each ended by '\n'. data: HXAPI_FrameInfo with both times. */
+  HXAPI_EVENT_SERIAL_TEXT = 38,
   /** A soft trigger is new or renamed; not raised by the first configuration. data: HXAPI_TriggerNameNotice. */
   HXAPI_EVENT_SOFT_TRIGGER_NAMED = 39,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
@@ -77,10 +91,14 @@ enum {
   HXAPI_EVENT_TIME_TRIGGER_CHANGED = 44,
   /** A time trigger is gone. value: its id. */
   HXAPI_EVENT_TIME_TRIGGER_REMOVED = 45,
+  /** A search's temporary file takes no more frames. value: HXAPI_TEMPFILE_*. */
+  HXAPI_EVENT_TEMPFILE_FAILED = 47,
   /** The server's storage settings have changed. */
   HXAPI_EVENT_STORAGE_CHANGED = 48,
   /** value: 1 while an event link is triggered, else 0. data: the link's id, an int32_t. */
   HXAPI_EVENT_LINK_TRIGGERED = 49,
+  /** The server did not answer a search, which is cancelled. */
+  HXAPI_EVENT_SEARCH_TIMED_OUT = 50,
   /** value: an HXAPI_CHANGE_* of an event link; a removed one can still be read. data: its id, an int32_t. */
   HXAPI_EVENT_LINK_CHANGED = 51,
   /** Binary data was stored. value: the address of its key. */
@@ -91,6 +109,8 @@ enum {
   HXAPI_EVENT_DEVICE_POWER_SUPPLY = 54,
   /** value 1: the server has gone silent. value 0: it is back. The connection stays open either way. */
   HXAPI_EVENT_SERVER_SILENT = 55,
+  /** An entry of the server's log or audit trail. value: HXAPI_LOG_RECORD_*. data: HXAPI_LogRecord. */
+  HXAPI_EVENT_LOG = 56,
   /** value: an analytics rule's alarm state. data: HXAPI_EventRecord with the camera, and the rule's id in `extra`. */
   HXAPI_EVENT_ANALYTICS = 57,
   /** value: the server's failover state. data: HXAPI_EventRecord with the time. */

@@ -17,7 +17,7 @@
  *
  * What blocks
  *   HXAPI_Open while it resolves a name; HXAPI_Select up to its time-out; the logins up to the login time-out, unless
- *   HXAPI_SetNonBlocking is on.
+ *   HXAPI_SetNonBlocking is on; the searches up to the same time-out.
  *
  * Callbacks
  *   Events are raised on the driving thread, inside the call that caused them; their data lives until the callback
@@ -59,8 +59,10 @@
 #include <hxapi/ptz.h>
 #include <hxapi/rights.h>
 #include <hxapi/schedules.h>
+#include <hxapi/search.h>
 #include <hxapi/sensors.h>
 #include <hxapi/server.h>
+#include <hxapi/server_log.h>
 #include <hxapi/storage.h>
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>

@@ -85,6 +85,13 @@ HXAPI_EXPORT int32_t HXAPI_GetCompressedFrame(HXAPI_Handle handle, const void** 
  */
 HXAPI_EXPORT const void* HXAPI_GetAudioData(HXAPI_Handle handle, int32_t decoded, int32_t* size);
 
+/**
+ * Sends one frame of sound to the loudspeaker that belongs to an audio input. `data` holds mono, signed 16-bit samples
+ * at the input's rate, or when `raw` a frame that is encoded already. Returns 0 when it was queued. Returns -1 for an
+ * input that is unknown or has no output, and for samples that are none, an odd number of bytes, or meant for AAC.
+ */
+HXAPI_EXPORT int32_t HXAPI_SendAudio(HXAPI_Handle handle, uint32_t input, int32_t raw, const void* data, uint32_t size);
+
 /** Returns the index of the recorded frame that was chosen last, or -1 when there is none. */
 HXAPI_EXPORT int32_t HXAPI_GetFrame(HXAPI_Handle handle);
 

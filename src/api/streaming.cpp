@@ -61,6 +61,11 @@ const void* HXAPI_GetAudioData(HXAPI_Handle handle, int32_t decoded, int32_t* si
   });
 }
 
+int32_t HXAPI_SendAudio(HXAPI_Handle handle, uint32_t input, int32_t raw, const void* data, uint32_t size) {
+  if (!data && size > 0) return HXAPI_FAILED;
+  return Try(handle, [&](Handle& h) { return h.media().talkBack.SendAudio({input}, raw != 0, AsBytes(data, size)); });
+}
+
 int32_t HXAPI_GetFrame(HXAPI_Handle handle) {
   return Call(handle, HXAPI_FAILED, [](Handle& h) { return h.media().currentFrame.GetFrame(); });
 }

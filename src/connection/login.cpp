@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "connection/services.h"
+#include "connection/wait.h"
 
 namespace hx {
 namespace {
 
-constexpr uint64_t kWaitSliceMs = 1000;
 /// The value of a configuration event with which the server says that no status will follow.
 constexpr int32_t kConfigUnavailable = 0xFFFF;
 /// A result of this login type is reported by HXAPI_EVENT_LOGIN_RESULT alone.
@@ -93,13 +93,7 @@ bool Login::CanWait() const { return services_.nonBlocking || !services_.connect
 bool Login::WaitForLogin() {
   waiting_ = true;
   if (services_.nonBlocking) return true;
-  const int64_t startMs = NowMs();
-  while (waiting_) {
-    const auto elapsedMs = static_cast<uint64_t>(NowMs() - startMs);
-    if (elapsedMs > timeoutMs_) break;
-    const uint64_t sliceMs = std::clamp<uint64_t>(timeoutMs_ - elapsedMs, 1, kWaitSliceMs);
-    if (services_.connection.Select(static_cast<uint32_t>(sliceMs)) < 0) break;
-  }
+  SelectUntil(services_.connection, timeoutMs_, [this] { return !waiting_; });
   return !waiting_;
 }
 

@@ -40,6 +40,8 @@ class Login {
   void OnClosed();
 
   void SetTimeoutMs(uint64_t timeoutMs) { timeoutMs_ = timeoutMs; }
+  /// It also bounds the wait of a search.
+  uint64_t timeoutMs() const { return timeoutMs_; }
   void SetReauthenticationIntervalMs(int64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
   void SetSelfAuditing(bool on) { selfAuditing_ = on; }
   bool selfAuditing() const { return selfAuditing_; }

@@ -2,7 +2,10 @@
 
 namespace hx {
 
-CMediaConnection::CMediaConnection() { data().devicesParser.AddListener(media_.currentAudio); }
+CMediaConnection::CMediaConnection() {
+  data().devicesParser.AddListener(media_.currentAudio);
+  data().devicesParser.AddListener(media_.talkBack);
+}
 
 CMediaConnection::~CMediaConnection() = default;
 
@@ -18,23 +21,37 @@ void CMediaConnection::StreamDelCamera(SourceId source, bool dropRequested) {
   media_.liveStreams.StreamDelCamera(source, dropRequested);
 }
 
+bool CMediaConnection::SearchCamera(SourceId camera, int64_t start, int64_t end, int32_t resolution) {
+  return media_.searches.SearchMultiCamera({{camera}}, start, end, resolution);
+}
+
+bool CMediaConnection::SearchMultiCamera(const SearchItems& items, int64_t start, int64_t end, int32_t resolution) {
+  return media_.searches.SearchMultiCamera(items, start, end, resolution);
+}
+
+bool CMediaConnection::SetFrame(uint32_t index) { return media_.playback.SetFrame(index); }
+
+void CMediaConnection::OnClosed() {
+  CConnectionImpl::OnClosed();
+  media_.searchProgress.Cancel();
+}
+
 bool CMediaConnection::OnMediaPacket(bool isLive, ByteView header, ByteView data) {
   const MediaFrame frame{isLive, LoadLe<MediaFrameHeader>(header.data()), data};
-  switch (frame.header.frameType) {
-    case HXAPI_FRAME_DATA:
-      events().Notify(HXAPI_EVENT_DATA_FRAME, SourceOf(frame).value, data.data(), data.size());
-      break;
-    case HXAPI_FRAME_AUDIO:
-      if (isLive) OnLiveAudioFrame(frame);
-      break;
-    default:
-      if (isLive) OnLiveVideoFrame(frame);
-      break;
+  if (frame.header.frameType == HXAPI_FRAME_DATA) {
+    events().Notify(HXAPI_EVENT_DATA_FRAME, SourceOf(frame).value, data.data(), data.size());
+  } else if (!isLive) {
+    OnSearchFrame(frame);
+  } else if (frame.header.frameType == HXAPI_FRAME_AUDIO) {
+    OnLiveAudioFrame(frame);
+  } else {
+    OnLiveVideoFrame(frame);
   }
   return true;
 }
 
 void CMediaConnection::OnLiveVideoFrame(const MediaFrame& frame) {
+  media_.searchProgress.ResetSearchState();
   const std::optional<FrameInfo> info = media_.liveVideo.Take(frame);
   if (!info) return;
   media_.currentFrame.Deliver(HXAPI_EVENT_LIVE_FRAME, frame.data.empty(), *info, frame.data);
@@ -44,6 +61,12 @@ void CMediaConnection::OnLiveAudioFrame(const MediaFrame& frame) {
   const SourceId source = SourceOf(frame);
   if (source.value == 0) return;
   media_.currentAudio.DeliverLiveAudio(MakeFrameInfo(source, frame.header), frame.data);
+}
+
+void CMediaConnection::OnSearchFrame(const MediaFrame& frame) {
+  const std::optional<FrameInfo> info = media_.searchProgress.StoreFrame(frame);
+  if (info) media_.searchProgress.AnnounceFrame(frame, *info);
+  media_.searchProgress.EndIfLastFrame(frame);
 }
 
 SourceId CMediaConnection::SourceOf(const MediaFrame& frame) {

@@ -8,8 +8,13 @@
 #include "media/live/live_streams.h"
 #include "media/live/live_video.h"
 #include "media/live/stream_requests.h"
+#include "media/live/talk_back.h"
 #include "media/pictures/composites.h"
 #include "media/pictures/pictures.h"
+#include "media/playback/playback.h"
+#include "media/search/search_progress.h"
+#include "media/search/search_store.h"
+#include "media/search/searches.h"
 #include "media/source_selection.h"
 #include "protocol/connection_impl.h"
 
@@ -18,6 +23,7 @@ namespace hx {
 /// Every media domain of one handle, each wired to the few things that it needs. A domain comes after those it uses.
 struct MediaData {
   Services& services;
+  const Login& login;
   CData& data;
 
   // Shared by live video and playback
@@ -30,6 +36,14 @@ struct MediaData {
   StreamRequests streamRequests{data.sources, data.cameras, data.devices, services.requests};
   LiveStreams liveStreams{services.rights, data.secondReviewer, streamRequests, selection, decoders};
   LiveVideo liveVideo{data.cameras, selection, decoders};
+  TalkBack talkBack{data.devices, services.requests};
+
+  // Search and playback
+  SearchStore searchStore{};
+  SearchProgress searchProgress{searchStore, currentFrame, services.events};
+  Searches searches{{services, login, data.secondReviewer, data.sources, data.storage, data.triggerSearch, liveStreams,
+                     selection, searchProgress}};
+  Playback playback{{searchStore, data.cameras, selection, decoders, currentFrame, currentAudio, services.events}};
 
   // Pictures
   CameraViews views{data.cameras, data.digitalPtzCameras, decoders};
@@ -49,18 +63,27 @@ class CMediaConnection : public CConnectionImpl {
   virtual bool StreamAddCamera(SourceId source);
   virtual void StreamDelCamera(SourceId source, bool dropRequested);
 
+  /// Both return whether the server answered.
+  virtual bool SearchCamera(SourceId camera, int64_t start, int64_t end, int32_t resolution);
+  virtual bool SearchMultiCamera(const SearchItems& items, int64_t start, int64_t end, int32_t resolution);
+  /// Returns whether there is such a frame. Its event may have emptied the store since.
+  virtual bool SetFrame(uint32_t index);
+
  protected:
   CMediaConnection();
   ~CMediaConnection() override;
 
   bool OnMediaPacket(bool isLive, ByteView header, ByteView data) override;
+  SearchListener& searchListener() override { return media_.searchProgress; }
+  void OnClosed() override;
 
  private:
   void OnLiveVideoFrame(const MediaFrame& frame);
   void OnLiveAudioFrame(const MediaFrame& frame);
+  void OnSearchFrame(const MediaFrame& frame);
   SourceId SourceOf(const MediaFrame& frame);
 
-  MediaData media_{services(), data()};
+  MediaData media_{services(), login(), data()};
 };
 
 }  // namespace hx

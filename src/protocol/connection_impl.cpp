@@ -1,6 +1,7 @@
 #include "protocol/connection_impl.h"
 
 #include "protocol/document_dispatcher.h"
+#include "protocol/result_dispatcher.h"
 
 namespace hx {
 namespace {
@@ -57,7 +58,8 @@ bool CConnectionImpl::DispatchMedia(const Packet& packet) {
     return headerSize && OnMediaPacket(isLive, packet.payload.first(*headerSize), packet.payload.subspan(*headerSize));
   }
   if (packet.kind != packet::kLiveResult && packet.kind != packet::kQueryResult) return true;
-  if (packet.payload.empty() && packet.status == kDirectoryQueryRefused) {
+  if (!packet.payload.empty()) return ParseResultDocument(data_, searchListener(), isLive, AsText(packet.payload));
+  if (packet.status == kDirectoryQueryRefused) {
     events().NotifyCode(HXAPI_EVENT_DIRECTORY_RESULT, kDirectoryQueryRefused);
   }
   return true;

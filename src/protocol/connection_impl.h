@@ -5,6 +5,7 @@
 #include "connection/login.h"
 #include "connection/services.h"
 #include "protocol/data.h"
+#include "protocol/search_listener.h"
 
 namespace hx {
 
@@ -22,6 +23,7 @@ class CConnectionImpl : public CConnection {
 
   /// Takes one frame. `header` is the frame header with its extension. Returning false ends the connection.
   virtual bool OnMediaPacket(bool isLive, ByteView header, ByteView frame);
+  virtual SearchListener& searchListener() = 0;
 
   void OnClosed() override { login_.OnClosed(); }
   void OnTick() override { login_.OnTick(); }

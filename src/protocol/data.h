@@ -30,6 +30,7 @@
 #include "model/server/indicator_settings.h"
 #include "model/server/sensors.h"
 #include "model/server/server_info.h"
+#include "model/server/server_log.h"
 #include "model/server/server_time.h"
 #include "model/server/software_update.h"
 #include "model/sources/sources.h"
@@ -47,6 +48,7 @@ struct CData {
   MemoryThrottling memory{services.events};
   ServerInfo server{services.hello, services.rights, services.requests, services.events};
   ServerTime time{services.requests, services.events};
+  ServerLog serverLog{services.modules, services.requests, services.events};
   SoftwareUpdate update{services.modules, services.rights, services.requests, services.events};
   Ownerships ownerships{services.modules, services.rights, services.requests, services.clientId};
   Network network{services.requests};

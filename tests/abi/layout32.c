@@ -128,6 +128,24 @@ AT(HXAPI_ExportProfileInfo, sources, 52);
 SIZE(HXAPI_SerialPTZProtocolInfo, 56);
 AT(HXAPI_SerialPTZProtocolInfo, presets, 12);
 AT(HXAPI_SerialPTZProtocolInfo, pattern, 52);
+/* search.h */
+SIZE(HXAPI_SearchStreamRecord, 56);
+AT(HXAPI_SearchStreamRecord, start, 8);
+AT(HXAPI_SearchStreamRecord, count, 24);
+AT(HXAPI_SearchStreamRecord, standard, 32);
+AT(HXAPI_SearchStreamRecord, bufferSamples, 48);
+SIZE(HXAPI_SearchFrameRequest, 16);
+AT(HXAPI_SearchFrameRequest, times, 12);
+_Static_assert(HXAPI_SEARCH_TEXT_ITEMS == 2, "a text takes a zero and one item");
+
+/* server_log.h */
+SIZE(HXAPI_ServerLogRequest, 32);
+AT(HXAPI_ServerLogRequest, start, 8);
+AT(HXAPI_ServerLogRequest, level, 24);
+SIZE(HXAPI_LogRecord, 48);
+AT(HXAPI_LogRecord, level, 8);
+AT(HXAPI_LogRecord, start, 24);
+AT(HXAPI_LogRecord, name, 40);
 
 /* server.h */
 SIZE(HXAPI_HardwareInfo, 40);

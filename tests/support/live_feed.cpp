@@ -11,6 +11,14 @@ constexpr uint32_t kStreamControl = 1;
 constexpr uint32_t kFrame = 3;
 constexpr milliseconds kVideoInterval{40};
 
+void Append(Clip& clip, uint8_t type, std::span<const uint8_t> data, milliseconds interval) {
+  MediaFrame frame{.frameType = type, .data = ToPayload(data)};
+  SetTime(frame, std::chrono::seconds(kClipStart) + interval * static_cast<int64_t>(clip.size()));
+  clip.push_back(std::move(frame));
+}
+
+}  // namespace
+
 milliseconds TimeOf(const MediaFrame& frame) {
   return milliseconds(int64_t{frame.seconds} * 1000 + frame.milliseconds);
 }
@@ -19,14 +27,6 @@ void SetTime(MediaFrame& frame, milliseconds time) {
   frame.seconds = static_cast<uint32_t>(time.count() / 1000);
   frame.milliseconds = static_cast<uint16_t>(time.count() % 1000);
 }
-
-void Append(Clip& clip, uint8_t type, std::span<const uint8_t> data, milliseconds interval) {
-  MediaFrame frame{.frameType = type, .data = ToPayload(data)};
-  SetTime(frame, std::chrono::seconds(kClipStart) + interval * static_cast<int64_t>(clip.size()));
-  clip.push_back(std::move(frame));
-}
-
-}  // namespace
 
 Clip ClipOf(const VideoStream& video) {
   Clip clip;

@@ -28,6 +28,10 @@ using Clip = std::vector<MediaFrame>;
 /// When a clip's first frame was taken, in seconds since 1970.
 inline constexpr uint32_t kClipStart = 1'700'000'000;
 
+/// A frame's time since 1970.
+std::chrono::milliseconds TimeOf(const MediaFrame& frame);
+void SetTime(MediaFrame& frame, std::chrono::milliseconds time);
+
 /// At 25 frames a second from kClipStart.
 Clip ClipOf(const VideoStream& video);
 /// Encoded sound, a frame every `interval` from kClipStart.

@@ -1,0 +1,142 @@
+/*
+ * Searching recordings, and playing back what was found.
+ *
+ * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required. It stops all live streams, also
+ * when it is then refused. It blocks until the server says what it found, at most for the time of HXAPI_SetTimeout and
+ * whatever HXAPI_SetNonBlocking says; without an answer it raises HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are
+ * raised meanwhile, and the first frames or even the end may come before the function returns.
+ *
+ * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
+ * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
+ * played from their arrival until the next search brings its results, or a live video frame arrives.
+ *
+ * Times are seconds since 1970, UTC. Ids that name nothing are left out; a search fails when none remains.
+ */
+#ifndef HXAPI_SEARCH_H
+#define HXAPI_SEARCH_H
+
+#include <hxapi/base.h>
+
+/** The value of HXAPI_EVENT_SEARCH_END after a search for recordings. */
+enum {
+  HXAPI_SEARCH_COMPLETE = 0,
+  /** The temporary file did not take every frame. Those that it took can be played. */
+  HXAPI_SEARCH_CUT_SHORT = 1,
+};
+
+/** The value of HXAPI_EVENT_TEMPFILE_FAILED. */
+enum { HXAPI_TEMPFILE_LIMIT_REACHED = 0, HXAPI_TEMPFILE_NOT_CREATED = 1 };
+
+/** The value of HXAPI_EVENT_PLAYBACK_FRAME: which function chose the frame. */
+enum { HXAPI_PLAYBACK_DECODED = 0, HXAPI_PLAYBACK_COMPRESSED = 1 };
+
+enum { HXAPI_MEDIA_VIDEO = 1, HXAPI_MEDIA_AUDIO = 2 };
+
+/** The data of HXAPI_EVENT_SEARCH_STREAM: a stretch of one source's recordings in one format. */
+typedef struct HXAPI_SearchStreamRecord {
+  uint32_t sourceId;
+  uint32_t kind; /**< HXAPI_MEDIA_* */
+  int64_t start;
+  int64_t end;
+  uint32_t count;   /**< Of frames. */
+  uint32_t flags;   /**< As the server sent them; 8 bits. */
+  int32_t standard; /**< The codec's number. */
+  uint32_t width;   /**< Video only, like `height`. */
+  uint32_t height;
+  uint32_t sampleRate; /**< Sound only, like `bufferSamples`. */
+  uint32_t bufferSamples;
+  uint32_t reserved;
+} HXAPI_SearchStreamRecord;
+
+/** The items that HXAPI_PutSearchText writes. */
+enum { HXAPI_SEARCH_TEXT_ITEMS = 1 + sizeof(const char*) / sizeof(uint32_t) };
+
+/**
+ * Writes the text that serial ports are searched for into a list of items, anywhere among the ids: a 0, then the
+ * pointer, low word first. The text must live until the search function returns; NULL is the empty text.
+ * Returns the place of the next item.
+ */
+static inline uint32_t* HXAPI_PutSearchText(uint32_t* items, const char* text) {
+  uint64_t address = (uintptr_t)text;
+  int i;
+  items[0] = 0;
+  for (i = 1; i < HXAPI_SEARCH_TEXT_ITEMS; ++i, address >>= 32) items[i] = (uint32_t)address;
+  return items + HXAPI_SEARCH_TEXT_ITEMS;
+}
+
+/**
+ * Fetches the recordings of cameras, audio inputs and serial ports from `*start` to `*end`. `items` holds their ids,
+ * and may hold a text of HXAPI_PutSearchText. Returns the number of video and sound frames found, and stores the first
+ * and last time found (0 without frames). Returns -1 for a missing pointer, an end before the start, a search that is
+ * refused or cannot be sent, and a silent server.
+ */
+HXAPI_EXPORT int32_t HXAPI_SearchMultiCamera(HXAPI_Handle handle, const uint32_t* items, int32_t count, int32_t* start,
+                                             int32_t* end);
+
+/** The same for one source. */
+HXAPI_EXPORT int32_t HXAPI_SearchCamera(HXAPI_Handle handle, uint32_t camera, int32_t* start, int32_t* end);
+
+/** The same, passing the server a `resolution` if it is above 0. That fails on a server that makes no thumbnails. */
+HXAPI_EXPORT int32_t HXAPI_SearchCameraEx(HXAPI_Handle handle, uint32_t camera, int32_t* start, int32_t* end,
+                                          int32_t resolution);
+
+/** The moments at which a picture of one camera is wanted. */
+typedef struct HXAPI_SearchFrameRequest {
+  uint32_t reserved;
+  uint32_t cameraId;
+  uint32_t count;
+  const int64_t* times;
+} HXAPI_SearchFrameRequest;
+
+/** Fetches single frames. Returns their number, or -1 as above and on a server that does not offer this. */
+HXAPI_EXPORT int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchFrameRequest* requests, int32_t count);
+
+/**
+ * Asks what was recorded, without fetching frames: cameras and audio inputs raise HXAPI_EVENT_RECORDING_FOUND, serial
+ * ports HXAPI_EVENT_SERIAL_TEXT. `items` is as for HXAPI_SearchMultiCamera. Returns 0 or -1.
+ */
+HXAPI_EXPORT int32_t HXAPI_SearchMetaData(HXAPI_Handle handle, const uint32_t* items, int32_t count, int32_t start,
+                                          int32_t end);
+
+/**
+ * Ask when triggers were in alarm. The answer raises HXAPI_EVENT_INPUT_TRIGGER_FOUND or HXAPI_EVENT_SOFT_TRIGGER_FOUND,
+ * then HXAPI_EVENT_SEARCH_END. These two leave live streams running, do not wait on a non-blocking handle, and raise no
+ * event for a silent server. When no id names a trigger, the stored frames are discarded. Return 0 or -1.
+ */
+HXAPI_EXPORT int32_t HXAPI_SearchInputTriggers(HXAPI_Handle handle, const uint32_t* ids, int32_t count, int32_t start,
+                                               int32_t end);
+HXAPI_EXPORT int32_t HXAPI_SearchSoftTriggers(HXAPI_Handle handle, const uint32_t* ids, int32_t count, int32_t start,
+                                              int32_t end);
+
+/**
+ * Sets the folder of later temporary files; NULL or "" keeps it. It starts as $TMPDIR, else the system's. Only the user
+ * can read such a file, and it goes with its frames or with the handle.
+ * A negative `limit` is the most MiB that the file may take, a positive one the least that must stay free, and 0 none.
+ * It is tested at the first frame and every thousandth, so the file can overshoot.
+ * Returns 0, or -1 when there is no such folder; the limit is taken either way.
+ */
+HXAPI_EXPORT int32_t HXAPI_SetTempfile(HXAPI_Handle handle, int32_t limit, const char* folder);
+
+/** The result of HXAPI_SetFrame for a frame that is not stored. */
+enum { HXAPI_NO_SUCH_FRAME = 1 };
+
+/**
+ * Gives each searched camera the picture that it had at video frame `index`, or none before its first frame, and raises
+ * HXAPI_EVENT_PLAYBACK_FRAME. <hxapi/pictures.h> reads the pictures. A step forwards decodes one frame; any other move
+ * decodes from a key frame. Returns 0 or HXAPI_NO_SUCH_FRAME.
+ */
+HXAPI_EXPORT int32_t HXAPI_SetFrame(HXAPI_Handle handle, uint32_t index);
+
+/**
+ * Raises HXAPI_EVENT_PLAYBACK_FRAME without decoding. During it HXAPI_GetCompressedFrame gives the frame followed by
+ * four zero bytes, which its size includes; or nothing, when the file cannot be read. Returns 0 or -1.
+ */
+HXAPI_EXPORT int32_t HXAPI_SetCompressedFrame(HXAPI_Handle handle, uint32_t index);
+
+/** Raises HXAPI_EVENT_AUDIO_FRAME for a stored frame of sound. Returns 0, or -1 when there is none or it is empty. */
+HXAPI_EXPORT int32_t HXAPI_SetAudioFrame(HXAPI_Handle handle, uint32_t index);
+
+/** Raises HXAPI_EVENT_SERIAL_TEXT for a stored text, which is empty when the file cannot be read. Returns 0 or -1. */
+HXAPI_EXPORT int32_t HXAPI_SetSerialFrame(HXAPI_Handle handle, uint32_t index);
+
+#endif

@@ -1,0 +1,39 @@
+#include "media/live/talk_back.h"
+
+#include "connection/request_sender.h"
+#include "media/media_frame.h"
+#include "model/devices/devices.h"
+#include "platform/clock.h"
+
+namespace hx {
+
+bool TalkBack::SendAudio(SourceId input, bool raw, ByteView data) {
+  const AudioInputRecord* record = devices_.FindDeviceInput(input);
+  if (!record || !record->output) return false;
+  if (raw) return SendAudioFrame(record->streamId, data);
+
+  if (data.size() % sizeof(int16_t) != 0) return false;
+  AudioEncoder* encoder = FindEncoder(input, AudioCodec{record->codec});
+  const Bytes frame = encoder ? encoder->Encode(data) : Bytes();
+  return !frame.empty() && SendAudioFrame(record->streamId, frame);
+}
+
+AudioEncoder* TalkBack::FindEncoder(SourceId input, AudioCodec codec) {
+  if (const auto found = encoders_.find(input); found != encoders_.end()) return &found->second;
+  AudioEncoder encoder;
+  return encoder.SetCodec(codec) ? &encoders_.emplace(input, encoder).first->second : nullptr;
+}
+
+bool TalkBack::SendAudioFrame(uint32_t streamId, ByteView data) {
+  const int64_t nowMs = UtcMilliseconds();
+  const MediaFrameHeader header{.streamId = streamId,
+                                .seconds = static_cast<uint32_t>(nowMs / 1000),
+                                .milliseconds = static_cast<uint16_t>(nowMs % 1000),
+                                .frameType = HXAPI_FRAME_AUDIO};
+  // In this direction the header is sealed with the sound.
+  Bytes payload;
+  ByteWriter(payload).Le(header).Put(data);
+  return requests_.Send(packet::kLiveFrame, payload);
+}
+
+}  // namespace hx

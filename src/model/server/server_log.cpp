@@ -1,0 +1,34 @@
+#include "model/server/server_log.h"
+
+namespace hx {
+
+bool ServerLog::GetServerLog(const HXAPI_ServerLogRequest& request) {
+  if (request.size < sizeof request.size || request.start > request.end) return false;
+  if (request.kind < HXAPI_LOG_MESSAGES || request.kind > HXAPI_LOG_AUDIT_TRAIL) return false;
+
+  XmlDocument document(kRootElement);
+  const XmlNode root = document.root().Set("Type", 0);
+  root.Set("Start", static_cast<uint32_t>(request.start)).Set("End", static_cast<uint32_t>(request.end));
+  root.Set("Resolution", 0);
+
+  const bool wantsMessages = request.kind == HXAPI_LOG_MESSAGES;
+  const XmlNode section = XmlAppendChild(root, wantsMessages ? "Logs" : "Audit");
+  section.Set("ID", static_cast<int32_t>(modules_.GetPluginId(wantsMessages ? kLogModule : kStreamModule)));
+  if (wantsMessages) section.Set("Level", request.level);
+  if (request.kind == HXAPI_LOG_AUDIT_LOGINS) section.Set("PacketType", PacketType::kLogin);
+  return requests_.SendRequest(packet::kQuery, document, "server log");
+}
+
+void ServerLog::OnLogMessages(XmlElement logs) const {
+  if (!logs.Child()) events_.NotifyCode(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_NONE);
+  for (const XmlElement message : logs.Children()) {
+    HXAPI_LogRecord record{};
+    record.time = IntAttributeOrZero(message, "Time");
+    record.level = IntAttributeOrZero(message, "Level");
+    record.name = message.Name().data();
+    record.text = message.Content();
+    events_.NotifyRecord(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_MESSAGE, record);
+  }
+}
+
+}  // namespace hx
