@@ -75,6 +75,8 @@ enum {
   HXAPI_EVENT_SEARCH_AUDIO_FRAME = 34,
   /** A frame with neither picture nor sound. value: its source, or 0 when unknown. data: its bytes. */
   HXAPI_EVENT_DATA_FRAME = 35,
+  /** The text of a serial port matched its profile. value: 1 while in alarm, else 0. data: HXAPI_PosAlarm. */
+  HXAPI_EVENT_POS_ALARM = 36,
   /** value: 1 while the content-age alarm is on. data: HXAPI_EventRecord with a target's id, or 0 for the server. */
   HXAPI_EVENT_CONTENT_AGE = 37,
   /** Point-of-sale text. value: the address of its lines, each ended by '\n'. data: HXAPI_FrameInfo with both times. */
@@ -137,8 +139,21 @@ enum {
   HXAPI_EVENT_SOURCE_GROUP_ALARM = 73,
   /** The answer to a directory query. value 2: the server refused the query. */
   HXAPI_EVENT_DIRECTORY_RESULT = 74,
+  /** value: non-zero while the server is connected to an access-control panel. data: HXAPI_EventRecord. */
+  HXAPI_EVENT_ACCESS_CONNECTION = 76,
+  /**
+   * value: the state of a panel's input. data: HXAPI_EventRecord with the panel, the input in `extra`, its delay in
+   * `endTime`, and HXAPI_ACCESS_* in `kind` and `flags`.
+   */
+  HXAPI_EVENT_ACCESS_ALARM = 77,
+  /** value: non-zero while this client is logged in to a panel. data: HXAPI_AccessOperatorStatus. */
+  HXAPI_EVENT_ACCESS_OPERATOR = 78,
   /** A switch reports on one of its ports. data: HXAPI_PoePortStatus. */
   HXAPI_EVENT_POE_PORT = 79,
+  /** value: an HXAPI_CHANGE_* of a case or a bookmark. data: HXAPI_CaseNotice. */
+  HXAPI_EVENT_CASE_CHANGED = 80,
+  /** value: the status of a serial port. data: HXAPI_EventRecord with an HXAPI_SERIAL_KIND_* in `kind`. */
+  HXAPI_EVENT_SERIAL_STATUS = 81,
   /** The adapters that a scan for IP cameras uses; it precedes the cameras. value: 1. data: HXAPI_DetectionAdapterList.
    */
   HXAPI_EVENT_DETECTION_ADAPTERS = 82,

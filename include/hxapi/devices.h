@@ -3,7 +3,7 @@
  * that drive them.
  *
  * A device's id is its plug-in's id with the device number in bits 8 to 15. Functions take exactly that id, unless
- * they say otherwise.
+ * they say otherwise. Some also take an access-control panel: <hxapi/access_control.h> lists them.
  *
  * A text whose `size` is passed by value is cut to fit and always terminated. Where the size is passed by pointer or
  * lies in a structure, it gives the room and receives the room needed, and the text is copied whole or not at all.
@@ -194,7 +194,7 @@ typedef struct HXAPI_DeviceSettings {
  * Asks the server to add a device to the plug-in with that description (in any letter case). No text may be NULL.
  * Returns the id that the device will have, or 0: also when the plug-in has a device at that address and port, or has
  * used its last number. Wait for the configuration that lists one new device before adding the next to the same
- * plug-in, or both get the same id.
+ * plug-in, or both get the same id. The server numbers a panel itself; its id here has the lowest free number.
  */
 HXAPI_EXPORT uint32_t HXAPI_AddDevice(HXAPI_Handle handle, const HXAPI_DeviceSettings* settings, const char* plugin);
 

@@ -37,12 +37,14 @@
 #ifndef HXAPI_HXAPI_H
 #define HXAPI_HXAPI_H
 
+#include <hxapi/access_control.h>
 #include <hxapi/analytics.h>
 #include <hxapi/associations.h>
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
 #include <hxapi/callback.h>
 #include <hxapi/cameras.h>
+#include <hxapi/cases.h>
 #include <hxapi/connection.h>
 #include <hxapi/device_templates.h>
 #include <hxapi/devices.h>
@@ -61,6 +63,8 @@
 #include <hxapi/schedules.h>
 #include <hxapi/search.h>
 #include <hxapi/sensors.h>
+#include <hxapi/serial_ports.h>
+#include <hxapi/serial_profiles.h>
 #include <hxapi/server.h>
 #include <hxapi/server_log.h>
 #include <hxapi/storage.h>

@@ -38,4 +38,14 @@ Result WithDevice(HXAPI_Handle handle, uint32_t key, Result absent, Get get) {
   });
 }
 
+/// The same, where an access-control panel counts too. `get` takes the record of either.
+template <typename Result, typename Get>
+Result WithDeviceOrPanel(HXAPI_Handle handle, uint32_t key, Result absent, Get get) {
+  return Call(handle, absent, [&](Handle& h) -> Result {
+    if (const IpDeviceRecord* device = h.data().devices.Find({key})) return static_cast<Result>(get(*device));
+    const AccessControlDevice* panel = h.data().accessControl.FindPanel({key});
+    return panel ? static_cast<Result>(get(*panel)) : absent;
+  });
+}
+
 }  // namespace hx::api

@@ -1,7 +1,5 @@
 #include <hxapi/devices.h>
 
-#include <functional>
-
 #include "api/device_lookups.h"
 #include "core/copy_out.h"
 
@@ -10,11 +8,11 @@ using namespace hx::api;
 
 namespace {
 
-/// Copies one text of a device, cut to fit. `text` is a member of the record, or a function of it.
+/// Copies one text of a device or a panel, cut to fit. `text` takes the record of either.
 template <typename Text>
 int32_t CopyDeviceText(HXAPI_Handle handle, uint32_t device, Text text, char* buffer, uint32_t size) {
-  return WithDevice(handle, device, -1, [&](const IpDeviceRecord& record) {
-    CopyTextCut(std::invoke(text, record), buffer, size);
+  return WithDeviceOrPanel(handle, device, -1, [&](const auto& record) {
+    CopyTextCut(text(record), buffer, size);
     return HXAPI_OK;
   });
 }
@@ -38,27 +36,34 @@ uint32_t HXAPI_GetDeviceId(HXAPI_Handle handle, uint32_t index) {
 }
 
 int32_t HXAPI_IsDeviceEnabled(HXAPI_Handle handle, uint32_t device) {
-  return WithDevice(handle, device, 0, [](const IpDeviceRecord& record) { return record.enabled; });
+  return WithDeviceOrPanel(handle, device, 0, [](const auto& record) { return record.enabled; });
 }
 
 int32_t HXAPI_GetDeviceName(HXAPI_Handle handle, uint32_t device, char* name, uint32_t size) {
-  return CopyDeviceText(handle, device, &IpDeviceRecord::DisplayName, name, size);
+  return CopyDeviceText(
+      handle, device, [](const auto& record) { return record.DisplayName(); }, name, size);
 }
 
 int32_t HXAPI_GetType(HXAPI_Handle handle, uint32_t source, char* type, uint32_t size) {
-  return CopyDeviceText(handle, SourceId{source}.deviceKey(), &IpDeviceRecord::vendor, type, size);
+  return CopyDeviceText(
+      handle, SourceId{source}.deviceKey(), [](const auto& record) { return record.vendor(); }, type, size);
 }
 
 int32_t HXAPI_GetDeviceModel(HXAPI_Handle handle, uint32_t device, char* model, uint32_t size) {
-  return CopyDeviceText(handle, device, &IpDeviceRecord::name, model, size);
+  return WithDevice(handle, device, -1, [&](const IpDeviceRecord& record) {
+    CopyTextCut(record.name, model, size);
+    return HXAPI_OK;
+  });
 }
 
 int32_t HXAPI_GetDeviceIP(HXAPI_Handle handle, uint32_t device, char* address, uint32_t size) {
-  return CopyDeviceText(handle, device, &IpDeviceRecord::address, address, size);
+  return CopyDeviceText(
+      handle, device, [](const auto& record) { return record.address; }, address, size);
 }
 
 int32_t HXAPI_GetDeviceSerial(HXAPI_Handle handle, uint32_t device, char* serial, uint32_t size) {
-  return CopyDeviceText(handle, device, &IpDeviceRecord::serial, serial, size);
+  return CopyDeviceText(
+      handle, device, [](const auto& record) { return record.serial; }, serial, size);
 }
 
 int32_t HXAPI_GetDeviceSerialCanonical(HXAPI_Handle handle, uint32_t device, char* serial, uint32_t size) {
@@ -70,20 +75,21 @@ int32_t HXAPI_GetDeviceSerialCanonical(HXAPI_Handle handle, uint32_t device, cha
 }
 
 int32_t HXAPI_GetDeviceFirmware(HXAPI_Handle handle, uint32_t device, char* firmware, uint32_t* size) {
-  return WithDevice(handle, device, -1, [&](const IpDeviceRecord& record) {
+  return WithDeviceOrPanel(handle, device, -1, [&](const auto& record) {
     return CopyTextOrMeasure(record.firmware, firmware, size) ? HXAPI_OK : HXAPI_FAILED;
   });
 }
 
 int32_t HXAPI_GetDevicePort(HXAPI_Handle handle, uint32_t device) {
-  return WithDevice(handle, device, -1,
-                    [](const IpDeviceRecord& record) { return record.address.empty() ? -1 : record.port; });
+  return WithDeviceOrPanel(handle, device, -1,
+                           [](const auto& record) { return record.address.empty() ? -1 : record.port; });
 }
 
 int32_t HXAPI_GetDeviceCredentials(HXAPI_Handle handle, uint32_t device, char* user, uint32_t* userSize, char* password,
                                    uint32_t* passwordSize) {
   return Try(handle, [&](Handle& h) {
     const DeviceConnection* record = h.data().devices.Find({device});
+    if (!record) record = h.data().accessControl.FindPanel({device});
     return h.services().rights.MayConfigure() && record &&
            record->CopyCredentials(user, userSize, password, passwordSize);
   });

@@ -56,5 +56,5 @@ int32_t HXAPI_SendSensorRequest(HXAPI_Handle handle) {
 }
 
 const char* HXAPI_GetSensorStatusMessage(HXAPI_Handle handle) {
-  return Call(handle, "", [](Handle& h) { return h.data().sensorStatusMessage.c_str(); });
+  return Call(handle, "", [](Handle& h) { return h.data().accessControl.userText(); });
 }

@@ -12,6 +12,7 @@ struct SourceId {
   static constexpr uint32_t kDeviceKeyMask = 0x0FFFFF00;
   static constexpr uint32_t kAudioBit = 0x80;
   static constexpr uint32_t kInputMask = 0x7F;
+  static constexpr uint32_t kDeviceNumbers = 256;
   static constexpr int kContextShift = 28;
   static constexpr int kDeviceShift = 8;
 

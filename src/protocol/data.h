@@ -1,12 +1,18 @@
 #pragma once
 
 #include "connection/services.h"
+#include "control/access/access_control.h"
+#include "control/access/access_requests.h"
 #include "control/associations/associations.h"
 #include "control/events/events_parser.h"
 #include "control/events/monitoring_requests.h"
 #include "control/ptz/digital_ptz_cameras.h"
 #include "control/ptz/ptz_presets.h"
 #include "control/ptz/serial_ptz.h"
+#include "control/serial/serial_port_requests.h"
+#include "control/serial/serial_ports.h"
+#include "control/serial/serial_profile_requests.h"
+#include "control/serial/serial_profiles.h"
 #include "control/triggers/device_triggers.h"
 #include "control/triggers/soft_triggers.h"
 #include "control/triggers/time_triggers.h"
@@ -36,6 +42,8 @@
 #include "model/sources/sources.h"
 #include "model/storage/archives.h"
 #include "model/storage/storage.h"
+#include "users/cases/case_list.h"
+#include "users/cases/case_requests.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -62,7 +70,9 @@ struct CData {
   DevicesParser devicesParser{cameras, devices, devicePlugins, services.events};
   Sources sources{services.modules, cameras, devices};
   TemplateGetters templates{devicePlugins, services.rights};
-  DeviceRequests deviceRequests{devices, devicePlugins, services.modules, services.rights, services.requests};
+  AccessControl accessControl{devicePlugins, services.rights, services.events};
+  DeviceRequests deviceRequests{devices,          accessControl,   devicePlugins,
+                                services.modules, services.rights, services.requests};
   CameraDetection detection{services.rights, services.requests, services.events};
   PoeSwitches poe{devicesParser, devices, services.requests, services.events};
   Analytics analytics{devicesParser, devices, services.events};
@@ -76,8 +86,6 @@ struct CData {
   ExportProfiles exportProfiles{sources};
 
   // Device and event control
-  /// The user named by the access-control alarm that is being raised; empty at any other time.
-  std::string sensorStatusMessage{};
   SerialPtz serialPtz{cameras};
   DigitalPTZSettings digitalPtzSettings{devicesParser};
   DigitalPTZCameras digitalPtzCameras{cameras, digitalPtzSettings};
@@ -95,6 +103,16 @@ struct CData {
   SourceGroups sourceGroups{services.modules, services.events};
   EventsParser eventsParser{supportedEvents, eventLinks, monitoringProfiles, sourceGroups};
   Associations associations{cameras, services.modules, services.rights, services.requests};
+
+  // Serial ports, point of sale, cases and the operator of panels
+  SerialProfiles serialProfiles{services.modules, services.events};
+  SerialProfileRequests serialProfileRequests{serialProfiles, services.rights, services.requests};
+  SerialPorts serialPorts{sources, cameras, serialProfiles, serialPtz, services.rights, services.events};
+  SerialPortRequests serialPortRequests{serialPorts, serialPtz, services.modules, services.rights, services.requests};
+  CaseList cases{services.modules, services.rights, services.documents, services.events};
+  CaseRequests caseRequests{cases, sources, cameras, eventLinks, services.requests};
+  AccessRequests accessRequests{accessControl, services.modules, services.rights, services.requests,
+                                [] { return std::string(); }};
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};

@@ -41,6 +41,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.scheduleTable.Clear();
   ApplyModules(data.services, root.Child("Modules"));
   ApplyUsers(data, root.Child("Users"));
+  data.cases.UpdateMode(kKind);
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);
@@ -57,10 +58,15 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.sensors.ParseSensors(kKind, root.Child("Sensors"));
 
   // Point of sale, serial ports and cases
+  data.serialProfiles.ParseSerialPlugin(kKind, root.Child("POSATM"));
+  data.serialPorts.ParseSerial(kKind, root.Child("Serial"));
+  data.cases.ParseCases(kKind, root);
+  data.serialProfiles.ParsePOSATM(root.Child("POSATM"));
 
   // Analytics, time zones and access control
   data.analytics.ParseAnalytics(kKind, root);
   data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
+  data.accessControl.ParseAccessDevicesSection(kKind, root);
 
   // Groups, layouts and views
 
@@ -81,6 +87,7 @@ void ApplyStatus(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kStatus;
 
   // The server itself, and its users
+  data.cases.UpdateMode(kKind);
   data.memory.ParseMemory(kKind, root.Child("Memory"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
 
@@ -98,10 +105,14 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.sensors.ParseSensors(kKind, root.Child("Sensors"));
 
   // Point of sale, serial ports and cases
+  data.serialProfiles.ParseSerialPlugin(kKind, root.Child("POSATM"));
+  data.serialPorts.ParseSerial(kKind, root.Child("Serial"));
+  data.cases.ParseCases(kKind, root);
 
   // Analytics, time zones and access control
   data.analytics.ParseAnalytics(kKind, root);
   data.time.ParseTimezones(root.Child("Servers").Child("Timezones"));
+  data.accessControl.ParseAccessDevicesSection(kKind, root);
 
   // Events, associations and alerts
   data.eventsParser.ParseEvents(kKind, root.Child("Events"));

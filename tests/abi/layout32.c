@@ -17,6 +17,74 @@ AT(HXAPI_EventRecord, extra, 12);
 AT(HXAPI_EventRecord, endTime, 16);
 AT(HXAPI_EventRecord, endMilliseconds, 20);
 
+/* access_control.h */
+SIZE(HXAPI_AccessInputResult, 8);
+SIZE(HXAPI_AccessOperatorStatus, 12);
+AT(HXAPI_AccessOperatorStatus, inputCount, 8);
+SIZE(HXAPI_AccessControlSensorInfo, 64);
+AT(HXAPI_AccessControlSensorInfo, name, 8);
+AT(HXAPI_AccessControlSensorInfo, type, 16);
+AT(HXAPI_AccessControlSensorInfo, actionBitmask, 24);
+AT(HXAPI_AccessControlSensorInfo, temporaryActionTimeout, 32);
+AT(HXAPI_AccessControlSensorInfo, members, 48);
+AT(HXAPI_AccessControlSensorInfo, memberCount, 52);
+AT(HXAPI_AccessControlSensorInfo, deviceId, 56);
+
+/* cases.h */
+SIZE(HXAPI_CaseNotice, 12);
+SIZE(HXAPI_CaseInfo, 64);
+AT(HXAPI_CaseInfo, nameSize, 44);
+AT(HXAPI_CaseInfo, bookmarkCount, 60);
+SIZE(HXAPI_BookmarkInfo, 120);
+AT(HXAPI_BookmarkInfo, sizeKB, 56);
+AT(HXAPI_BookmarkInfo, start, 72);
+AT(HXAPI_BookmarkInfo, videoCount, 88);
+AT(HXAPI_BookmarkInfo, posPortCount, 104);
+AT(HXAPI_BookmarkInfo, events, 116);
+
+/* serial_ports.h */
+SIZE(HXAPI_SerialInfo, 16);
+AT(HXAPI_SerialInfo, profile, 12);
+SIZE(HXAPI_SerialOverview, 24);
+AT(HXAPI_SerialOverview, uartPortCount, 16);
+SIZE(HXAPI_UartPortInfo, 64);
+AT(HXAPI_UartPortInfo, use, 12);
+AT(HXAPI_UartPortInfo, profile, 24);
+AT(HXAPI_UartPortInfo, parity, 40);
+AT(HXAPI_UartPortInfo, lineEnding, 52);
+SIZE(HXAPI_IpPortInfo, 56);
+AT(HXAPI_IpPortInfo, profile, 16);
+AT(HXAPI_IpPortInfo, address, 24);
+AT(HXAPI_IpPortInfo, ipPort, 32);
+AT(HXAPI_IpPortInfo, lineEnding, 44);
+
+/* serial_profiles.h */
+SIZE(HXAPI_PosAlarm, 32);
+AT(HXAPI_PosAlarm, time, 8);
+AT(HXAPI_PosAlarm, milliseconds, 16);
+AT(HXAPI_PosAlarm, profile, 20);
+AT(HXAPI_PosAlarm, keyword, 24);
+SIZE(HXAPI_SerialProfileInfo, 28);
+AT(HXAPI_SerialProfileInfo, ruleCount, 24);
+SIZE(HXAPI_SerialProfileSettings, 76);
+AT(HXAPI_SerialProfileSettings, fontColor, 12);
+AT(HXAPI_SerialProfileSettings, caseXOT, 36);
+AT(HXAPI_SerialProfileSettings, retention, 56);
+AT(HXAPI_SerialProfileSettings, hasXmlFormatting, 64);
+SIZE(HXAPI_SerialTransmissionMarkersInfo, 24);
+AT(HXAPI_SerialTransmissionMarkersInfo, eot, 12);
+SIZE(HXAPI_SerialKeywordInfo, 20);
+AT(HXAPI_SerialKeywordInfo, value, 8);
+SIZE(HXAPI_SerialLineMaskInfo, 16);
+AT(HXAPI_SerialLineMaskInfo, flags, 12);
+SIZE(HXAPI_SerialReplaceInfo, 24);
+AT(HXAPI_SerialReplaceInfo, replace, 12);
+SIZE(HXAPI_SerialRuleInfo, 20);
+AT(HXAPI_SerialRuleInfo, name, 8);
+SIZE(HXAPI_SerialRulePatternInfo, 32);
+AT(HXAPI_SerialRulePatternInfo, side, 8);
+AT(HXAPI_SerialRulePatternInfo, op, 20);
+
 /* cameras.h */
 SIZE(HXAPI_CameraOSDInfo, 44);
 AT(HXAPI_CameraOSDInfo, fontSize, 16);

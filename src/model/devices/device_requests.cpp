@@ -4,6 +4,7 @@
 
 #include "model/devices/device_plugins.h"
 #include "model/devices/devices.h"
+#include "model/devices/panel_directory.h"
 #include "model/sources/source_lists.h"
 
 namespace hx {
@@ -32,23 +33,28 @@ SourceId DeviceRequests::AddDevice(const HXAPI_DeviceSettings& settings, std::st
   if (!rights_.MayConfigure() || !plugin || !settings.address || !settings.username || !settings.password) return {};
   DeviceConnection connection{.enabled = settings.enabled != 0};
   Override(connection, settings);
-  const auto number = devices_.NextDeviceNumber(plugin->id, connection);
+  const auto number = plugin->accessControl ? panels_.NextFreeDeviceNumber(plugin->id, connection)
+                                            : devices_.NextDeviceNumber(plugin->id, connection);
   if (!number) return {};
   const SourceId device = SourceId::Make(plugin->id, *number);
-  return SendDeviceUpdate(device, connection, plugin->description) ? device : SourceId{};
+  const Target target = plugin->accessControl ? Target::kNewPanel : Target::kDevice;
+  return SendDeviceUpdate(device, target, connection, plugin->description) ? device : SourceId{};
 }
 
 bool DeviceRequests::UpdateDevice(SourceId device, const HXAPI_DeviceSettings& settings) {
   const IpDeviceRecord* record = devices_.Find(device);
-  if (!rights_.MayConfigure() || !record) return false;
-  DeviceConnection connection = *record;
+  const DeviceConnection* current = record ? record : panels_.FindPanel(device);
+  if (!rights_.MayConfigure() || !current) return false;
+  DeviceConnection connection = *current;
   Override(connection, settings);
   if (settings.enabled >= 0) connection.enabled = settings.enabled != 0;
-  return SendDeviceUpdate(device, connection, record->vendor());
+  if (!record) return SendDeviceUpdate(device, Target::kPanel, connection, "");
+  return SendDeviceUpdate(device, Target::kDevice, connection, record->vendor());
 }
 
 bool DeviceRequests::DeleteDevice(SourceId device) {
-  return rights_.MayConfigure() && SendDeviceUpdate(device, DeviceConnection(), "");
+  const Target target = panels_.FindPanel(device) ? Target::kPanel : Target::kDevice;
+  return rights_.MayConfigure() && SendDeviceUpdate(device, target, DeviceConnection(), "");
 }
 
 int32_t DeviceRequests::UpdateDeviceUsingTemplates(SourceId device, const HXAPI_TemplateValue* values, uint32_t count,
@@ -78,10 +84,11 @@ Request DeviceRequests::BuildDeviceRequest(uint32_t pluginId, bool accessControl
   return request;
 }
 
-bool DeviceRequests::SendDeviceUpdate(SourceId device, const DeviceConnection& connection, std::string_view oem) {
-  const Request request = BuildDeviceRequest(device.moduleId(), /*accessControl=*/false);
-  request.body.Set("Number", device.deviceNumber())
-      .Set("ipAddress", connection.address)
+bool DeviceRequests::SendDeviceUpdate(SourceId device, Target target, const DeviceConnection& connection,
+                                      std::string_view oem) {
+  const Request request = BuildDeviceRequest(device.moduleId(), /*accessControl=*/target != Target::kDevice);
+  if (target != Target::kNewPanel) request.body.Set("Number", device.deviceNumber());
+  request.body.Set("ipAddress", connection.address)
       .Set("Port", connection.port)
       .Set("password", connection.password.text())
       .Set("username", connection.username)

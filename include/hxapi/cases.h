@@ -1,0 +1,138 @@
+/*
+ * Cases: named collections of bookmarks. A bookmark marks a span of recorded time over cameras, audio inputs,
+ * point-of-sale ports and event links. Both are named by GUID texts, which are compared exactly.
+ *
+ * Cases are for full admins, power users and case admins. For any other user, and before the first status, the getters
+ * return -1, the requests HXAPI_CASE_NOT_ALLOWED, and HXAPI_EVENT_CASE_CHANGED is not raised.
+ *
+ * In the structures, a size or count gives the room and receives the room needed, and a text or list is copied whole or
+ * not at all. An empty text or list leaves both of its fields as they were, so clear them first.
+ */
+#ifndef HXAPI_CASES_H
+#define HXAPI_CASES_H
+
+#include <hxapi/base.h>
+
+/** The entry "(No Case)", which holds the bookmarks that belong to no case. */
+#define HXAPI_NO_CASE_GUID "00000000-0000-0000-0000-000000000000"
+/** In a request: make a new case or bookmark. The library overwrites it with the new GUID. */
+#define HXAPI_NEW_GUID "ffffffff-ffff-ffff-ffff-ffffffffffff"
+/** As `bookmarkCount` in a request: remove the case. */
+#define HXAPI_DELETE_CASE 0xFFFFFFFFu
+
+enum { HXAPI_CASE_NOTICE_CASE = 0, HXAPI_CASE_NOTICE_BOOKMARK = 1 };
+
+/** The data of HXAPI_EVENT_CASE_CHANGED. A case is reported after its bookmarks. */
+typedef struct HXAPI_CaseNotice {
+  uint32_t kind; /**< HXAPI_CASE_NOTICE_* */
+  const char* caseGuid;
+  const char* bookmarkGuid; /**< NULL for a case. */
+} HXAPI_CaseNotice;
+
+typedef struct HXAPI_CaseInfo {
+  uint32_t size;                   /**< sizeof(HXAPI_CaseInfo), set by the caller. */
+  char guid[HXAPI_GUID_TEXT_SIZE]; /**< Set by the caller. */
+  uint32_t nameSize;
+  char* name;
+  uint32_t descriptionSize;
+  char* description;
+  uint32_t bookmarkCount;
+} HXAPI_CaseInfo;
+
+typedef struct HXAPI_BookmarkInfo {
+  uint32_t size;                   /**< sizeof(HXAPI_BookmarkInfo), set by the caller. */
+  char guid[HXAPI_GUID_TEXT_SIZE]; /**< Set by the caller. */
+  uint32_t nameSize;
+  char* name;
+  uint64_t sizeKB; /**< What its recordings take. A request does not read it. */
+  uint32_t descriptionSize;
+  char* description;
+  int64_t start; /**< Seconds since 1970, UTC. Both times travel as 32 signed bits. */
+  int64_t end;
+  uint32_t videoCount;
+  uint32_t* video;
+  uint32_t audioCount;
+  uint32_t* audio;
+  uint32_t posPortCount;
+  uint32_t* posPorts; /**< The ids of serial ports. */
+  uint32_t eventCount;
+  uint32_t* events; /**< The ids of event links. */
+} HXAPI_BookmarkInfo;
+
+/* Getters */
+
+/** The number of cases, "(No Case)" included when the server lists it. */
+HXAPI_EXPORT int32_t HXAPI_GetNumCases(HXAPI_Handle handle);
+
+enum { HXAPI_CASE_GUID_BAD_BUFFER = -2, HXAPI_CASE_GUID_BAD_INDEX = -3, HXAPI_CASE_GUID_TOO_LONG = -4 };
+
+/**
+ * A case, in ascending order of GUID texts. `size` must hold exactly HXAPI_GUID_TEXT_SIZE, and receives the room
+ * needed. Returns 0, -1, or one of those three.
+ */
+HXAPI_EXPORT int32_t HXAPI_GetCaseGuid(HXAPI_Handle handle, int32_t index, char* guid, int32_t* size);
+
+enum {
+  HXAPI_BOOKMARK_GUID_BAD_CASE = -2,
+  HXAPI_BOOKMARK_GUID_BAD_BUFFER = -3,
+  HXAPI_BOOKMARK_GUID_UNKNOWN_CASE = -4,
+  HXAPI_BOOKMARK_GUID_BAD_INDEX = -5,
+  HXAPI_BOOKMARK_GUID_TOO_LONG = -6,
+};
+
+/**
+ * A bookmark of a case, in ascending order of GUID texts. `caseGuidSize` must be HXAPI_GUID_TEXT_SIZE; `size` must hold
+ * at least that, and receives the room needed. Returns 0, -1, or one of those five.
+ */
+HXAPI_EXPORT int32_t HXAPI_GetBookMarkGuid(HXAPI_Handle handle, int32_t index, const char* caseGuid,
+                                           int32_t caseGuidSize, char* guid, int32_t* size);
+
+enum {
+  /** The structure is NULL or too small. */
+  HXAPI_CASE_GET_BAD_INFO = -2,
+  HXAPI_CASE_GET_UNKNOWN = -3,
+  HXAPI_CASE_GET_UNKNOWN_BOOKMARK = -4,
+};
+
+/** What had no room. */
+enum {
+  HXAPI_CASE_MISSING_NAME = 1,
+  HXAPI_CASE_MISSING_DESCRIPTION = 2,
+  HXAPI_CASE_MISSING_AUDIO = 4,
+  HXAPI_CASE_MISSING_VIDEO = 8,
+  HXAPI_CASE_MISSING_EVENTS = 16,
+  HXAPI_CASE_MISSING_POS_PORTS = 32,
+};
+
+/** Each returns -1, an HXAPI_CASE_GET_* result, or HXAPI_CASE_MISSING_* bits. `caseGuidSize` must not be 0. */
+HXAPI_EXPORT int32_t HXAPI_GetCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info);
+HXAPI_EXPORT int32_t HXAPI_GetBookmarkInfo(HXAPI_Handle handle, const char* caseGuid, int32_t caseGuidSize,
+                                           HXAPI_BookmarkInfo* info);
+
+/* Requests. Each returns 0 when queued, -1, or one of these. A NULL text is sent empty. */
+
+enum {
+  /** The user lacks the rights, or the server keeps no cases and so takes only the bookmarks of "(No Case)". */
+  HXAPI_CASE_NOT_ALLOWED = -2,
+  /** NULL, a wrong size, or no name where a bookmark comes with it. */
+  HXAPI_CASE_BAD_CASE = -3,
+  /** NULL, a wrong size, or a NULL list with a count. */
+  HXAPI_CASE_BAD_BOOKMARK = -4,
+  /** `end` is not after `start`. */
+  HXAPI_CASE_BAD_SPAN = -5,
+  /** A new bookmark names a source or link that the server does not have. */
+  HXAPI_CASE_UNKNOWN_SOURCE = -6,
+};
+
+/** Asks the server to add or change a case. HXAPI_DELETE_CASE, or a name that is empty but not NULL, removes it. */
+HXAPI_EXPORT int32_t HXAPI_UpdateCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info);
+
+/**
+ * Asks the server to add or change a bookmark. No name, four counts of 0 or four NULL lists remove an existing one.
+ * The case is sent with it, as by HXAPI_UpdateCaseInfo, so give its name and description too; "(No Case)" needs
+ * neither.
+ */
+HXAPI_EXPORT int32_t HXAPI_UpdateBookmarkInfo(HXAPI_Handle handle, HXAPI_CaseInfo* caseInfo,
+                                              HXAPI_BookmarkInfo* bookmark);
+
+#endif

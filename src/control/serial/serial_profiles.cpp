@@ -1,0 +1,77 @@
+#include "control/serial/serial_profiles.h"
+
+#include "model/sources/source_ids.h"
+
+namespace hx {
+namespace {
+
+/// What a `Device` of a status says, to which the `Profile` after it adds.
+struct PortAlarm {
+  bool on;
+  HXAPI_PosAlarm record;
+};
+
+std::optional<PortAlarm> ReadPortAlarm(XmlElement device, const hxPlugin& modules) {
+  const auto on = device.Flag("Alarm");
+  const auto time = device.Int64("Time");
+  const auto milliseconds = device.Int("Milliseconds");
+  const auto port = device.UInt("ID");
+  if (!on || !time || !milliseconds || !port) return std::nullopt;
+  return PortAlarm{*on,
+                   {.port = MakeSerialPortId(*port, modules).value,
+                    .time = *time,
+                    .milliseconds = static_cast<uint16_t>(*milliseconds)}};
+}
+
+}  // namespace
+
+void SerialProfiles::ParseSerialPlugin(DocumentKind kind, XmlElement section) {
+  if (kind == DocumentKind::kConfig) {
+    ParseConfig(section);
+  } else if (modules_.HasPlugin(kSerialModule)) {
+    ParseAlarms(section);
+  }
+}
+
+void SerialProfiles::ParseConfig(XmlElement section) {
+  if (!ReadAttribute(section, "ID", idBase_)) return;
+  ReadAttribute(section, "MaxType", searchSupported_);
+
+  std::map<uint32_t, SerialProfile> profiles;
+  for (const XmlElement element : section.Children("Profile")) {
+    SerialProfile profile = SerialProfile::Read(element, idBase_);
+    if (const uint32_t id = profile.id; id != 0 && !profile.name.empty()) profiles.emplace(id, std::move(profile));
+  }
+  profiles_ = SortedTable(std::move(profiles));
+
+  idsByNumber_ = {};
+  for (const auto& [id, profile] : profiles_) {
+    if (auto& lowest = idsByNumber_[id & SourceId::kInputMask]; !lowest) lowest = id;
+  }
+}
+
+void SerialProfiles::ParseAlarms(XmlElement section) const {
+  std::optional<PortAlarm> alarm;
+  for (const XmlElement element : section.Children()) {
+    if (element.Name() == "Device") alarm = ReadPortAlarm(element, modules_);
+    const auto number = element.UInt("ID");
+    if (element.Name() != "Profile" || !alarm || !number) continue;
+    const auto profile = FindIdByNumber(*number);
+    if (!profile) return;
+    alarm->record.profile = *profile;
+    RaiseKeywordAlarms(element, alarm->on, alarm->record);
+    alarm.reset();
+  }
+}
+
+void SerialProfiles::RaiseKeywordAlarms(XmlElement profile, bool on, HXAPI_PosAlarm alarm) const {
+  bool raised = false;
+  for (const XmlElement keyword : profile.Children("Keyword")) {
+    if (!ReadAttribute(keyword, "ID", alarm.keyword)) continue;
+    events_.NotifyRecord(HXAPI_EVENT_POS_ALARM, on, alarm);
+    raised = true;
+  }
+  if (!raised) events_.NotifyRecord(HXAPI_EVENT_POS_ALARM, on, alarm);
+}
+
+}  // namespace hx
