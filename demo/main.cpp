@@ -1,6 +1,6 @@
 // Runs a client against a loopback server with four synthetic cameras.
 //
-//   hxapi_demo CLIENT FOLDER      calls: CLIENT HOST PORT USER FOLDER, with the password in HXAPI_PASSWORD
+//   hxapi_demo CLIENT [FOLDER]    calls: CLIENT HOST PORT USER [FOLDER], with the password in HXAPI_PASSWORD
 #include <cstdio>
 #include <future>
 
@@ -58,6 +58,7 @@ void Run(const char* client, const char* folder) {
   for (uint32_t i = 0; i < recordings.size(); ++i) {
     const test::VideoStream video = recordings[i].get();
     specs.push_back(test::CameraFor(video, kCameras[i].name));
+    specs.back().children = "<DigPTZ/>";
     clips[test::CameraStream(i)] = test::ClipOf(video);
   }
 
@@ -65,14 +66,16 @@ void Run(const char* client, const char* folder) {
   test::Server server({.config = test::ConfigDocument(test::DevicesSection(specs)), .recordRequests = false});
   const test::LiveFeed feed(server, std::move(clips));
   std::fprintf(stderr, "serving them on %s:%u\n", test::kLoopback, server.port());
-  test::RunProgram({client, test::kLoopback, std::to_string(server.port()), test::kUser, folder});
+  std::vector<std::string> command{client, test::kLoopback, std::to_string(server.port()), test::kUser};
+  if (folder) command.emplace_back(folder);
+  test::RunProgram(command);
 }
 
 }  // namespace
 }  // namespace hx::demo
 
 int main(int argc, char** argv) try {
-  if (argc != 3) throw std::runtime_error("usage: hxapi_demo CLIENT FOLDER");
+  if (argc != 2 && argc != 3) throw std::runtime_error("usage: hxapi_demo CLIENT [FOLDER]");
   hx::demo::Run(argv[1], argv[2]);
   return 0;
 } catch (const std::exception& error) {

@@ -15,7 +15,7 @@ export PKG_CONFIG_LIBDIR
 flagText=$(pkg-config --cflags --libs hxAPI)
 read -ra flags <<<"$flagText"
 for source in examples/*.c; do
-  "${CC:-cc}" -std=gnu99 "$source" "${flags[@]}" -o "$work/example"
+  "${CC:-cc}" -std=gnu99 "$source" "${flags[@]}" -lxcb -o "$work/example"
 done
 for source in examples/*.cpp; do
   "${CXX:-c++}" -std=c++20 "$source" "${flags[@]}" -o "$work/example"

@@ -15,8 +15,14 @@
  *   Nothing is sent or received unless the host drives the handle: with HXAPI_Select, or by waiting on HXAPI_GetSocket
  *   itself and calling HXAPI_IsWriting, HXAPI_Send and HXAPI_Recv.
  *
+ * Window mode
+ *   A handle that gets a window (HXAPI_CreateWindow) while it is open needs no polling: HXPLAT_PumpMessages receives,
+ *   raises the events and keeps the connection alive, and requests leave as they are made. No event tells that the
+ *   connection is lost; HXAPI_GetSocket returns -1 then. The handle stays on the window's thread, and the parent's
+ *   procedure counts as a callback. A window that goes with its parent frees the handle (HXPLAT_WM_DESTROY).
+ *
  * What blocks
- *   HXAPI_Open while it resolves a name; HXAPI_Select up to its time-out; the logins up to the login time-out, unless
+ *   HXAPI_Open while it resolves a name; HXAPI_Select and HXPLAT_PumpMessages up to their time-outs; the logins up to the login time-out, unless
  *   HXAPI_SetNonBlocking is on; the searches up to the same time-out.
  *
  * Callbacks
@@ -70,5 +76,6 @@
 #include <hxapi/storage.h>
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>
+#include <hxapi/window.h>
 
 #endif

@@ -311,3 +311,8 @@ AT(HXAPI_TargetInfo, usedGb, 32);
 AT(HXAPI_TargetInfo, oldest, 48);
 AT(HXAPI_TargetInfo, archivedMb, 104);
 AT(HXAPI_TargetInfo, contentAge, 112);
+
+/* window.h */
+SIZE(HXAPI_LocalTime, 16);
+AT(HXAPI_LocalTime, day, 6);
+AT(HXAPI_LocalTime, milliseconds, 14);

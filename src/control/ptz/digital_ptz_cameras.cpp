@@ -101,6 +101,13 @@ bool DigitalPTZCameras::DeleteDigitalPTZCamera(SourceId id) {
   return records_.erase(id) != 0;
 }
 
+std::optional<SourceId> DigitalPTZCameras::FirstOf(SourceId camera) const {
+  for (const auto& [id, view] : records_) {
+    if (cameras_.Resolve(id) == camera) return id;
+  }
+  return std::nullopt;
+}
+
 SourceId DigitalPTZCameras::GetDigitalPTZSourceCamera(SourceId id) const {
   return cameras_.IsAlias(id) ? cameras_.Resolve(id) : SourceId{};
 }

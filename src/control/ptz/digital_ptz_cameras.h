@@ -58,6 +58,8 @@ class DigitalPTZCameras {
 
   /// Null for any other id. The host may delete it from any event.
   DigitalPTZCamera* Find(SourceId id);
+  /// The lowest id among the views of `camera`.
+  std::optional<SourceId> FirstOf(SourceId camera) const;
   /// 0 for any other id.
   SourceId GetDigitalPTZSourceCamera(SourceId id) const;
 
