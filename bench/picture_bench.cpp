@@ -1,4 +1,4 @@
-// Decoding and picture output of a 1080p H.264 stream, against FFmpeg's libraries and bare libyuv.
+// Decoding, picture output and painting of a 1080p H.264 stream, against FFmpeg's libraries and bare libyuv.
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
 
@@ -7,8 +7,11 @@
 #include "comparison.h"
 #include "decode/avcodec_library.h"
 #include "decode/decompressor.h"
+#include "display/window_connection.h"
 #include "meters.h"
-#include "support/video_stream.h"
+#include "support/desktop.h"
+#include "support/live_feed.h"
+#include "support/session.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -100,23 +103,90 @@ Figures Dib(Size size) {
   return figures;
 }
 
-Figures Paint() {
-  Decoded decoded;
-  const Canvas ours(PixelFormat::kBgra, kWindow), theirs(PixelFormat::kBgra, kWindow);
-  const Canvas scaled(PixelFormat::kI420, kWindow);
-  const auto bare = [&] {
-    const AVFrame& from = *decoded.frame;
+/// The least that puts a decoded picture into a window's pixels.
+struct BarePainter {
+  void Paint(const AVFrame& from) const {
     const auto& planes = scaled.picture.planes;
     const auto& pitches = scaled.picture.pitches;
     libyuv::I420Scale(from.data[0], from.linesize[0], from.data[1], from.linesize[1], from.data[2], from.linesize[2],
                       from.width, from.height, planes[0], pitches[0], planes[1], pitches[1], planes[2], pitches[2],
                       kWindow.width, kWindow.height, libyuv::kFilterBilinear);
-    libyuv::I420ToARGB(planes[0], pitches[0], planes[1], pitches[1], planes[2], pitches[2], theirs.picture.planes[0],
-                       theirs.picture.pitches[0], kWindow.width, kWindow.height);
-  };
-  const Figures figures = CompareMilliseconds([&] { decoded.Draw(ours.picture); }, bare);
-  RequireAlike(ours.bytes, theirs.bytes);
+    libyuv::I420ToARGB(planes[0], pitches[0], planes[1], pitches[1], planes[2], pitches[2], pixels.picture.planes[0],
+                       pixels.picture.pitches[0], kWindow.width, kWindow.height);
+  }
+
+  const Canvas scaled{PixelFormat::kI420, kWindow};
+  const Canvas pixels{PixelFormat::kBgra, kWindow};
+};
+
+Figures Paint() {
+  Decoded decoded;
+  const Canvas ours(PixelFormat::kBgra, kWindow);
+  const BarePainter bare;
+  const Figures figures = CompareMilliseconds([&] { decoded.Draw(ours.picture); }, [&] { bare.Paint(*decoded.frame); });
+  RequireAlike(ours.bytes, bare.pixels.bytes);
   return figures;
+}
+
+/// A host whose window shows the stream's last picture.
+class Viewer {
+ public:
+  Viewer() {
+    const HXPLAT_ParentProc count = [](HXPLAT_Window, uint32_t, uintptr_t wParam, intptr_t, void* paints) {
+      *static_cast<int*>(paints) += wParam == HXAPI_WINDOW_PAINTED;
+    };
+    HXPLAT_SetParentProc(parent_, count, &paints_);
+    desktop_.Place(HXAPI_CreateWindow(session_, parent_, HXPLAT_WM_USER), {}, kSize);
+    HXAPI_StreamCamera(session_, test::CameraId(0));
+    test::PushFrames(session_, test::CameraStream(0), test::ClipOf(Stream()));
+    Require(test::PumpUntil([&] { return paints_ > 0 && window().size() == kSize; }), "the window did not open");
+  }
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
+  ~Viewer() { HXPLAT_SetParentProc(parent_, nullptr, nullptr); }
+
+  /// All the way from the invalidation through the pump to the display's socket.
+  void Repaint() {
+    const int before = paints_;
+    window().Invalidate();
+    HXPLAT_PumpMessages(0);
+    Require(paints_ == before + 1, "the window was not painted");
+  }
+
+  Bytes Pixels() {
+    test::Screenshot shot = desktop_.Capture(window().id());
+    for (uint32_t& pixel : shot.pixels) pixel |= 0xFF000000;
+    const ByteView bytes = AsBytes(shot.pixels.data(), 4 * shot.pixels.size());
+    return {bytes.begin(), bytes.end()};
+  }
+
+ private:
+  static constexpr ui::Size kSize{kWindow.width, kWindow.height};
+
+  ui::Window& window() { return CWindowConnection::From(session_).window(); }
+
+  test::Desktop desktop_;
+  const ui::WindowId parent_ = desktop_.MakeParent({}, kSize);
+  int paints_ = 0;
+  test::Session session_{test::DevicesSection({test::CameraFor(Stream())})};
+};
+
+Figures WindowPaint() {
+  const Decoded decoded;
+  const BarePainter bare;
+  Viewer viewer;
+  const Figures figures = CompareMilliseconds([&] { viewer.Repaint(); }, [&] { bare.Paint(*decoded.frame); });
+  RequireAlike(viewer.Pixels(), bare.pixels.bytes);
+  return figures;
+}
+
+Figures WindowAllocations() {
+  Viewer viewer;
+  const Work paint = [&] {
+    for (int i = 0; i < 100; ++i) viewer.Repaint();
+  };
+  paint();
+  return {static_cast<double>(CountAllocations(paint)), 1};
 }
 
 // libavcodec gets the decoded samples as they are; our side also changes their range.
@@ -187,6 +257,8 @@ const bool kRows[] = {
     AddRow({"decode/JPEG 1080p", "ms", "libavcodec's encoder", AtMost(1), Jpeg}),
     AddRow({"decode/BGRA 1080p at 1280x720", "ms", "bare libyuv scale, convert", AtMost(1.1), Paint}),
     AddRow({"decode/picture allocations", "per 3 pictures", "limit", AtMost(1), PaintAllocations}),
+    AddRow({"display/paint 1080p at 1280x720", "ms", "bare libyuv scale, convert", AtMost(2), WindowPaint}),
+    AddRow({"display/paint allocations", "per 100 paints", "one allocation", AtMost(0), WindowAllocations}),
 };
 
 }  // namespace

@@ -22,8 +22,8 @@
  *   procedure counts as a callback. A window that goes with its parent frees the handle (HXPLAT_WM_DESTROY).
  *
  * What blocks
- *   HXAPI_Open while it resolves a name; HXAPI_Select and HXPLAT_PumpMessages up to their time-outs; the logins up to the login time-out, unless
- *   HXAPI_SetNonBlocking is on; the searches up to the same time-out.
+ *   HXAPI_Open while it resolves a name; HXAPI_Select and HXPLAT_PumpMessages up to their time-outs; the logins
+ *   up to the login time-out, unless HXAPI_SetNonBlocking is on; the searches up to the same time-out.
  *
  * Callbacks
  *   Events are raised on the driving thread, inside the call that caused them; their data lives until the callback

@@ -39,7 +39,7 @@ typedef struct HXAPI_FrameInfo {
  * Stops all streams, then streams these sources: cameras, audio inputs or serial ports. Unknown ones are left out.
  * Needs HXAPI_PRIVILEGE_ALLOW_LIVE, and that no second reviewer is required.
  * Returns 0 when at least one stream was requested, else -1; so an empty list stops all streams and returns -1.
- * A negative count, or a NULL list that is not empty, returns -1 and stops nothing.
+ * A NULL list, or one with a negative count, is empty.
  */
 HXAPI_EXPORT int32_t HXAPI_StreamMultiCamera(HXAPI_Handle handle, const uint32_t* sources, int32_t count);
 

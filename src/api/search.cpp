@@ -45,8 +45,7 @@ int32_t SearchSpan(HXAPI_Handle handle, int32_t* start, int32_t* end, Search sea
 int32_t HXAPI_SearchMultiCamera(HXAPI_Handle handle, const uint32_t* items, int32_t count, int32_t* start,
                                 int32_t* end) {
   return SearchSpan(handle, start, end, [&](Handle& h, int64_t from, int64_t to) {
-    const std::optional<SearchItems> split = SplitItems(items, count);
-    return split && h.SearchMultiCamera(*split, from, to, 0);
+    return h.SearchMultiCamera(SplitItems(items, count).value_or(SearchItems()), from, to, 0);
   });
 }
 

@@ -10,8 +10,7 @@ using namespace hx::api;
 
 int32_t HXAPI_StreamMultiCamera(HXAPI_Handle handle, const uint32_t* sources, int32_t count) {
   return Try(handle, [&](Handle& h) {
-    const auto list = CopySourceList(sources, count);
-    return list && h.StreamCamera(*list);
+    return h.StreamCamera(CopySourceList(sources, count).value_or(std::vector<SourceId>()));
   });
 }
 

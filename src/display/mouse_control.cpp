@@ -57,7 +57,8 @@ bool CanMoveAtAll(DigitalPTZCamera& view, PanTilt direction) {
 void MouseControl::OnMouseMove(const ui::Message& message) {
   if (selection_) window_.Invalidate();
   if (selection_ && message.holds(HXPLAT_MK_CONTROL | HXPLAT_MK_LBUTTON)) {
-    if (const std::optional<Rect> drawn = PictureRect(selection_->tile)) selection_->to = Clamp(message.point(), *drawn);
+    if (const std::optional<Rect> drawn = PictureRect(selection_->tile))
+      selection_->to = Clamp(message.point(), *drawn);
     cursor_ = cursors_.For({});
   } else {
     selection_.reset();

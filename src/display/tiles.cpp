@@ -18,8 +18,9 @@ void Tiles::Replace(std::span<const SourceId> ids) {
 }
 
 void Tiles::Remove(SourceId id) {
-  const auto tile = std::ranges::find_if(
-      ids_, [&](SourceId shown) { return shown == id || (madeHere_.contains(shown) && cameras_.Resolve(shown) == id); });
+  const auto tile = std::ranges::find_if(ids_, [&](SourceId shown) {
+    return shown == id || (madeHere_.contains(shown) && cameras_.Resolve(shown) == id);
+  });
   if (tile == ids_.end()) return;
   if (madeHere_.erase(*tile) != 0) digitalPtzCameras_.DeleteDigitalPTZCamera(*tile);
   ids_.erase(tile);

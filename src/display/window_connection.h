@@ -31,7 +31,8 @@ class CWindowConnection final : public CMediaConnection, private ui::WindowListe
   static HXAPI_Handle Create();
   static CWindowConnection& From(HXAPI_Handle handle) { return *reinterpret_cast<CWindowConnection*>(handle); }
 
-  /// Silences the callback, closes and destroys the window. The last Hold frees the object, so the caller must have one.
+  /// Silences the callback, closes and destroys the window. The last Hold frees the object, so the caller must have
+  /// one.
   void Release();
   bool isReleased() const { return released_; }
 

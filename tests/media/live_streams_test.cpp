@@ -32,8 +32,6 @@ TEST(LiveStreams, RequestsAndFramesFollowTheHostsChoice) {
   EXPECT_EQ(HXAPI_StreamAddCamera(session, CameraId(1)), 0);
   EXPECT_EQ(HXAPI_StreamAddCamera(session, kUnknownCamera), -1);
   EXPECT_EQ(HXAPI_StreamDelCamera(session, CameraId(2)), 0);
-  EXPECT_EQ(HXAPI_StreamMultiCamera(session, nullptr, 1), -1);
-  EXPECT_EQ(HXAPI_StreamMultiCamera(session, list, -1), -1);
   EXPECT_THAT(session.TakeRequests(), ElementsAre(Drops(1), Adds(1), Drops(2)));
 
   EXPECT_EQ(HXAPI_StreamCamera(session, CameraId(2)), 0);
@@ -41,6 +39,8 @@ TEST(LiveStreams, RequestsAndFramesFollowTheHostsChoice) {
   EXPECT_THAT(session.TakeRequests(), ElementsAre(Drops(0), Drops(1), Adds(2), Adds(0)));
   EXPECT_THAT(StreamedCameras(session), ElementsAre(2));
 
+  EXPECT_EQ(HXAPI_StreamMultiCamera(session, nullptr, 1), -1);
+  EXPECT_EQ(HXAPI_StreamMultiCamera(session, list, -1), -1);
   EXPECT_EQ(HXAPI_StreamMultiCamera(session, nullptr, 0), -1);
   EXPECT_THAT(session.TakeRequests(), ElementsAre(Drops(2)));
   EXPECT_THAT(StreamedCameras(session), IsEmpty());

@@ -1,0 +1,179 @@
+#include <array>
+#include <set>
+
+#include "display/viewer.h"
+#include "support/test_plugins.h"
+
+namespace hx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kMove = HXPLAT_WM_MOUSEMOVE, kDown = HXPLAT_WM_LBUTTONDOWN, kUp = HXPLAT_WM_LBUTTONUP,
+                   kWheel = HXPLAT_WM_MOUSEWHEEL;
+/// The id of the first digital-PTZ camera that a handle makes.
+constexpr uint32_t kView = 1;
+
+class WindowMouse : public Viewer {
+ protected:
+  void ShowAlone(uint32_t camera) {
+    Stream({CameraId(camera)});
+    Send(camera, Quarters());
+    ASSERT_TRUE(Shows("RGBW"));
+    log.messages.clear();
+  }
+
+  bool Exists(uint32_t view) { return HXAPI_CanDigitalPTZ(session, view, 0, 0, 0) == 0; }
+
+  std::array<int32_t, 4> RectOf(uint32_t view) {
+    std::array<int32_t, 4> rect;
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session, view, &rect[0], &rect[1], &rect[2], &rect[3]), 0);
+    return rect;
+  }
+
+  std::vector<uint32_t> CursorAt(ui::Point point) {
+    Mouse(point);
+    Settle();
+    return desktop.CaptureCursor().pixels;
+  }
+};
+
+TEST_F(WindowMouse, KeysAndButtonsReachTheParent) {
+  ShowAlone(0);
+  Mouse({20, 20}, "click --repeat 2 --delay 1 1 click --repeat 2 --delay 1 2 click --repeat 2 --delay 1 3");
+  EXPECT_EQ(std::ranges::count(log.messages, HXPLAT_WM_MOUSEACTIVATE, &ui::Message::id), 6);
+  EXPECT_EQ(std::ranges::count(log.messages, HXPLAT_WM_KEYDOWN, &ui::Message::id), 1);
+  EXPECT_THAT(TakeMouseMessages(), ElementsAre(kMove, kDown, kUp, HXPLAT_WM_LBUTTONDBLCLK, kUp, HXPLAT_WM_MBUTTONDOWN,
+                                               HXPLAT_WM_MBUTTONUP, HXPLAT_WM_MBUTTONUP, HXPLAT_WM_RBUTTONDOWN,
+                                               HXPLAT_WM_RBUTTONUP, HXPLAT_WM_RBUTTONDBLCLK, HXPLAT_WM_RBUTTONUP));
+  EXPECT_FALSE(Exists(kView));
+}
+
+TEST_F(WindowMouse, TheWheelZoomsThroughAViewThatGoesWhenZoomedOut) {
+  Stream({CameraId(0)});
+  Send(0, FrameOf("color=red:size=400x300,drawbox=20:15:360:270:blue:fill"));
+  const std::vector<ui::Point> cornerAndMiddle{{4, 4}, {200, 150}};
+  EXPECT_TRUE(Shows(cornerAndMiddle, "RB"));
+
+  Mouse({50, 50}, "click 5 click 4 click 4");
+  EXPECT_THAT(TakeMouseMessages(), ElementsAre(kMove, kWheel, kWheel));
+  EXPECT_THAT(RectOf(kView), ElementsAre(24, 18, 352, 264));
+  EXPECT_TRUE(Shows(cornerAndMiddle, "BB"));
+
+  Mouse({50, 50}, "click 5");
+  EXPECT_TRUE(Exists(kView));
+  Mouse({50, 50}, "click 5");
+  EXPECT_FALSE(Exists(kView));
+  EXPECT_TRUE(Shows(cornerAndMiddle, "RB"));
+}
+
+TEST_F(WindowMouse, ABoxDrawnWithCtrlBecomesTheTilesView) {
+  Stream({CameraId(0), CameraId(1), CameraId(2), CameraId(3)});
+  Send(0, FrameOf("color=blue"));
+  Send(1, Quarters());
+  ASSERT_TRUE(Shows({{100, 75}, {250, 30}}, "BR"));
+
+  // From the middle of the second tile to beyond its lower left corner.
+  Mouse({300, 75}, "keydown ctrl mousedown 1");
+  Mouse({150, 200});
+  EXPECT_TRUE(Shows({{250, 75}, {300, 120}, {200, 120}, {250, 150}, {250, 120}, {150, 120}}, "GGGGBB"));
+  Mouse({150, 200}, "mouseup 1 keyup ctrl");
+  EXPECT_THAT(TakeMouseMessages(), ElementsAre(kMove));
+  EXPECT_THAT(RectOf(kView), ElementsAre(0, 150, 200, 150));
+  EXPECT_TRUE(Shows({{250, 30}, {350, 30}, {300, 120}, {250, 150}}, "BBBK"));
+
+  // The host knows the tile by its camera.
+  HXAPI_StreamDelCamera(session, CameraId(1));
+  EXPECT_FALSE(Exists(kView));
+}
+
+TEST_F(WindowMouse, ABoxWithoutWidthOrLetGoOfZoomsNothing) {
+  ShowAlone(0);
+  Mouse({20, 20}, "keydown ctrl mousedown 1");
+  Mouse({100, 100});
+  Mouse({100, 100}, "keyup ctrl");
+  Mouse({120, 120}, "mouseup 1");
+  EXPECT_THAT(TakeMouseMessages(), ElementsAre(kMove, kMove, kUp));
+  EXPECT_FALSE(Exists(kView));
+  EXPECT_TRUE(Shows({{60, 20}}, "R"));
+
+  Mouse({60, 20}, "keydown ctrl mousedown 1");
+  Mouse({60, 200}, "mouseup 1 keyup ctrl");
+  EXPECT_THAT(RectOf(kView), ElementsAre(0, 0, 400, 300));
+}
+
+TEST_F(WindowMouse, AButtonHeldInAnEdgeZoneMovesTheViewUntilItIsReleased) {
+  ShowAlone(0);
+  Mouse({200, 150}, "click 4");
+  const auto place = [&] { HXAPI_SetDigitalPTZSourceRect(session, kView, 160, 120, 80, 60); };
+  const auto hold = [&](std::chrono::milliseconds time) {
+    clock.Advance(time);
+    Settle();
+    return RectOf(kView)[0];
+  };
+
+  const struct {
+    ui::Point point;
+    int32_t x, y;
+  } zones[] = {{{151, 101}, 160, 120}, {{249, 199}, 160, 120}, {{150, 150}, 28, 120},
+               {{250, 150}, 292, 120}, {{200, 100}, 160, 20},  {{150, 200}, 28, 219}};
+  for (const auto& [point, x, y] : zones) {
+    place();
+    Mouse(point, "click 1");
+    EXPECT_THAT(RectOf(kView), ElementsAre(x, y, 80, 60)) << point.x << ", " << point.y;
+  }
+  EXPECT_TRUE(Shows("BBBB"));
+
+  place();
+  HXAPI_PTZSetPanSpeed(session, kView, 0);
+  Mouse({390, 150}, "mousedown 1");
+  EXPECT_EQ(hold(249ms), 168);
+  EXPECT_EQ(hold(1ms), 176);
+  EXPECT_EQ(hold(250ms), 184);
+  Mouse({500, 150}, "mouseup 1 mousemove 200 200");
+  EXPECT_EQ(hold(1s), 184);
+
+  // The view goes under the held button.
+  Mouse({10, 150}, "mousedown 1");
+  Stream({CameraId(1)});
+  clock.Advance(250ms);
+  Settle();
+  EXPECT_FALSE(Exists(kView));
+}
+
+TEST_F(WindowMouse, TheCursorPointsWhereTheViewCanGo) {
+  ShowAlone(0);
+  const auto arrow = CursorAt({390, 150});
+  Mouse({200, 150}, "click 4");
+  HXAPI_SetDigitalPTZSourceRect(session, kView, 0, 120, 80, 60);
+  EXPECT_EQ(CursorAt({200, 151}), arrow);
+  EXPECT_EQ(CursorAt({10, 150}), arrow) << "the view is at the left edge";
+  const std::set<std::vector<uint32_t>> shapes{arrow, CursorAt({390, 150}), CursorAt({200, 10}), CursorAt({390, 10}),
+                                               CursorAt({390, 290})};
+  EXPECT_EQ(shapes.size(), 5u);
+  Mouse({200, 150}, "keydown ctrl");
+  EXPECT_FALSE(shapes.contains(CursorAt({201, 150})));
+}
+
+TEST_F(WindowMouse, ACameraWithoutDigitalPtzKeepsItsTile) {
+  Stream({CameraId(0), CameraId(1), CameraId(2), CameraId(3)});
+  Send(3, FrameOf("color=red"));
+  ASSERT_TRUE(Shows("KKKR"));
+  Mouse({250, 200}, "click 4 keydown ctrl mousedown 1");
+  Mouse({350, 280}, "mouseup 1 keyup ctrl");
+  Send(3, FrameOf("color=blue"));
+  EXPECT_TRUE(Shows("KKKB"));
+  EXPECT_FALSE(Exists(kView));
+}
+
+TEST_F(WindowMouse, AFisheyeCameraGetsADewarpedView) {
+  const ScopedDewarpPlugin plugin;
+  session.ApplyConfig(
+      DevicesSection(1, {.codec = kMjpeg, .width = 400, .height = 300, .children = "<DigPTZ Mode='Fisheye'/>"}));
+  ShowAlone(0);
+  Mouse({50, 50}, "click 4");
+  EXPECT_TRUE(Shows("WBGR")) << "the test plug-in's view is upside down";
+}
+
+}  // namespace
+}  // namespace hx::test
