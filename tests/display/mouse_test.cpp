@@ -1,3 +1,5 @@
+#include <hxapi/plugins/common.h>
+
 #include <array>
 #include <set>
 
@@ -168,8 +170,8 @@ TEST_F(WindowMouse, ACameraWithoutDigitalPtzKeepsItsTile) {
 
 TEST_F(WindowMouse, AFisheyeCameraGetsADewarpedView) {
   const ScopedDewarpPlugin plugin;
-  session.ApplyConfig(
-      DevicesSection(1, {.codec = kMjpeg, .width = 400, .height = 300, .children = "<DigPTZ Mode='Fisheye'/>"}));
+  const std::string fisheye = "<DigPTZ Mode='Fisheye' Lens='" + std::to_string(HXAPI_LAYOUT_BGRX) + "'/>";
+  session.ApplyConfig(DevicesSection(1, {.codec = kMjpeg, .width = 400, .height = 300, .children = fisheye}));
   ShowAlone(0);
   Mouse({50, 50}, "click 4");
   EXPECT_TRUE(Shows("WBGR")) << "the test plug-in's view is upside down";
