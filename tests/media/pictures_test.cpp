@@ -269,21 +269,19 @@ TEST_F(PictureExports, ADigitalPtzCameraShowsItsPartOfTheSource) {
 
 TEST_F(PictureExports, ADewarpedViewTakesItsShapeFromThePluginAndMayCarryACrop) {
   const ScopedDewarpPlugin plugin;
+  const std::string fisheye = "<DigPTZ Mode='Fisheye' Lens='" + std::to_string(HXAPI_LAYOUT_I420) + "'/>";
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 320, .height = 240, .children = fisheye}));
   ShowSource("color=red:size=320x240,drawbox=160:0:160:240:lime:fill", {320, 240});
-  DigitalPTZCameras& views = handle().data().digitalPtzCameras;
-  const SourceId view = views.Add({kCamera});
-  DigitalPTZHolder& dewarp = views.Find(view)->holder();
-  dewarp.SetDewarp(kFisheyeMode, {.lens = HXAPI_LAYOUT_I420});
-  dewarp->SetEnabled(true);
+  uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_DEWARP_1);
 
   // The view is turned halfway round, and fills a target in which the plain picture stands between bars.
-  EXPECT_EQ(Quarters(GetDib(session_, view.value, {400, 60})), "GRGR");
+  EXPECT_EQ(Quarters(GetDib(session_, view, {400, 60})), "GRGR");
   EXPECT_EQ(Quarters(GetDib(session_, kCamera, {400, 60})), "KKKK");
-  EXPECT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view.value, 0, 0, 8, 8), HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT);
+  EXPECT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view, 0, 0, 8, 8), HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT);
 
-  dewarp->SetSetting(2);
-  EXPECT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view.value, 160, 0, 160, 120), 0);
-  EXPECT_EQ(Quarters(GetDib(session_, view.value)), "RRRR");
+  view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_DEWARP_2);
+  EXPECT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view, 160, 0, 160, 120), 0);
+  EXPECT_EQ(Quarters(GetDib(session_, view)), "RRRR");
 }
 
 }  // namespace
