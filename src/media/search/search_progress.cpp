@@ -12,6 +12,7 @@ namespace hx {
 void SearchProgress::Start(const ISearchCamera& search, SearchPending pending) {
   StartTriggerSearch();
   pending_ = pending;
+  includesText_ = pending.serialResults;
   kind_ = search.GetKind();
   requestEnd_ = search.end();
 }
@@ -19,6 +20,7 @@ void SearchProgress::Start(const ISearchCamera& search, SearchPending pending) {
 void SearchProgress::StartTriggerSearch() {
   active_ = true;
   answered_ = false;
+  includesText_ = false;
 }
 
 void SearchProgress::Cancel() {
@@ -39,7 +41,11 @@ void SearchProgress::ResetSearchState() {
 }
 
 void SearchProgress::OnSearchResult(SearchSummary summary) {
-  OnSearchBegin();
+  // Texts come in the same result as the summary, or in results of their own before and after it. All share one store.
+  const bool sharesStore = active_ && includesText_ && store_.file().isOpen();
+  const bool holdsMedia = store_.foundCount() != 0 || !store_.video().empty() || !store_.audio().empty();
+  if (sharesStore && holdsMedia && summary.count == 0) return;
+  if (!sharesStore || holdsMedia) OnSearchBegin();
   // The frame nearest to a requested time may lie after it.
   if (kind_ == SearchKind::kFrameList) requestEnd_ = std::max(requestEnd_, summary.last);
   summary.last = std::min(requestEnd_, summary.last);

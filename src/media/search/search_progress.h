@@ -60,6 +60,7 @@ class SearchProgress final : public SearchListener {
   SearchPending pending_;
   SearchKind kind_ = SearchKind::kCameraList;
   int64_t requestEnd_ = 0;
+  bool includesText_ = false;
   bool active_ = false;
   bool answered_ = false;
   bool tempFileFailed_ = false;
