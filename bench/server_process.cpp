@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include "comparison.h"
-#include "support/server.h"
 
 namespace hx::bench {
 namespace {
 
-[[noreturn]] void Serve(const test::ServerOptions& options, int portPipe) noexcept {
+[[noreturn]] void Serve(const test::ServerOptions& options, const ServerProcess::Script& script, int portPipe) noexcept {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const test::Server server(options);
+  test::Server server(options);
+  if (script) script(server);
   const uint16_t port = server.port();
   if (write(portPipe, &port, sizeof port) != sizeof port) _exit(1);
   for (;;) pause();
@@ -21,7 +21,7 @@ namespace {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const test::ServerOptions& options) {
+ServerProcess::ServerProcess(const test::ServerOptions& options, const Script& script) {
   int ends[2];
   Require(pipe(ends) == 0, "no pipe to the server's process");
   const test::OwnedFd readEnd(ends[0]);
@@ -29,7 +29,7 @@ ServerProcess::ServerProcess(const test::ServerOptions& options) {
 
   child_ = fork();
   Require(child_ >= 0, "no process for the server");
-  if (child_ == 0) Serve(options, writeEnd.get());
+  if (child_ == 0) Serve(options, script, writeEnd.get());
   writeEnd.Close();
   if (read(readEnd.get(), &port_, sizeof port_) != sizeof port_) port_ = 0;
 }

@@ -3,8 +3,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 
-#include "support/server_options.h"
+#include "support/server.h"
 
 namespace hx::bench {
 
@@ -12,7 +13,10 @@ namespace hx::bench {
 /// Make it while the benchmark has no other thread.
 class ServerProcess {
  public:
-  explicit ServerProcess(const test::ServerOptions& options);
+  using Script = std::function<void(test::Server&)>;
+
+  /// `script` runs in the child, before the server is used.
+  explicit ServerProcess(const test::ServerOptions& options, const Script& script = {});
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess();

@@ -1,5 +1,5 @@
 #include "images.h"
-#include "support/audio_stream.h"
+#include "sound.h"
 
 namespace hx::test {
 namespace {
@@ -139,15 +139,6 @@ TEST(LiveFrames, ACallbackMayEndWhatItIsToldAbout) {
     session.PushRaw(Repeated(session.peer().Encode(FramePacket(CameraStream(0), frame)), 2));
     EXPECT_THAT(session.events, ElementsAre(IsEvent(HXAPI_EVENT_LIVE_FRAME)));
   }
-}
-
-/// The decoded sound of the event being raised; nothing when there is none.
-std::optional<Pcm> DecodedSound(HXAPI_Handle handle) {
-  int32_t size = -7;
-  const auto* samples = static_cast<const int16_t*>(HXAPI_GetAudioData(handle, 1, &size));
-  if (samples) return Pcm(samples, samples + size / 2);
-  EXPECT_EQ(size, -7);
-  return std::nullopt;
 }
 
 TEST(LiveAudio, ComesAsReceivedOrDecodedWithinTheInputsBuffer) {

@@ -1,0 +1,205 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "images.h"
+#include "support/environment.h"
+#include "support/recordings.h"
+
+namespace hx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kCamera = CameraId(0);
+constexpr Size kSize{128, 96};
+
+VideoStream Video(Codec codec, int frames, int bFrames = 0, Size size = kSize) {
+  return MakeVideoStream({.codec = codec,
+                          .width = size.width,
+                          .height = size.height,
+                          .frames = frames,
+                          .keyInterval = 6,
+                          .bFrames = bFrames});
+}
+
+/// What a camera must show, by the index of the search's frames. Empty samples: no picture.
+struct Expected {
+  uint32_t camera;
+  std::vector<std::pair<Size, Samples>> pictures = {};
+
+  Expected& Add(const VideoStream& video) {
+    for (Samples& picture : DecodeWithFfmpeg(video, "yuv420p")) {
+      pictures.emplace_back(Size{video.options.width, video.options.height}, std::move(picture));
+    }
+    return *this;
+  }
+};
+
+/// Forwards, backwards, each frame twice, and at random.
+void ExpectInAnyOrder(Session& session, const std::vector<Expected>& cameras) {
+  const auto count = static_cast<uint32_t>(cameras[0].pictures.size());
+  std::vector<uint32_t> order;
+  for (uint32_t i = 0; i < count; ++i) order.push_back(i);
+  for (uint32_t i = count; i-- > 0;) order.insert(order.end(), {i, i});
+  std::mt19937 random(1);
+  for (int i = 0; i < 200; ++i) order.push_back(static_cast<uint32_t>(random() % count));
+
+  for (size_t step = 0; step < order.size(); ++step) {
+    const uint32_t index = order[step];
+    ASSERT_EQ(HXAPI_SetFrame(session, index), 0);
+    ASSERT_EQ(HXAPI_GetFrame(session), index);
+    for (const Expected& expected : cameras) {
+      const auto& [size, picture] = expected.pictures[index];
+      ASSERT_TRUE(GetYuv(session, expected.camera, size) == picture) << "frame " << index << " at step " << step;
+    }
+  }
+  EXPECT_EQ(HXAPI_SetFrame(session, count), HXAPI_NO_SUCH_FRAME);
+}
+
+TEST(Playback, EveryCodecGivesItsPicturesInAnyOrder) {
+  // With B-frames, the groups of MPEG-2 and MPEG-4 are open: their first frames refer to the group before.
+  const std::pair<Codec, int> cases[] = {{kMpeg1, 0}, {kMpeg2, 0}, {kMpeg2, 2}, {kH263, 0}, {kMpeg4, 0},
+                                         {kMpeg4, 2}, {kH264, 0},  {kH264, 3},  {kH265, 0}, {kH265, 2}};
+  Session session(DevicesSection(1));
+  for (const auto& [codec, bFrames] : cases) {
+    SCOPED_TRACE(CodecName(codec) + std::string(" with B-frames: ") + std::to_string(bFrames));
+    const VideoStream video = Video(codec, 20, bFrames);
+    ServeRecordings(session.server(), {RecordingOf(0, video)});
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 20);
+    EXPECT_EQ(HXAPI_GetFrame(session), -1);
+    ExpectInAnyOrder(session, {Expected{kCamera}.Add(video)});
+  }
+}
+
+TEST(Playback, FollowsChangesOfFormatWithinOneStreamAndSecond) {
+  const VideoStream videos[] = {Video(kMpeg4, 30, 2), Video(kH264, 25, 2, {64, 48}), Video(kH264, 8)};
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(),
+                  {RecordingOf(0, videos[0]), RecordingOf(0, videos[1], 1200ms), RecordingOf(0, videos[2], 2200ms)});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 63);
+  ExpectInAnyOrder(session, {Expected{kCamera}.Add(videos[0]).Add(videos[1]).Add(videos[2])});
+}
+
+TEST(Playback, EachCameraShowsItsLatestFrame) {
+  const VideoStream videos[] = {Video(kH264, 14), Video(kMpeg4, 14, 2)};
+  Session session(DevicesSection(2));
+  ServeRecordings(session.server(), {RecordingOf(0, videos[0]), RecordingOf(1, videos[1], 100ms)});
+  ASSERT_EQ(FetchRecordings(session, {CameraId(0), CameraId(1)}), 28);
+  const std::vector<Event> frames = session.TakeEvents(HXAPI_EVENT_SEARCH_FRAME);
+
+  std::vector<Expected> cameras;
+  for (uint32_t camera = 0; camera < 2; ++camera) {
+    const auto own = Expected{}.Add(videos[camera]).pictures;
+    Expected& expected = cameras.emplace_back(Expected{CameraId(camera)});
+    size_t seen = 0;
+    for (const Event& frame : frames) {
+      seen += frame.As<HXAPI_FrameInfo>().sourceId == expected.camera;
+      expected.pictures.push_back(seen == 0 ? std::pair(kSize, Samples()) : own[seen - 1]);
+    }
+  }
+  ExpectInAnyOrder(session, cameras);
+
+  session.TakeEvents();
+  HXAPI_SetFrame(session, 5);
+  EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_PLAYBACK_FRAME).data, frames[5].data);
+}
+
+TEST(Playback, FramesBeforeTheFirstKeyFrameHaveNoPicture) {
+  const VideoStream video = Video(kH264, 18, 2);
+  Recording recording = RecordingOf(0, video);
+  recording.frames.erase(recording.frames.begin(), recording.frames.begin() + 2);
+  Expected expected = Expected{kCamera}.Add(video);
+  expected.pictures.erase(expected.pictures.begin(), expected.pictures.begin() + 2);
+  std::fill_n(expected.pictures.begin(), 4, std::pair(kSize, Samples()));
+
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(), {recording});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 16);
+  ExpectInAnyOrder(session, {expected});
+}
+
+TEST(Playback, WorksWhileTheFramesAreStillArriving) {
+  const VideoStream video = Video(kMpeg4, 14, 2);
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(), {RecordingOf(0, video)});
+  uint32_t arrived = 0;
+  session.onEvent = [&](const Event& event) {
+    if (event.code != HXAPI_EVENT_SEARCH_FRAME) return;
+    EXPECT_EQ(HXAPI_SetFrame(session, arrived++), 0);
+    EXPECT_FALSE(GetYuv(session, kCamera, kSize).empty());
+  };
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 14);
+  ExpectInAnyOrder(session, {Expected{kCamera}.Add(video)});
+}
+
+TEST(Playback, AStepForwardsReadsOnlyItsOwnFrame) {
+  const VideoStream video = Video(kH264, 14);
+  const std::vector<Samples> expected = DecodeWithFfmpeg(video, "yuv420p");
+  const TempFolder folder;
+  Session session(DevicesSection(2));
+  HXAPI_SetTempfile(session, 0, folder.path().c_str());
+  // The second camera's frames come in between, and must not make the first decode anything again.
+  ServeRecordings(session.server(), {RecordingOf(0, video), RecordingOf(1, video, 20ms)});
+  ASSERT_EQ(FetchRecordings(session, {CameraId(0), CameraId(1)}), 28);
+
+  const std::filesystem::path path = *std::filesystem::directory_iterator(folder.path());
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  for (uint32_t index = 0; index < 28; ++index) {
+    HXAPI_SetFrame(session, index);
+    EXPECT_TRUE(GetYuv(session, kCamera, kSize) == expected[index / 2]) << index;
+    // Wipe the frame, so that decoding it again would spoil the picture.
+    const std::vector<uint8_t>& data = video.frames[index / 2].data;
+    file << std::string(data.size(), '\0') << std::flush;
+  }
+  HXAPI_SetFrame(session, 2);
+  EXPECT_FALSE(GetYuv(session, kCamera, kSize) == expected[1]);
+}
+
+TEST(Playback, PassesOverDamagedAndDisposableFrames) {
+  const VideoStream video = Video(kMpeg4, 6);
+  Recording recording = RecordingOf(0, video);
+  // A frame that is marked disposable but would spoil the picture, an empty one, and one that does not decode.
+  const MediaFrame original = recording.frames[1];
+  recording.frames.insert(recording.frames.begin() + 2, 3, original);
+  recording.frames[2].frameType = HXAPI_FRAME_DISPOSABLE;
+  recording.frames[3].data = "";
+  recording.frames[4].data = "junk";
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(), {recording});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 9);
+  HXAPI_SetFrame(session, 8);
+  EXPECT_TRUE(GetYuv(session, kCamera, kSize) == DecodeWithFfmpeg(video, "yuv420p").back());
+}
+
+TEST(Playback, CompressedFramesComeBackUndecodedAndMayNest) {
+  const Recording recording = RecordingOf(0, Video(kMjpeg, 2));
+  const TempFolder folder;
+  Session session(DevicesSection(1));
+  HXAPI_SetTempfile(session, 0, folder.path().c_str());
+  ServeRecordings(session.server(), {recording});
+  std::vector<std::string> seen;
+  session.onEvent = [&](const Event& event) {
+    if (event.code == HXAPI_EVENT_PLAYBACK_FRAME) {
+      EXPECT_EQ(event.value, HXAPI_PLAYBACK_COMPRESSED);
+      if (event.As<HXAPI_FrameInfo>().milliseconds != 0) HXAPI_SetCompressedFrame(session, 0);
+    }
+    const void* data = nullptr;
+    uint32_t size = 0;
+    HXAPI_GetCompressedFrame(session, &data, &size);
+    seen.push_back(ToPayload({static_cast<const uint8_t*>(data), size}));
+  };
+  FetchRecordings(session, {kCamera});
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 1), 0);
+  std::filesystem::resize_file(*std::filesystem::directory_iterator(folder.path()), 1);
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 0), 0);
+
+  const std::string& first = recording.frames[0].data;
+  const std::string& second = recording.frames[1].data;
+  EXPECT_THAT(seen, ElementsAre("", first, second, "", first + Le32(0), second + Le32(0), ""));
+  EXPECT_EQ(HXAPI_GetFrame(session), -1);
+  EXPECT_THAT(GetYuv(session, kCamera, kSize), IsEmpty());
+}
+
+}  // namespace
+}  // namespace hx::test

@@ -1,0 +1,64 @@
+#include "support/matchers.h"
+
+namespace hx::test {
+namespace {
+
+TEST(ResultDocuments, EachGoesWhereItsTypeOrItsElementSays) {
+  using Events = std::vector<std::pair<int32_t, intptr_t>>;
+  const Events emptyLog{{HXAPI_EVENT_LOG, 0}};
+  const Events emptyTrail{{HXAPI_EVENT_SEARCH_END, 1}, {HXAPI_EVENT_LOG, 0}};
+  const std::pair<const char*, Events> cases[] = {
+      {"<r Type='3'/>", emptyLog},
+      {"<r><Logs>text</Logs></r>", emptyLog},
+      {"<r Type='2'><Logs><M/></Logs></r>", emptyTrail},
+      {"<r Type='x'><Logs><M/></Logs><Audit/></r>", emptyTrail},
+      {"<r Type='1'><POSATM><Port ID='1'><Result Start='1' StartMilliseconds='1' End='1' EndMilliseconds='1'/>"
+       "</Port></POSATM></r>",
+       {}},
+  };
+  Session session;
+  for (const auto& [reply, expected] : cases) {
+    ASSERT_TRUE(session.Push(kLive, 2, reply));
+    Events events;
+    for (const Event& event : session.TakeEvents()) events.emplace_back(event.code, event.value);
+    EXPECT_EQ(events, expected) << reply;
+  }
+}
+
+TEST(ResultDocuments, OneOfNoKindEndsTheConnection) {
+  for (const char* reply : {"<r", "<r><Devices ID='1'/></r>"}) EXPECT_FALSE(Session().Push(kPlayback, 2, reply));
+}
+
+TEST(ServerLog, QueriesByKind) {
+  Session session;
+  const std::pair<int32_t, std::string> cases[] = {{HXAPI_LOG_MESSAGES, "<Logs ID='{LogPI}' Level='3'/>"},
+                                                   {HXAPI_LOG_AUDIT_LOGINS, "<Audit ID='{StreamPI}' PacketType='2'/>"},
+                                                   {HXAPI_LOG_AUDIT_TRAIL, "<Audit ID='{StreamPI}'/>"}};
+  for (const auto& [kind, section] : cases) {
+    const HXAPI_ServerLogRequest request{sizeof request, kind, 0x100000005, 0x1FFFFFFFF, 3};
+    EXPECT_EQ(HXAPI_GetServerLog(session, &request), 0);
+    EXPECT_THAT(session.TakeRequest(),
+                IsRequest(6, 1, "<hxDVR Type='0' Start='5' End='4294967295' Resolution='0'>" + section + "</hxDVR>"));
+  }
+
+  const HXAPI_ServerLogRequest refused[] = {{3, 1, 1, 1, 0}, {32, 0, 1, 1, 0}, {32, 4, 1, 1, 0}, {32, 1, 2, 1, 0}};
+  for (const auto& request : refused) EXPECT_EQ(HXAPI_GetServerLog(session, &request), -1);
+  EXPECT_EQ(HXAPI_GetServerLog(session, nullptr), -1);
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(ServerLog, EachMessageIsAnEvent) {
+  Session session;
+  std::vector<std::string> messages;
+  session.onEvent = [&](const Event& event) {
+    EXPECT_THAT(event, IsEvent(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_MESSAGE));
+    const auto record = event.As<HXAPI_LogRecord>();
+    messages.push_back(std::to_string(record.time) + ' ' + std::to_string(record.level) + ' ' + record.name + ' ' +
+                       (record.text ? record.text : "(null)"));
+  };
+  session.Push(kPlayback, 2, "<r Type='3'><Logs><Disk Time='-1' Level='2'>is &lt; full</Disk><Bare/></Logs></r>");
+  EXPECT_THAT(messages, ElementsAre("-1 2 Disk is < full", "0 0 Bare (null)"));
+}
+
+}  // namespace
+}  // namespace hx::test
