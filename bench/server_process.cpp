@@ -10,7 +10,8 @@
 namespace hx::bench {
 namespace {
 
-[[noreturn]] void Serve(const test::ServerOptions& options, const ServerProcess::Script& script, int portPipe) noexcept {
+[[noreturn]] void Serve(const test::ServerOptions& options, const ServerProcess::Script& script,
+                        int portPipe) noexcept {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   test::Server server(options);
   if (script) script(server);

@@ -6,7 +6,6 @@ CMediaConnection::CMediaConnection() {
   data().devicesParser.AddListener(media_.currentAudio);
   data().devicesParser.AddListener(media_.talkBack);
   media_.streamRequests.SetSerialStreams([this](SourceId port) { return data().serialPorts.StreamOf(port); });
-  media_.searches.SetPosSearchSupport([this] { return data().serialProfiles.searchSupported(); });
 }
 
 CMediaConnection::~CMediaConnection() = default;

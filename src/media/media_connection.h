@@ -41,8 +41,8 @@ struct MediaData {
   // Search and playback
   SearchStore searchStore{};
   SearchProgress searchProgress{searchStore, currentFrame, services.events};
-  Searches searches{{services, login, data.secondReviewer, data.sources, data.storage, data.triggerSearch, liveStreams,
-                     selection, searchProgress}};
+  Searches searches{{services, login, data.secondReviewer, data.sources, data.storage, data.serialProfiles,
+                     data.triggerSearch, liveStreams, selection, searchProgress}};
   Playback playback{{searchStore, data.cameras, selection, decoders, currentFrame, currentAudio, services.events}};
 
   // Pictures

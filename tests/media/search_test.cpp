@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "api/call.h"
 #include "images.h"
 #include "support/environment.h"
 #include "support/fake_clock.h"
@@ -53,16 +52,13 @@ std::vector<std::filesystem::path> FilesIn(const TempFolder& folder) {
   return {std::filesystem::directory_iterator(folder.path()), {}};
 }
 
-/// Gives the handle a serial port, apart from any configuration.
-void AddPort(HXAPI_Handle handle, bool searchable) {
-  api::Handle& h = api::Handle::From(handle);
-  h.data().sources.Register(SourceKind::kSerialPort, [](SourceId id) { return id.value == kPort; });
-  h.media().searches.SetPosSearchSupport([searchable] { return searchable; });
+std::string WithPort(bool searchable) {
+  return kDevices + "<POSATM ID='{POSPI}' MaxType='" + (searchable ? "1" : "0") + "'/>" +
+         "<Serial ID='{SerialPI}'><Input><Device ID='3' Name='Till' Use='1' StreamID='77'/></Input></Serial>";
 }
 
 TEST(SearchRequest, NamesEachValidSourceAndTheText) {
-  Session session(kDevices);
-  AddPort(session, true);
+  Session session(WithPort(true));
   session.server().Reply(kPlayback, 1, kNothingFound);
   uint32_t items[6 + HXAPI_SEARCH_TEXT_ITEMS] = {CameraId(1), kPort, CameraId(5)};
   uint32_t* rest = HXAPI_PutSearchText(items + 3, "a<b");
@@ -80,8 +76,8 @@ TEST(SearchRequest, NamesEachValidSourceAndTheText) {
   // A null text, and one whose pointer the list cuts short.
   for (const auto& list : std::vector<std::vector<uint32_t>>{{kPort, 0, 0, 0}, {kPort, 0}, {kPort, 0, kCamera}}) {
     EXPECT_EQ(HXAPI_SearchMetaData(session, list.data(), static_cast<int32_t>(list.size()), 1, 2), 0);
-    EXPECT_THAT(session.TakeRequest(),
-                IsSearch("Start='1' End='2' Type='0'", "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>"));
+    EXPECT_THAT(session.TakeRequests(), Contains(IsSearch("Start='1' End='2' Type='0'",
+                                                          "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>")));
   }
 }
 
@@ -127,8 +123,7 @@ TEST(SearchRequest, ARefusedSearchStillStopsLiveVideoButBadArgumentsDoNot) {
 }
 
 TEST(SearchRequest, OneThatIsNotSentFailsAndLeavesNothingPending) {
-  Session session(kDevices);
-  AddPort(session, false);
+  Session session(WithPort(false));
   ServeRecordings(session.server(), {Seconds(3)});
   // The unknown port must not make this a search for text.
   ASSERT_EQ(FetchRecordings(session, {kCamera, kPort + 256}), 3);
@@ -143,6 +138,7 @@ TEST(SearchRequest, OneThatIsNotSentFailsAndLeavesNothingPending) {
 TEST(SearchProgress, ASilentServerTimesOutAndTheNextSearchEndsAsUsual) {
   FakeClock clock;
   Session session(kDevices);
+  HXAPI_SetTimeout(session, 10);
   session.server().On(kPlayback, 1, [&](Peer& peer, const Packet& request) {
     if (AttributeAt(request.payload, "", "End") == "0") return;
     clock.Advance(11s);
@@ -274,8 +270,7 @@ TEST(SearchResults, TextsAreStoredUntilTheLastReply) {
                         "<Result Start='5' StartMilliseconds='6' End='7' EndMilliseconds='8'>" + lines +
                         "</Result></Port></POSATM>");
   };
-  Session session(kDevices);
-  AddPort(session, true);
+  Session session(WithPort(true));
   session.server().On(kPlayback, 1, [&](Peer& peer, const Packet&) {
     peer.Push(texts("Last='0'", "<Line Value='a'/><Line/><Line Value='b'/>"));
     peer.Push(texts("", "<Line Value='c'/>"));

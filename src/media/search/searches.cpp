@@ -3,6 +3,7 @@
 #include "connection/login.h"
 #include "connection/services.h"
 #include "connection/wait.h"
+#include "control/serial/serial_profiles.h"
 #include "control/triggers/trigger_search.h"
 #include "media/live/live_streams.h"
 #include "media/search/search_progress.h"
@@ -92,7 +93,7 @@ bool Searches::MaySearch() const {
 SearchCapabilities Searches::Capabilities() const {
   return {.byResolution = parts_.storage.canSearchByResolution(),
           .frameLists = parts_.storage.canSearchFrameLists(),
-          .pointOfSale = posSearchSupported_ && posSearchSupported_()};
+          .pointOfSale = parts_.serialProfiles.searchSupported()};
 }
 
 SearchPending Searches::PendingFor(const ISearchCamera& search) const {

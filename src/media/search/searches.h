@@ -13,6 +13,7 @@ class LiveStreams;
 class Login;
 class SearchProgress;
 class SecondReviewer;
+class SerialProfiles;
 struct Services;
 class SourceSelection;
 class Sources;
@@ -30,6 +31,7 @@ class Searches {
     const SecondReviewer& secondReviewer;
     const Sources& sources;
     const Storage& storage;
+    const SerialProfiles& serialProfiles;
     TriggerSearch& triggerSearch;
     LiveStreams& liveStreams;
     SourceSelection& selection;
@@ -38,8 +40,6 @@ class Searches {
 
   explicit Searches(const Parts& parts) : parts_(parts) {}
 
-  /// Lets the point-of-sale domain say whether the server searches its texts.
-  void SetPosSearchSupport(std::function<bool()> isSupported) { posSearchSupported_ = std::move(isSupported); }
   /// `listener` runs when a search has made its sources the active ones, before any of its answer is read.
   void SetSourcesListener(std::function<void()> listener) { sourcesListener_ = std::move(listener); }
 
@@ -66,7 +66,6 @@ class Searches {
   void GiveUp(const ISearchCamera& search, bool isSameConnection);
 
   Parts parts_;
-  std::function<bool()> posSearchSupported_;
   std::function<void()> sourcesListener_;
 };
 
