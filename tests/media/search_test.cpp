@@ -357,6 +357,10 @@ TEST(SearchTempFile, EachFailureCutsTheSearchShort) {
     EXPECT_EQ(HXAPI_SetCompressedFrame(session, c.stored - 1), c.stored > 0 ? 0 : -1);
     EXPECT_EQ(HXAPI_SetCompressedFrame(session, c.stored), -1);
   }
+
+  // A search that needs no file does not inherit the failure.
+  EXPECT_EQ(HXAPI_SearchMetaData(session, &kCamera, 1, 1, 2), 0);
+  EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_SEARCH_END).value, HXAPI_SEARCH_COMPLETE);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ void SearchProgress::Start(const ISearchCamera& search, SearchPending pending) {
   includesText_ = pending.serialResults;
   kind_ = search.GetKind();
   requestEnd_ = search.end();
+  tempFileFailed_ = false;
 }
 
 void SearchProgress::StartTriggerSearch() {
