@@ -120,6 +120,8 @@ TEST(AccessControl, APanelAnswersAsADevice) {
   EXPECT_THAT(value, FieldsAre(_, kAccessModule | 2, StrEq("Key"), 4, StrEq("opal"), 5));
   EXPECT_EQ(HXAPI_GetTemplateDeviceProperty(session, kDoor, &value, 0), -3);
   EXPECT_EQ(HXAPI_GetTemplateDeviceProperty(session, kVault, &value, 2), -5);
+  EXPECT_EQ(HXAPI_GetTemplateDeviceProperty(session, kVault, nullptr, 1), -1);
+  EXPECT_EQ(HXAPI_GetAccessControlSensorInfo(session, nullptr), -1);
   ++value.size;
   EXPECT_EQ(HXAPI_GetTemplateDeviceProperty(session, kVault, &value, 0), -4);
 }

@@ -160,8 +160,9 @@ TEST(Cameras, AnInputInheritsNothingButWhatItsDeviceSays) {
       R"(<PTZ Enabled='1' Supported='3'>
            <Presets MaxPresets='8'><Preset Number='2' Name='Door'><Tour Position='4'/><Tour/><Tour Position='1'/></Preset>
              <Preset Number='3'/></Presets>
-           <Presets Input='0' MaxPresets='9'/><Presets Input='2' MaxPresets='9'/></PTZ>)" +
-      Inputs({0, 1, 2}) + "<Codec Deblock='1'><Encoder Number='0'>" +
+           <Presets Input='0' MaxPresets='9'/><Presets Input='2' MaxPresets='9'/></PTZ>
+         <Video><Input Number='0'><DigPTZ><Presets MaxPresets='4'><Preset Number='1' Name='Near'/></Presets></DigPTZ>
+           </Input><Input Number='1'/><Input Number='2'/></Video><Codec Deblock='1'><Encoder Number='0'>)" +
       Channel(0, 10, "<Crop Left='1' Top='0' Width='10000' Height='10000'/>") + Channel(1, 11) +
       Channel(2, 12, "<Crop Left='0' Top='0' Width='10000' Height='10000'/>") + "</Encoder></Codec>" +
       "<Context Number='1'><PTZ Supported='4'/>" + Inputs({0, 2}) + "</Context><Context>" + Inputs({5}) +
@@ -176,6 +177,12 @@ TEST(Cameras, AnInputInheritsNothingButWhatItsDeviceSays) {
   EXPECT_THAT(camera(0).ptz.presets.at(2).tourPositions, ElementsAre(4, 1));
   EXPECT_EQ(std::tuple(camera(1).ptz.enabled, camera(2).ptz.enabled, camera(1).ptz.inContext),
             std::tuple(true, false, false));
+  const auto digital = [&](uint32_t bits) {
+    const CameraDigitalPtz& settings = DataOf(session).digitalPtzSettings.Of({kDevice | bits});
+    return std::pair(settings.maxPresets, settings.presets.size());
+  };
+  EXPECT_EQ(digital(0), std::pair(4, size_t{1}));
+  EXPECT_EQ(digital(1), std::pair(0, size_t{0}));
 
   const CameraRecord second = camera(kContext1 | 0);
   EXPECT_EQ(std::tuple(second.encoder, second.standard, second.width, second.streamId),

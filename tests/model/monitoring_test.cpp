@@ -71,6 +71,8 @@ TEST(Poe, SwitchesAreDescribedPolledAndCycled) {
   EXPECT_EQ(HXAPI_GetPoePortInfo(session, kSwitch, 1, &port), HXAPI_POE_MAC_ADDRESS_NOT_COPIED);
   EXPECT_EQ(std::tuple(port.number, std::string(name), port.macAddressSize), std::tuple(8, "Gate", 6u));
   EXPECT_EQ(HXAPI_GetPoePortInfo(session, kSwitch, 2, &port), HXAPI_POE_BAD_INDEX);
+  EXPECT_EQ(HXAPI_GetPoeDeviceInfo(session, kSwitch, nullptr), -1);
+  EXPECT_EQ(HXAPI_GetPoePortInfo(session, kSwitch, 0, nullptr), -1);
 
   EXPECT_EQ(HXAPI_PoePollRequest(session), 0);
   EXPECT_EQ(HXAPI_PowerCyclePoePort(session, kSwitch, 8), 0);
@@ -129,6 +131,7 @@ TEST(Analytics, RulesBelongToTheDeviceAndAlarmsToTheInput) {
   EXPECT_EQ(size++, 9u);
   EXPECT_EQ(HXAPI_GetAnalyticsRuleName(session, device, 3, name, &size), 0);
   EXPECT_STREQ(name, "Loitering");
+  EXPECT_EQ(HXAPI_GetAnalyticsRuleName(session, device, 3, name, nullptr), -1);
   EXPECT_EQ(HXAPI_GetAnalyticsRuleName(session, device, 1, name, &size), -1);
 }
 

@@ -55,6 +55,12 @@ TEST(SourceIdGenerator, CountsAroundTheModule) {
   while (ids.size() <= 0x100001) ids.push_back(generator.Next().value ^ kGroupsModule);
   EXPECT_THAT((std::array{ids[1], ids[256], ids[0x10000], ids[0xFFFFF], ids[0x100000], ids[0x100001]}),
               ElementsAre(1, 256, 0x10000000, 0xF000FFFF, 0, 1));
+
+  SourceIdGenerator resumed(kGroupsModule, 0xFF, 0xFF, 0x1E);
+  EXPECT_EQ(resumed.Next().value, 0xF0000000 | kGroupsModule) << "the high counter has 4 bits";
+  SourceIdGenerator last(kGroupsModule, 0xFF, 0xFF, 0xF);
+  EXPECT_EQ(last.Next().value, kGroupsModule);
+  EXPECT_EQ(last.Next().value, kGroupsModule | 1);
 }
 
 TEST_F(SourcesTest, IdListsAreWrittenSharedAndReadBack) {

@@ -41,14 +41,19 @@ void ParseIpDevice(XmlElement element, IpDeviceRecord& device) {
   if (element.Flag("PowerSupply") == true) device.capabilities |= HXAPI_DEVICE_POWER_SUPPLY;
 }
 
+/// The `Name` of an element, empty when it has none, and its `Output` flag when it gives one.
+void ReadNameOutputPair(XmlElement element, std::string& name, bool& output) {
+  name = element.Text("Name");
+  ReadAttribute(element, "Output", output);
+}
+
 void ParseDeviceAudio(XmlElement element, IpDeviceRecord& device) {
   for (const XmlElement audio : element.Children("Audio")) {
     for (const XmlElement input : audio.Children("Input")) {
       const auto number = input.UInt("Number");
       if (!number) continue;
       AudioInputRecord& record = device.audioInputs[*number];
-      record.name = input.Text("Name");
-      ReadAttribute(input, "Output", record.output);
+      ReadNameOutputPair(input, record.name, record.output);
     }
   }
 }

@@ -61,7 +61,9 @@ inline SourceId MakeStreamSourceId(uint32_t number, const hxPlugin& modules) {
 /// id of a round is the base itself.
 class SourceIdGenerator {
  public:
-  explicit SourceIdGenerator(uint32_t base = 0) : base_(base) {}
+  /// The three counters give the id last made, in bits 0 to 7, 8 to 15 and 28 to 31; only 4 bits of `high` count.
+  explicit SourceIdGenerator(uint32_t base = 0, uint8_t low = 0, uint8_t middle = 0, uint8_t high = 0)
+      : base_(base), count_((high & 0xFU) << 16 | uint32_t{middle} << 8 | low) {}
 
   SourceId Next() {
     ++count_;
