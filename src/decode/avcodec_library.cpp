@@ -24,16 +24,30 @@ AvPtr<T> Own(T* object) {
   return AvPtr<T>(object);
 }
 
+/// The first search, and what it found.
+struct ProcessCopy {
+  bool found = false;
+  std::optional<AvcodecLibrary> library = AvcodecLibrary::Load(HostFolder(), &found);
+};
+
+const ProcessCopy& TheProcessCopy() {
+  static const ProcessCopy copy;
+  return copy;
+}
+
 }  // namespace
 
 const AvcodecLibrary* AvcodecLibrary::Get() {
-  static const std::optional<AvcodecLibrary> library = Load(HostFolder());
+  const std::optional<AvcodecLibrary>& library = TheProcessCopy().library;
   return library ? &*library : nullptr;
 }
 
-std::optional<AvcodecLibrary> AvcodecLibrary::Load(std::string_view folder) {
+bool AvcodecLibrary::WasFound() { return TheProcessCopy().found; }
+
+std::optional<AvcodecLibrary> AvcodecLibrary::Load(std::string_view folder, bool* found) {
   const bool hostUsesFfmpeg = SharedLibrary::IsLoaded(kUtilityFileName);
   SharedLibrary module = SharedLibrary::FromFolderOrSearchPath(folder, kFileName);
+  if (found) *found = static_cast<bool>(module);
   if (!module) return std::nullopt;
 
   AvcodecLibrary library;

@@ -42,10 +42,13 @@ namespace hx {
 struct AvcodecLibrary {
   /// The process's copy, loaded by the first call from any thread. Null when there is no usable one.
   static const AvcodecLibrary* Get();
+  /// Whether that first call found a copy of our generation, usable or not.
+  static bool WasFound();
 
-  /// Looks in `folder`, then on the search path. A usable copy is never unloaded: some of the libraries that it brings
-  /// in do not survive that, and a host may still clean up handles while the process exits.
-  static std::optional<AvcodecLibrary> Load(std::string_view folder);
+  /// Looks in `folder`, then on the search path, and tells through `found` whether there was a copy. A usable copy is
+  /// never unloaded: some of the libraries that it brings in do not survive that, and a host may still clean up
+  /// handles while the process exits.
+  static std::optional<AvcodecLibrary> Load(std::string_view folder, bool* found = nullptr);
 
 #define HX_DECLARE(name) decltype(&::name) name = nullptr;
   HX_AVCODEC_FUNCTIONS(HX_DECLARE)

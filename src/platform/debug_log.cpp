@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/settings.h"
 
@@ -10,13 +11,16 @@ namespace hx {
 
 void DebugLog(const char* format, ...) {
   if (!settings::DebugOutput()) return;
-  constexpr size_t kMaxLine = 1024;
+  // A longer line is cut.
+  constexpr size_t kMaxLine = 256;
   std::array<char, kMaxLine> line{};
   va_list arguments;
   va_start(arguments, format);
   std::vsnprintf(line.data(), line.size(), format, arguments);
   va_end(arguments);
-  std::fprintf(stderr, "%s\n", line.data());
+  const size_t length = std::strlen(line.data());
+  const bool ended = length > 0 && line[length - 1] == '\n';
+  std::fprintf(stderr, ended ? "%s" : "%s\n", line.data());
 }
 
 }  // namespace hx

@@ -2,7 +2,8 @@
 
 namespace hx {
 
-/// Writes one line to standard error when the host asked for debug output. Never pass it a secret.
+/// Writes one line of at most 255 characters to standard error when the host asked for debug output, and ends it with a
+/// line feed unless it has one. Never pass it a secret.
 [[gnu::format(printf, 1, 2)]] void DebugLog(const char* format, ...);
 
 }  // namespace hx

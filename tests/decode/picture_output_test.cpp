@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +222,16 @@ TEST(PictureOutput, JpegIsBaselineOnBlackAndFollowsTheQuality) {
 
   Bytes tooSmall(file.size() - 1);
   EXPECT_EQ(decoder.GetJpeg(tooSmall, 95, {352, 272}, {0, 0, 320, 240}, {320, 240}, nullptr), kPictureEncodingFailed);
+}
+
+TEST(PictureOutput, JpegBlackensItsBorderWhateverItsCanvasHeld) {
+  CDecompressor decoder = DecodeAll(Still({.codec = kH264, .width = 64, .height = 48, .source = "color=white"}));
+  // An odd width gives the canvas a wider pitch; the whole picture leaves it white.
+  Jpeg(decoder, 95, {65, 49}, {65, 49});
+  const Bytes luma = DecodeImageWithFfmpeg(Jpeg(decoder, 95, {65, 49}, {32, 24}), "gray");
+  ASSERT_EQ(luma.size(), 65u * 49);
+  EXPECT_THAT((std::array{luma[0], luma[64], luma[48 * 65], luma[49 * 65 - 1]}), testing::Each(testing::Lt(20)));
+  EXPECT_GT(luma[24 * 65 + 32], 235);
 }
 
 TEST(PictureOutput, RefusesBadArguments) {

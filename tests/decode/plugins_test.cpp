@@ -22,11 +22,11 @@ VideoStream Tiny(int frames = 1, int bFrames = 0) {
   return MakeVideoStream({.codec = kH264, .width = 64, .height = 48, .frames = frames, .bFrames = bFrames});
 }
 
-/// All that a small host prints, with the files of `beside` in its folder.
-std::string RunHost(const std::string& beside, const std::string& variables = "") {
+/// All that a small host prints, with these files, or those of these folders, in its folder.
+std::string RunHost(const std::vector<std::string>& beside, const std::string& variables = "") {
   const TempFolder folder;
   std::filesystem::copy(HostFolder() + "/loading_host", folder.path());
-  if (!beside.empty()) std::filesystem::copy(beside, folder.path(), std::filesystem::copy_options::none);
+  for (const std::string& each : beside) std::filesystem::copy(each, folder.path());
   const std::string command = variables + " '" + folder / "loading_host" + "' >'" + folder / "output" + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   return ReadWholeFile(folder / "output");
@@ -34,15 +34,17 @@ std::string RunHost(const std::string& beside, const std::string& variables = ""
 
 TEST(Loading, IsSilentAndNeverTakesTheDewarpPluginFromTheSearchPath) {
   const ScopedEnv quiet("HXAPI_DEBUG", nullptr);
-  EXPECT_EQ(RunHost(""), "decoder=1 hwdecomp=0 dewarp=0\n");
-  EXPECT_EQ(RunHost(PluginFolder()), "decoder=1 hwdecomp=1 dewarp=1\n");
-  EXPECT_EQ(RunHost("", "LD_LIBRARY_PATH='" + PluginFolder() + "'"), "decoder=1 hwdecomp=1 dewarp=0\n");
+  EXPECT_EQ(RunHost({}), "decoder=1 hwdecomp=0 dewarp=0\n");
+  EXPECT_EQ(RunHost({PluginFolder()}), "decoder=1 hwdecomp=1 dewarp=1\n");
+  EXPECT_EQ(RunHost({}, "LD_LIBRARY_PATH='" + PluginFolder() + "'"), "decoder=1 hwdecomp=1 dewarp=0\n");
 }
 
-TEST(Loading, PrefersTheHostsFolderAndDropsIncompleteLibraries) {
-  const std::string output = RunHost(PluginFolder() + "/incomplete", "HXAPI_DEBUG=1");
+TEST(Loading, PrefersTheHostsFolderAndDropsIncompleteLibrariesButNotTheirPlugin) {
+  const std::string output = RunHost({PluginFolder() + "/incomplete"}, "HXAPI_DEBUG=1");
   EXPECT_THAT(output, HasSubstr(".60.100\nUnloading unsupported avcodec version\nIPP Version: libyuv "));
   EXPECT_THAT(output, EndsWith("decompress has no decoder!\ndecoder=0 hwdecomp=0 dewarp=0\n"));
+  EXPECT_THAT(RunHost({PluginFolder() + "/incomplete", PluginFolder() + "/hwdecomp.so"}),
+              EndsWith("decoder=0 hwdecomp=1 dewarp=0\n"));
 }
 
 TEST(HardwarePlugin, SeesTheLifeOfAContextAndOutlastsItsDecoders) {

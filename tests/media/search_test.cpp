@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include "display/window_connection.h"
 #include "images.h"
+#include "media/search/search_request.h"
 #include "support/environment.h"
 #include "support/fake_clock.h"
 #include "support/fake_disk.h"
@@ -11,6 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Contains;
+using ::testing::EndsWith;
 using ::testing::SizeIs;
 
 constexpr uint32_t kCamera = CameraId(0);
@@ -100,6 +103,15 @@ TEST(SearchRequest, ThumbnailsAndFrameListsNeedTheServersSupport) {
                                   Input("Video", 0, "<Request Frame='1700000004'/><Request Frame='1700000001'/>"))));
     EXPECT_THAT(Codes(session.TakeEvents()), ElementsAre(33, 9, 9, 13));
   }
+}
+
+TEST(SearchRequest, WithoutSourcesNamesIdZero) {
+  Session session(kDevices);
+  const SearchCameraList search({}, 1, 2, 0, SearchType::kFrames);
+  const SecretBytes text = BuildSearchDocument(search, CWindowConnection::From(session).data().sources).Print();
+  EXPECT_THAT(std::string(text.begin(), text.end()),
+              EndsWith("<hxDVR Start=\"1\" End=\"2\" Type=\"1\"><Devices ID=\"0\"><Device Number=\"0\"><Video>"
+                       "<Input Number=\"0\"/></Video></Device></Devices></hxDVR>"));
 }
 
 TEST(SearchRequest, ARefusedSearchStillStopsLiveVideoButBadArgumentsDoNot) {

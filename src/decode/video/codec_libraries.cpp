@@ -11,25 +11,36 @@
 namespace hx {
 namespace {
 
+#if defined(__x86_64__)
+/// The code of the most capable family of instructions that the processor has.
+const char* Architecture() {
+  if (__builtin_cpu_supports("avx")) return "g9";
+  const bool sse4 = __builtin_cpu_supports("sse4.1") || __builtin_cpu_supports("sse4.2");
+  if (sse4 || __builtin_cpu_supports("aes")) return "p8";
+  if (__builtin_cpu_supports("ssse3")) return "v8";
+  if (__builtin_cpu_supports("sse3")) return "t7";
+  return "w7";  // Every x86-64 processor has SSE2.
+}
+#endif
+
 // "IPP" labels the lines about the picture primitives, whichever library provides them.
 void LogPicturePrimitives() {
   DebugLog("IPP Version: libyuv %d", LIBYUV_VERSION);
 #if defined(__x86_64__)
   DebugLog("IPP CPU Type: %s", "x86-64");
-  DebugLog("IPP CPU Architecture: %s", __builtin_cpu_supports("avx")      ? "g9"
-                                       : __builtin_cpu_supports("sse4.1") ? "p8"
-                                       : __builtin_cpu_supports("ssse3")  ? "v8"
-                                       : __builtin_cpu_supports("sse3")   ? "t7"
-                                                                          : "w7");
+  DebugLog("IPP CPU Architecture: %s", Architecture());
 #else
   DebugLog("IPP CPU Type: Unknown %d", 0);
   DebugLog("IPP CPU Architecture: Not Supported");
 #endif
 }
 
+/// The plug-in belongs with our generation of libavcodec. It is loaded beside a copy that is unusable too, and then
+/// offered no entry points.
 std::shared_ptr<HardwarePlugin> LoadPlugin(std::string_view folder) {
+  if (!AvcodecLibrary::WasFound()) return nullptr;
   const AvcodecLibrary* av = AvcodecLibrary::Get();
-  return av ? HardwarePlugin::Load(folder, av->pluginEntryPoints) : nullptr;
+  return HardwarePlugin::Load(folder, av ? av->pluginEntryPoints : std::array<void*, 4>{});
 }
 
 struct CodecLibraries {

@@ -1,6 +1,7 @@
 #include "media/search/search_request.h"
 
 #include <algorithm>
+#include <span>
 
 #include "connection/request_sender.h"
 #include "model/sources/sources.h"
@@ -46,9 +47,12 @@ XmlDocument BuildSearchDocument(const ISearchCamera& search, const Sources& sour
   if (search.GetFilterValue() > 0) root.Set("Resolution", search.GetFilterValue());
 
   const SearchItems& items = search.items();
+  // A search of no source names id 0, which is of no kind.
+  static constexpr SourceId kNoSource[] = {SourceId{}};
+  const std::span<const SourceId> ids = items.sources.empty() ? std::span(kNoSource) : std::span(items.sources);
   XmlNode ports;
-  for (size_t position = 0; position < items.sources.size(); ++position) {
-    const SourceId source = items.sources[position];
+  for (size_t position = 0; position < ids.size(); ++position) {
+    const SourceId source = ids[position];
     const SourceKind kind = sources.GetPluginKind(source);
     if (kind != SourceKind::kSerialPort) {
       const XmlNode input = BuildSourceElement(root, source, kind);
