@@ -54,6 +54,7 @@
 #include <hxapi/connection.h>
 #include <hxapi/device_templates.h>
 #include <hxapi/devices.h>
+#include <hxapi/directory.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
 #include <hxapi/indicators.h>

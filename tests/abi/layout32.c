@@ -192,6 +192,13 @@ AT(HXAPI_ExportProfileInfo, burnOpticalMedia, 32);
 AT(HXAPI_ExportProfileInfo, exportPath, 40);
 AT(HXAPI_ExportProfileInfo, sources, 52);
 
+/* directory.h */
+SIZE(HXAPI_DirectoryEntry, 12);
+AT(HXAPI_DirectoryEntry, id, 8);
+SIZE(HXAPI_DirectoryResult, 12);
+AT(HXAPI_DirectoryResult, sizeLimitReached, 2);
+AT(HXAPI_DirectoryResult, count, 8);
+
 /* ptz.h */
 SIZE(HXAPI_SerialPTZProtocolInfo, 56);
 AT(HXAPI_SerialPTZProtocolInfo, presets, 12);
