@@ -44,6 +44,7 @@
 #include "model/storage/storage.h"
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
+#include "users/groups/camera_groups.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -116,6 +117,7 @@ struct CData {
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
+  CameraGroups groups{services.modules, services.rights, services.requests};
 };
 
 }  // namespace hx
