@@ -57,6 +57,7 @@
 #include <hxapi/directory.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
+#include <hxapi/groups.h>
 #include <hxapi/indicators.h>
 #include <hxapi/monitoring.h>
 #include <hxapi/network.h>

@@ -309,6 +309,25 @@ AT(HXAPI_PoePortStatus, powerBudget, 28);
 AT(HXAPI_PoePortStatus, underVoltage, 34);
 AT(HXAPI_PoePortStatus, current, 36);
 
+/* groups.h */
+SIZE(HXAPI_GroupInfo, 80);
+AT(HXAPI_GroupInfo, mapGuid, 12);
+AT(HXAPI_GroupInfo, nameSize, 28);
+AT(HXAPI_GroupInfo, description, 40);
+AT(HXAPI_GroupInfo, childIds, 56);
+AT(HXAPI_GroupInfo, index, 60);
+AT(HXAPI_GroupInfo, iconGuid, 64);
+SIZE(HXAPI_MapLabelFontInfo, 32);
+AT(HXAPI_MapLabelFontInfo, fontFaceSize, 8);
+AT(HXAPI_MapLabelFontInfo, fontWeight, 28);
+SIZE(HXAPI_MapFieldOfViewInfo, 20);
+SIZE(HXAPI_GroupItemInfo, 100);
+AT(HXAPI_GroupItemInfo, labelColor, 36);
+AT(HXAPI_GroupItemInfo, mirror, 40);
+AT(HXAPI_GroupItemInfo, font, 44);
+AT(HXAPI_GroupItemInfo, fieldOfView, 76);
+AT(HXAPI_GroupItemInfo, index, 96);
+
 /* storage.h */
 SIZE(HXAPI_ArchivingInfo, 56);
 AT(HXAPI_ArchivingInfo, fullScanBegin, 8);
