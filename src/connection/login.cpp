@@ -119,16 +119,19 @@ bool Login::OnServerHello(const Packet& packet) {
     if (hello->offersPasswordExchange) connection.SetPasswordExchangeOffered(*hello->offersPasswordExchange);
     services_.hello = std::move(*hello);
   }
+  // The password lives until the hello, whether or not it can be sent then.
+  const SecretBytes password = std::exchange(password_, {});
   const uint64_t epoch = connection.epoch();
   OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
   if (connection.epoch() != epoch || method_ == Method::kNone || sent_) return true;
-  sent_ = SendStoredLogin();
-  if (!sent_) method_ = Method::kNone;
-  return sent_ || Fail(HXAPI_LOGIN_NOT_SENT);
+  sent_ = SendStoredLogin(password);
+  if (sent_) return true;
+  Fail(HXAPI_LOGIN_NOT_SENT);
+  method_ = Method::kNone;
+  return false;
 }
 
-bool Login::SendStoredLogin() {
-  const SecretBytes password = std::exchange(password_, {});
+bool Login::SendStoredLogin(ByteView password) {
   const SecretBytes token = std::exchange(token_, {});
   if (!token.empty()) return services_.requests.Send(packet::kLoginToken, token);
   method_ = Method::kPassword;
@@ -185,7 +188,7 @@ bool Login::RequestDocuments() {
 }
 
 bool Login::Fail(int32_t outcome) {
-  OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome);
+  OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome + (method_ == Method::kNegotiated ? HXAPI_LOGIN_NEGOTIATED : 0));
   return false;
 }
 

@@ -50,7 +50,7 @@ class Login {
   enum class Method { kNone, kPassword, kNegotiated };
 
   void ForgetLastUser();
-  bool SendStoredLogin();
+  bool SendStoredLogin(ByteView password);
   bool SendPassword(ByteView password);
   bool RequestDocuments();
   bool Fail(int32_t outcome);

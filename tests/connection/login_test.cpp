@@ -286,6 +286,18 @@ TEST(Login, UnsentTokenDoesNotServeTheNextUser) {
   EXPECT_EQ(host.peer().user(), "guest@site.invalid");
 }
 
+TEST(Login, NextUserOfAHandleStartsWithoutTheRightsOfTheLast) {
+  // The guest's login result names a role that grants nothing by itself, and no Users section follows.
+  Server server({.accounts = {{}, {.user = "guest", .password = "", .role = HXAPI_ROLE_LIVE_ONLY}}});
+  Host host;
+  ASSERT_EQ(host.LogIn(server), 0);
+  EXPECT_EQ(HXAPI_SetServerDescription(host, "by the admin"), 0);
+  EXPECT_THAT(host.TakeRequests(), Contains(IsPacket(kConfig, 3)));
+  ASSERT_EQ(host.LogIn(server, "guest", ""), 0);
+  EXPECT_EQ(HXAPI_SetServerDescription(host, "by the guest"), HXAPI_SERVER_NO_RIGHTS);
+  EXPECT_THAT(host.TakeRequests(), Not(Contains(IsPacket(kConfig, 3))));
+}
+
 TEST(Login, BareHelloNeitherLogsInAgainNorForgetsTheServer) {
   FakeClock clock;
   Session session;

@@ -111,6 +111,17 @@ TEST(Sealing, OddButValidPacketsKeepTheConnection) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(Sealing, PayloadsBeyondTwoMebibytesArriveWhole) {
+  Session session;
+  const std::string data = Repeated(Noise(1000), 3 * kMiB / 1000);
+  for (const uint32_t type : {kLive, kPlayback}) {
+    const MediaFrame frame{.frameType = MediaFrame::kNoPicture, .extension = "x", .data = data};
+    ASSERT_TRUE(session.Push(type, 3, frame.Encode()));
+    ASSERT_THAT(session.events, ElementsAre(IsEvent(HXAPI_EVENT_DATA_FRAME)));
+    EXPECT_TRUE(session.TakeEvents()[0].data == data) << type;
+  }
+}
+
 TEST(Sealing, CompressedPacketNeedNotBeEncrypted) {
   Session session;
   ASSERT_TRUE(session.PushRaw(AsCompressed(kBinaryData, 4, Noise(16) + Compress(ToPayload(kKey) + "open text"))));

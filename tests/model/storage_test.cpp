@@ -123,6 +123,7 @@ TEST(Archives, TargetsAreListedAndFollowTheStatus) {
                                 info.contentAge};
   };
   EXPECT_THAT(archiving(39), ElementsAre(-1, 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(HXAPI_GetArchivingInfo(session, nullptr), -1);
   EXPECT_THAT(archiving(48), ElementsAre(0, 3, 1, 2, 0, 0, 0));
   EXPECT_THAT(archiving(56), ElementsAre(0, 3, 1, 2, 0, 77, 30));
 }

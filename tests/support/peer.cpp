@@ -1,9 +1,15 @@
 #include "support/peer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "support/environment.h"
 #include "support/server.h"
 
 namespace hx::test {
@@ -11,6 +17,11 @@ namespace {
 
 constexpr size_t kExchangeHeadSize = 16;
 constexpr size_t kBinaryKeySize = 16;
+
+/// Where the traffic of servers goes, if anywhere.
+const char* const kTrafficFolder = std::getenv("HXAPI_TEST_TRAFFIC");
+/// A fuzzer gains little from long inputs.
+constexpr size_t kMaxTrafficSize = 256 << 10;
 
 const Account* Find(const std::vector<Account>& accounts, std::string Account::*field, std::string_view value) {
   const auto found = std::ranges::find(accounts, value, field);
@@ -22,9 +33,24 @@ const Account* Find(const std::vector<Account>& accounts, std::string Account::*
 Peer::Peer(Server& server, OwnedFd socket)
     : server_(server), link_(std::move(socket), server.epoll_.get(), this, server.options_.singleBytes) {}
 
+Peer::~Peer() {
+  static std::atomic<int> written;
+  if (traffic_.empty()) return;
+  const std::string name = std::to_string(getpid()) + "-" + std::to_string(++written);
+  try {
+    WriteWholeFile(std::filesystem::path(kTrafficFolder) / name, traffic_);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+}
+
 void Peer::Push(const Packet& packet) {
   const auto lock = server_.Lock();
   if (packet.Is(kHello, 1)) openProbes_.push_back(false);
+  // The answer to a password exchange could only ever fail, for its key is gone.
+  if (kTrafficFolder && !packet.Is(kLogin, 5) && traffic_.size() + packet.payload.size() < kMaxTrafficSize) {
+    traffic_ += EncodePlain(packet);
+  }
   PushRaw(EncodeSealed(packet, key_));
 }
 

@@ -23,6 +23,9 @@ inline constexpr int16_t kStatusBadProof = -3;
 class Peer {
  public:
   Peer(Server& server, OwnedFd socket);
+  /// With HXAPI_TEST_TRAFFIC naming a folder, writes there what was pushed, as plain packets, for fuzzers to start
+  /// from.
+  ~Peer();
 
   /// Sends a packet under the current key. Never blocks: what the socket does not take is queued.
   /// A client refuses a payload that is still above 2 MiB when compressed.
@@ -88,6 +91,7 @@ class Peer {
   std::string user_;
   std::string fault_;
   std::vector<Packet> requests_;
+  std::string traffic_;
   std::deque<bool> openProbes_;  // True for those of Probe, false for those that a test pushed itself.
   bool quietSinceProbe_ = false;
 };
