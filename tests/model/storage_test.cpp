@@ -47,6 +47,7 @@ TEST(Storage, DrivesAndVolumesAreListedAndRaiseAlarms) {
   EXPECT_EQ(TextFrom(HXAPI_GetDriveName, session, 2u), "<failed>");
   EXPECT_EQ(TextFrom(HXAPI_GetStorageName, session, 1u), "sda");
   EXPECT_EQ(TextFrom(HXAPI_GetStorageType, session, 0u), "Controller");
+  EXPECT_EQ(TextFrom(HXAPI_GetStorageType, session, 2u), "<failed>");  // The time-lapse schedules are no volume.
   EXPECT_EQ(HXAPI_GetStorageNumDrives(session, 0), 0);
   EXPECT_EQ(HXAPI_GetStorageNumDrives(session, 1), 2);
   EXPECT_EQ(TextFrom(HXAPI_GetStorageDrive, session, 1u, 1u), "/data2");
