@@ -136,6 +136,8 @@ TEST(Archives, ChangesNeedRightsTheModuleAndRoom) {
   EXPECT_EQ(HXAPI_UpdateTarget(session, 2, "//nas", "u", nullptr, 1, 50, 1), -1);
   EXPECT_EQ(HXAPI_UpdateTarget(session, 2, "//nas", "u", "p", 1, 50, -1), 0);
   EXPECT_EQ(HXAPI_DeleteTarget(session, kTarget), 0);
+  session.ApplyConfig(Config(-1));
+  EXPECT_EQ(HXAPI_CreateTarget(session, "//nas", "u", "p", 1, 50, 1), -1);
   const auto isChange = [](const std::string& attributes) {
     return IsConfigChange(R"(<Archives ID="{ArchivePI}"><Archive )" + attributes + "/></Archives>");
   };
