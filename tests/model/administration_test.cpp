@@ -93,6 +93,10 @@ std::vector<std::string> Shown(HXAPI_Handle h) {
   HXAPI_GetServerPackageType(h, c, sizeof c);
   lines.push_back(Line(a, b, c, "utf8", HXAPI_IsServerUTF8(h), "throttle", HXAPI_GetMemoryThrottle(h), "failover",
                        HXAPI_GetFailoverState(h)));
+  HXAPI_GetServerSerial(h, a, sizeof a);
+  HXAPI_GetServerVersion(h, b, sizeof b);
+  lines.push_back(Line(a, b, "zone", HXAPI_GetServerTimezone(h), "dst", HXAPI_IsServerDST(h), "time-lapse",
+                       HXAPI_GetServerInt(h, HXAPI_SERVER_INT_TIME_LAPSE)));
 
   HXAPI_TimezoneInfo zone{.size = sizeof zone, .name = a, .nameSize = sizeof a};
   HXAPI_TimeServers servers{sizeof servers, b, sizeof b, 0, c, sizeof c, 0};
@@ -113,6 +117,10 @@ std::vector<std::string> Shown(HXAPI_Handle h) {
   HXAPI_GetStorageDrive(h, 0, 0, b, sizeof b);
   HXAPI_GetDriveMessage(h, 0, c, sizeof c);
   lines.push_back(Line("drives", HXAPI_NumDrives(h), a, "holds", b, c));
+  HXAPI_GetStorageType(h, 0, a, sizeof a);
+  HXAPI_GetStorageMessage(h, 0, b, sizeof b);
+  HXAPI_GetDriveName(h, 0, c, sizeof c);
+  lines.push_back(Line(a, "of", HXAPI_GetStorageNumDrives(h, 0), b, c));
 
   HXAPI_TargetInfo target{.size = sizeof target, .address = a, .addressSize = sizeof a};
   uint8_t week[HXAPI_HOURS_PER_WEEK];
@@ -122,12 +130,21 @@ std::vector<std::string> Shown(HXAPI_Handle h) {
   lines.push_back(Line("targets", HXAPI_GetNumTargets(h), a, target.percent, "% used", target.usedGb, "GB, archived",
                        archived, "h, recorded", recorded, "h at", week[0], "time-lapse",
                        HXAPI_GetRecordArchiveTimeLapse(h, CameraId(1), 0, nullptr)));
+  HXAPI_ArchivingInfo archiving{.size = sizeof archiving};
+  HXAPI_GetArchivingInfo(h, &archiving);
+  HXAPI_GetTargetAddress(h, kNas, a, sizeof a);
+  HXAPI_GetTargetMountPoint(h, kNas, b, sizeof b);
+  lines.push_back(Line(a, "on", b, "type", HXAPI_GetTargetType(h, kNas), "on", HXAPI_GetTargetEnabled(h, kNas), "of",
+                       archiving.maxTargets, "content age", archiving.contentAge));
 
   int32_t min = 0;
   int32_t max = 0;
   HXAPI_GetSensorBounds(h, 1, &min, &max);
   lines.push_back(
       Line("sensors", HXAPI_GetNumSensors(h), HXAPI_GetSensorId(h, 0), "at", HXAPI_GetSensorValue(h, 1), "up to", max));
+  uint32_t labelSize = sizeof a;
+  HXAPI_GetSensorLabel(h, 2, a, &labelSize);
+  lines.push_back(Line(a, "type", HXAPI_GetSensorType(h, 2)));
 
   HXAPI_NotifyServerInfo mail{.size = sizeof mail};
   HXAPI_NotifyProfileInfo notify{.size = sizeof notify, .profileId = HXAPI_GetNotifyProfileId(h, 0)};
@@ -135,23 +152,30 @@ std::vector<std::string> Shown(HXAPI_Handle h) {
   HXAPI_GetNotifyServerInfo(h, &mail);
   HXAPI_GetNotifyProfileInfo(h, &notify);
   HXAPI_GetExportProfileInfo(h, &exported);
-  lines.push_back(Line(mail.address, mail.port, notify.subject, "to", notify.recipientCount, exported.name, "of",
-                       exported.sourceCount));
+  HXAPI_NotifyRecipient recipient{.size = sizeof recipient, .profileId = notify.profileId};
+  HXAPI_GetNotifyProfileRecip(h, &recipient);
+  lines.push_back(Line(mail.address, mail.port, notify.subject, "to", notify.recipientCount, recipient.kind,
+                       recipient.address, exported.name, "of", exported.sourceCount));
 
   HXAPI_PoeDeviceInfo poe{.size = sizeof poe};
   uint32_t ruleSize = sizeof a;
   HXAPI_GetPoeDeviceInfo(h, kSwitch, &poe);
   HXAPI_GetAnalyticsRuleName(h, DeviceOfInput(0), 4, a, &ruleSize);
-  lines.push_back(Line("PoE", HXAPI_IsPoeDevice(h, kSwitch), poe.portCount, "ports", poe.maxPower, "W, rules",
-                       HXAPI_NumDeviceAnalytics(h, DeviceOfInput(0)), a));
+  HXAPI_PoePortInfo port{.size = sizeof port, .name = b, .nameSize = sizeof b, .macAddress = c, .macAddressSize = 1};
+  const int32_t portResult = HXAPI_GetPoePortInfo(h, kSwitch, 0, &port);
+  lines.push_back(Line("PoE", HXAPI_IsPoeDevice(h, kSwitch), poe.portCount, "ports", poe.maxPower, "W", portResult,
+                       port.number, b, "rules", HXAPI_NumDeviceAnalytics(h, DeviceOfInput(0)),
+                       HXAPI_GetAnalyticsRuleId(h, DeviceOfInput(0), 0), a));
 
   HXAPI_OwnershipInfo owner{.size = sizeof owner, .owner = a, .ownerSize = sizeof a};
   HXAPI_IndicatorSetting alerts[2] = {{sizeof alerts[0]}, {sizeof alerts[0]}};
   uint32_t alertCount = 2;
   const int32_t ownerResult = HXAPI_GetOwnershipInfo(h, 0, &owner);
   const int32_t alertResult = HXAPI_GetIndicatorSettings(h, alerts, &alertCount);
-  lines.push_back(Line("owners", HXAPI_NumOwners(h), ownerResult, a, "alerts", alertResult, alertCount, "first",
-                       alerts[0].id, alerts[0].level));
+  HXAPI_OwnershipItem item{.size = sizeof item, .kind = HXAPI_OWNED_ALERT};
+  const int32_t itemResult = HXAPI_GetOwnershipItem(h, 0, &item, 0);
+  lines.push_back(Line("owners", HXAPI_NumOwners(h), ownerResult, a, itemResult, item.alertId, "alerts", alertResult,
+                       alertCount, "first", alerts[0].id, alerts[0].level));
   return lines;
 }
 
@@ -159,11 +183,14 @@ TEST(Administration, ARealisticServerIsShownItsStatusRaisesEventsAndChangesAreSe
   Session admin(kConfig);
   EXPECT_THAT(Shown(admin),
               ElementsAre("HX-4800 Warehouse deb utf8 0 throttle 0 failover 0",
+                          "HX4800-00917 9.4.1.200 zone 60 dst 1 time-lapse 2",
                           "0 W. Europe 60 dst 1 0 pool.ntp.org 192.168.10.1",
                           "rate 0 of 2 adapters 2 of 2 119 10.10.0.1 serves DHCP 1", "drives 1 sda holds /video1 ",
+                          "Disk of 1  /video1",
                           "targets 1 //nas/video 90 % used 0 GB, archived 24 h, recorded 168 h at 2 time-lapse 8",
-                          "sensors 2 1 at 48 up to 85", "mail.corp 587 Alarm to 1 Incident of 1",
-                          "PoE 1 2 ports 370 W, rules 1 Tripwire", "owners 1 0 HQ alerts 0 2 first 4 2"));
+                          "//nas/video on /mnt/nas type 1 on 1 of 2 content age 2592000", "sensors 2 1 at 48 up to 85",
+                          "Case fan type 3", "mail.corp 587 Alarm to 1 1 guard@corp Incident of 1",
+                          "PoE 1 2 ports 370 W 2 1 Dock rules 1 4 Tripwire", "owners 1 0 HQ 0 4 alerts 0 2 first 4 2"));
 
   admin.ApplyStatus(kStatus);
   std::vector<int32_t> codes;
@@ -175,9 +202,10 @@ TEST(Administration, ARealisticServerIsShownItsStatusRaisesEventsAndChangesAreSe
                           HXAPI_EVENT_SENSOR_ALARM, HXAPI_EVENT_ANALYTICS, HXAPI_EVENT_TIMEZONES, HXAPI_EVENT_STATUS));
   const std::vector<std::string> shown = Shown(admin);
   EXPECT_EQ(shown.at(0), "HX-4800 Warehouse deb utf8 0 throttle 0 failover 2");
-  EXPECT_EQ(shown.at(3), "drives 1 sda holds /video1 nearly full");
-  EXPECT_EQ(shown.at(4).substr(0, 40), "targets 1 //nas/video 90 % used 120 GB, ");
-  EXPECT_EQ(shown.at(5), "sensors 2 1 at 91 up to 85");
+  EXPECT_EQ(shown.at(4), "drives 1 sda holds /video1 nearly full");
+  EXPECT_EQ(shown.at(5), "Disk of 1 SMART warning /video1");
+  EXPECT_EQ(shown.at(6).substr(0, 40), "targets 1 //nas/video 90 % used 120 GB, ");
+  EXPECT_EQ(shown.at(8), "sensors 2 1 at 91 up to 85");
 
   // Every setter, as a Full Admin whom nobody else's ownership stands in the way of.
   const std::array<uint8_t, HXAPI_HOURS_PER_WEEK> week{1, 1, 3};
