@@ -30,6 +30,18 @@ constexpr Camera kCameras[] = {
     {"North gate", NightGate, test::kMjpeg, "Motion JPEG"},
 };
 
+/// The cameras by where they are: a plain group outside, and a map of the inside.
+std::string Groups() {
+  const auto camera = [](int input, const std::string& place) {
+    return "<Devices ID='{CameraPI}'><Device Number='1'><Video><Input Number='" + std::to_string(input) + "'>" + place +
+           "</Input></Video></Device></Devices>";
+  };
+  return "<Groups ID='{GroupsPI}'><Group Name='Outside' Description='Gates and parking'>" + camera(0, "") +
+         camera(3, "") + "</Group><Group Name='Inside' Map='6f1c3a52-2d4e-4c1b-9a0e-5b7d8c9e0f12'>" +
+         camera(1, "<MapItem X='120' Y='80' Balloon='circle'/>") +
+         camera(2, "<MapItem X='560' Y='300' Balloon='stickpin'/>") + "</Group></Groups>";
+}
+
 std::string Caption(const std::string& text, const char* x) {
   return ",drawtext=font=DejaVu Sans:fontsize=26:fontcolor=white:box=1:boxcolor=black@0.6:boxborderw=10:y=26:x=" +
          std::string(x) + ":text=" + text;
@@ -63,7 +75,8 @@ void Run(const char* client, const char* folder) {
   }
 
   const test::ScopedEnv password("HXAPI_PASSWORD", test::kPassword);
-  test::Server server({.config = test::ConfigDocument(test::DevicesSection(specs)), .recordRequests = false});
+  test::Server server(
+      {.config = test::ConfigDocument(test::DevicesSection(specs) + Groups()), .recordRequests = false});
   const test::LiveFeed feed(server, std::move(clips));
   std::fprintf(stderr, "serving them on %s:%u\n", test::kLoopback, server.port());
   std::vector<std::string> command{client, test::kLoopback, std::to_string(server.port()), test::kUser};

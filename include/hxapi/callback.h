@@ -137,7 +137,7 @@ enum {
   HXAPI_EVENT_MONITORING_CHANGED = 72,
   /** value: 1 while a source group is in alarm, else 0. data: the group's id, an int32_t. */
   HXAPI_EVENT_SOURCE_GROUP_ALARM = 73,
-  /** The answer to a directory query. value 2: the server refused the query. */
+  /** The answer to a directory query. value: HXAPI_DIRECTORY_ANSWERED, with HXAPI_DirectoryResult, or _REFUSED. */
   HXAPI_EVENT_DIRECTORY_RESULT = 74,
   /** value: non-zero while the server is connected to an access-control panel. data: HXAPI_EventRecord. */
   HXAPI_EVENT_ACCESS_CONNECTION = 76,

@@ -54,8 +54,10 @@
 #include <hxapi/connection.h>
 #include <hxapi/device_templates.h>
 #include <hxapi/devices.h>
+#include <hxapi/directory.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
+#include <hxapi/groups.h>
 #include <hxapi/indicators.h>
 #include <hxapi/monitoring.h>
 #include <hxapi/network.h>

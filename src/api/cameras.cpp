@@ -87,6 +87,11 @@ int32_t HXAPI_GetCameraOSDInfo(HXAPI_Handle handle, uint32_t camera, HXAPI_Camer
   return WithCamera(handle, camera, false, copy) ? HXAPI_OK : HXAPI_FAILED;
 }
 
+int32_t HXAPI_SetCameraOSDInfo(HXAPI_Handle handle, uint32_t camera, const HXAPI_CameraOSDInfo* info) {
+  if (!info) return HXAPI_FAILED;
+  return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.data().osdRequests.SetCameraOSDInfo({camera}, *info); });
+}
+
 int32_t HXAPI_GetCameraOSDDisplay(HXAPI_Handle handle, uint32_t camera) {
   return WithCamera(handle, camera, -1, [](const CameraRecord& record) { return record.osd.flags; });
 }

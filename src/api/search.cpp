@@ -32,11 +32,7 @@ template <typename Search>
 int32_t SearchSpan(HXAPI_Handle handle, int32_t* start, int32_t* end, Search search) {
   if (!start || !end || *end < *start) return HXAPI_FAILED;
   return Call(handle, HXAPI_FAILED, [&](Handle& h) -> int32_t {
-    if (!search(h, *start, *end)) return HXAPI_FAILED;
-    const SearchStore& store = h.media().searchStore;
-    *start = static_cast<int32_t>(store.firstTime());
-    *end = static_cast<int32_t>(store.lastTime());
-    return store.foundCount();
+    return search(h, *start, *end) ? h.media().searchStore.GetSearchResult(start, end) : HXAPI_FAILED;
   });
 }
 
@@ -67,7 +63,8 @@ int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchFrameRequest* 
       if (request.count > 0 && !request.times) return HXAPI_FAILED;
       copies.push_back({{request.cameraId}, {request.times, request.times + request.count}});
     }
-    return h.media().searches.SearchFrames(std::move(copies)) ? h.media().searchStore.foundCount() : HXAPI_FAILED;
+    if (!h.media().searches.SearchFrames(std::move(copies))) return HXAPI_FAILED;
+    return h.media().searchStore.GetSearchResult(nullptr, nullptr);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "protocol/connection_impl.h"
 
+#include <hxapi/directory.h>
+
 #include "protocol/document_dispatcher.h"
 #include "protocol/result_dispatcher.h"
 
@@ -7,7 +9,7 @@ namespace hx {
 namespace {
 
 /// The status of an empty result with which the server refuses a directory query.
-constexpr int16_t kDirectoryQueryRefused = 2;
+constexpr int16_t kDirectoryQueryRefused = HXAPI_DIRECTORY_REFUSED;
 
 }  // namespace
 
@@ -60,7 +62,7 @@ bool CConnectionImpl::DispatchMedia(const Packet& packet) {
   if (packet.kind != packet::kLiveResult && packet.kind != packet::kQueryResult) return true;
   if (!packet.payload.empty()) return ParseResultDocument(data_, searchListener(), isLive, AsText(packet.payload));
   if (packet.status == kDirectoryQueryRefused) {
-    events().NotifyCode(HXAPI_EVENT_DIRECTORY_RESULT, kDirectoryQueryRefused);
+    events().NotifyCode(HXAPI_EVENT_DIRECTORY_RESULT, HXAPI_DIRECTORY_REFUSED);
   }
   return true;
 }

@@ -24,6 +24,7 @@
 #include "model/devices/device_requests.h"
 #include "model/devices/devices.h"
 #include "model/devices/devices_parser.h"
+#include "model/devices/osd_requests.h"
 #include "model/devices/poe_switches.h"
 #include "model/devices/template_getters.h"
 #include "model/memory_throttling.h"
@@ -44,6 +45,7 @@
 #include "model/storage/storage.h"
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
+#include "users/groups/camera_groups.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -75,6 +77,7 @@ struct CData {
                                 services.modules, services.rights, services.requests};
   CameraDetection detection{services.rights, services.requests, services.events};
   PoeSwitches poe{devicesParser, devices, services.requests, services.events};
+  OsdRequests osdRequests{cameras, services.modules, services.requests};
   Analytics analytics{devicesParser, devices, services.events};
 
   // Storage and profiles
@@ -116,6 +119,7 @@ struct CData {
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
+  CameraGroups groups{services.modules, services.rights, services.requests};
 };
 
 }  // namespace hx

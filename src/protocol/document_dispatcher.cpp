@@ -69,6 +69,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.accessControl.ParseAccessDevicesSection(kKind, root);
 
   // Groups, layouts and views
+  data.groups.ParseGroups(root.Child("Groups"));
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));

@@ -2,6 +2,7 @@
 
 #include "core/xml_document.h"
 #include "protocol/data.h"
+#include "protocol/directory_results.h"
 #include "protocol/search_results.h"
 
 // A reply that lacks the element of its type is an empty one: the host is waiting for its closing event.
@@ -44,7 +45,7 @@ bool ParseResultDocument(CData& data, SearchListener& search, bool isLive, std::
   switch (*type) {
     case kAuditTrail: OnAuditEntries(data, root.Child("Audit")); break;
     case kLog: data.serverLog.OnLogMessages(root.Child("Logs")); break;
-    case kDirectory: break;
+    case kDirectory: OnLdapQueryResult(root.Child("LDAP"), data.services.events); break;
     default:
       if (isLive) break;
       ParseEventsReply(data, search, root);

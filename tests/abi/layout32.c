@@ -192,6 +192,13 @@ AT(HXAPI_ExportProfileInfo, burnOpticalMedia, 32);
 AT(HXAPI_ExportProfileInfo, exportPath, 40);
 AT(HXAPI_ExportProfileInfo, sources, 52);
 
+/* directory.h */
+SIZE(HXAPI_DirectoryEntry, 12);
+AT(HXAPI_DirectoryEntry, id, 8);
+SIZE(HXAPI_DirectoryResult, 12);
+AT(HXAPI_DirectoryResult, sizeLimitReached, 2);
+AT(HXAPI_DirectoryResult, count, 8);
+
 /* ptz.h */
 SIZE(HXAPI_SerialPTZProtocolInfo, 56);
 AT(HXAPI_SerialPTZProtocolInfo, presets, 12);
@@ -301,6 +308,25 @@ AT(HXAPI_PoePortStatus, present, 20);
 AT(HXAPI_PoePortStatus, powerBudget, 28);
 AT(HXAPI_PoePortStatus, underVoltage, 34);
 AT(HXAPI_PoePortStatus, current, 36);
+
+/* groups.h */
+SIZE(HXAPI_GroupInfo, 80);
+AT(HXAPI_GroupInfo, mapGuid, 12);
+AT(HXAPI_GroupInfo, nameSize, 28);
+AT(HXAPI_GroupInfo, description, 40);
+AT(HXAPI_GroupInfo, childIds, 56);
+AT(HXAPI_GroupInfo, index, 60);
+AT(HXAPI_GroupInfo, iconGuid, 64);
+SIZE(HXAPI_MapLabelFontInfo, 32);
+AT(HXAPI_MapLabelFontInfo, fontFaceSize, 8);
+AT(HXAPI_MapLabelFontInfo, fontWeight, 28);
+SIZE(HXAPI_MapFieldOfViewInfo, 20);
+SIZE(HXAPI_GroupItemInfo, 100);
+AT(HXAPI_GroupItemInfo, labelColor, 36);
+AT(HXAPI_GroupItemInfo, mirror, 40);
+AT(HXAPI_GroupItemInfo, font, 44);
+AT(HXAPI_GroupItemInfo, fieldOfView, 76);
+AT(HXAPI_GroupItemInfo, index, 96);
 
 /* storage.h */
 SIZE(HXAPI_ArchivingInfo, 56);

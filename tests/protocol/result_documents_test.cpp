@@ -1,3 +1,4 @@
+#include "model/server/server_log.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -7,8 +8,12 @@ TEST(ResultDocuments, EachGoesWhereItsTypeOrItsElementSays) {
   using Events = std::vector<std::pair<int32_t, intptr_t>>;
   const Events emptyLog{{HXAPI_EVENT_LOG, 0}};
   const Events emptyTrail{{HXAPI_EVENT_SEARCH_END, 1}, {HXAPI_EVENT_LOG, 0}};
+  const Events directory{{HXAPI_EVENT_DIRECTORY_RESULT, HXAPI_DIRECTORY_ANSWERED}};
   const std::pair<const char*, Events> cases[] = {
       {"<r Type='3'/>", emptyLog},
+      {"<r Type='2'/>", emptyTrail},
+      {"<r Type='4'/>", directory},
+      {"<r Type='1'><LDAP/><Logs/></r>", directory},
       {"<r><Logs>text</Logs></r>", emptyLog},
       {"<r Type='2'><Logs><M/></Logs></r>", emptyTrail},
       {"<r Type='x'><Logs><M/></Logs><Audit/></r>", emptyTrail},
@@ -23,6 +28,29 @@ TEST(ResultDocuments, EachGoesWhereItsTypeOrItsElementSays) {
     for (const Event& event : session.TakeEvents()) events.emplace_back(event.code, event.value);
     EXPECT_EQ(events, expected) << reply;
   }
+}
+
+TEST(ResultDocuments, ADirectoryAnswerListsItsNamedEntries) {
+  Session session;
+  std::vector<std::string> entries;
+  HXAPI_DirectoryResult result{};
+  session.onEvent = [&](const Event& event) {
+    result = event.As<HXAPI_DirectoryResult>();
+    for (const HXAPI_DirectoryEntry& entry : std::span(result.entries, result.count)) {
+      entries.push_back(std::to_string(entry.kind) + ' ' + entry.name + ' ' + entry.id);
+    }
+  };
+  session.Push(kPlayback, 2,
+               "<r Type='4'><LDAP ReachedTimeLimit='1' ReachedSizeLimit='no'><Result User='' Name='ann' ID='u1'/>"
+               "<Result Name='x'/><Result Group='1' Name='staff' ID='g1'/><Result ID='n'/><Result Name='' ID=''/>"
+               "</LDAP></r>");
+  EXPECT_THAT(entries, ElementsAre("0 ann u1", "1 staff g1", "-1  "));
+  EXPECT_THAT((std::array{result.timeLimitReached, result.sizeLimitReached}), ElementsAre(1, 0));
+
+  session.Push(kPlayback, 2, "<r Type='4'><LDAP ReachedSizeLimit='true'/></r>");
+  EXPECT_EQ(result.sizeLimitReached, 1);
+  EXPECT_EQ(result.entries, nullptr);
+  EXPECT_EQ(result.count, 0u);
 }
 
 TEST(ResultDocuments, OneOfNoKindEndsTheConnection) {
@@ -45,6 +73,24 @@ TEST(ServerLog, QueriesByKind) {
   for (const auto& request : refused) EXPECT_EQ(HXAPI_GetServerLog(session, &request), -1);
   EXPECT_EQ(HXAPI_GetServerLog(session, nullptr), -1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(ServerLog, AnAuditEntryTakesTheOrderOfAMessage) {
+  const AuditRecord entry{.time = -2,
+                          .action = 9,
+                          .milliseconds = 250,
+                          .sourceId = 7,
+                          .reserved = 1,
+                          .start = 1LL << 40,
+                          .end = -1,
+                          .text1 = "a",
+                          .text2 = "b"};
+  const HXAPI_LogRecord record = CopyLogRecord(entry);
+  EXPECT_EQ(record.time, -2);
+  EXPECT_EQ(record.level, 250);
+  EXPECT_THAT((std::array{record.action, record.sourceId, record.reserved}), ElementsAre(9, 7, 0));
+  EXPECT_THAT((std::array{record.start, record.end}), ElementsAre(1LL << 40, -1));
+  EXPECT_THAT((std::array{record.name, record.text}), ElementsAre(entry.text1, entry.text2));
 }
 
 TEST(ServerLog, EachMessageIsAnEvent) {

@@ -16,6 +16,9 @@ class AudioEncoder {
   /// the codec cannot be encoded.
   Bytes Encode(ByteView pcm);
 
+  /// Ends the stream: the next frame of G.726 starts from the standard's initial state.
+  void Close() { g726_.Reset(); }
+
  private:
   AudioCodec codec_ = AudioCodec::kULaw;
   G726Codec g726_;  ///< Talk-back is always at 32 kbit/s, whatever the input's own rate.

@@ -10,12 +10,12 @@ namespace hx {
 bool TalkBack::SendAudio(SourceId input, bool raw, ByteView data) {
   const AudioInputRecord* record = devices_.FindDeviceInput(input);
   if (!record || !record->output) return false;
-  if (raw) return SendAudioFrame(record->streamId, data);
+  if (raw) return SendAudioFrame(HXAPI_FRAME_AUDIO, record->streamId, data);
 
   if (data.size() % sizeof(int16_t) != 0) return false;
   AudioEncoder* encoder = FindEncoder(input, AudioCodec{record->codec});
   const Bytes frame = encoder ? encoder->Encode(data) : Bytes();
-  return !frame.empty() && SendAudioFrame(record->streamId, frame);
+  return !frame.empty() && SendAudioFrame(HXAPI_FRAME_AUDIO, record->streamId, frame);
 }
 
 AudioEncoder* TalkBack::FindEncoder(SourceId input, AudioCodec codec) {
@@ -24,12 +24,12 @@ AudioEncoder* TalkBack::FindEncoder(SourceId input, AudioCodec codec) {
   return encoder.SetCodec(codec) ? &encoders_.emplace(input, encoder).first->second : nullptr;
 }
 
-bool TalkBack::SendAudioFrame(uint32_t streamId, ByteView data) {
+bool TalkBack::SendAudioFrame(uint8_t frameType, uint32_t streamId, ByteView data) {
   const int64_t nowMs = UtcMilliseconds();
   const MediaFrameHeader header{.streamId = streamId,
                                 .seconds = static_cast<uint32_t>(nowMs / 1000),
                                 .milliseconds = static_cast<uint16_t>(nowMs % 1000),
-                                .frameType = HXAPI_FRAME_AUDIO};
+                                .frameType = frameType};
   // In this direction the header is sealed with the sound.
   Bytes payload;
   ByteWriter(payload).Le(header).Put(data);

@@ -18,12 +18,13 @@ class TalkBack final : public DeviceListener {
 
   /// `data` is PCM, or when `raw` a frame in the input's codec. Returns whether one frame was queued.
   bool SendAudio(SourceId input, bool raw, ByteView data);
+  /// Sends one frame of any type, stamped with the present time. Returns whether it was queued.
+  bool SendAudioFrame(uint8_t frameType, uint32_t streamId, ByteView data);
 
  private:
   void OnDevicesCleared() override { encoders_.clear(); }
   /// Null for a codec that cannot be encoded.
   AudioEncoder* FindEncoder(SourceId input, AudioCodec codec);
-  bool SendAudioFrame(uint32_t streamId, ByteView data);
 
   const Devices& devices_;
   RequestSender& requests_;

@@ -58,7 +58,7 @@ bool Playback::SetCompressedFrame(uint32_t index) {
 }
 
 bool Playback::SetAudioFrame(uint32_t index) {
-  if (index >= parts_.store.audio().size()) return false;
+  if (index >= parts_.store.audio().size() || parts_.store.ranges().all().empty()) return false;
   const SearchFrameRecord& record = parts_.store.audio()[index];
   const Bytes data = ReadBack(record, 0);
   return !data.empty() && parts_.currentAudio.DeliverLiveAudio(record.ToFrameInfo(), data);

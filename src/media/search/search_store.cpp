@@ -33,6 +33,12 @@ void SearchStore::Clear() {
   ++generation_;
 }
 
+int32_t SearchStore::GetSearchResult(int32_t* first, int32_t* last) const {
+  if (first) *first = static_cast<int32_t>(firstTime());
+  if (last) *last = static_cast<int32_t>(lastTime());
+  return foundCount();
+}
+
 void SearchStore::SetSummary(SearchSummary summary) {
   content_.ranges = SearchRanges(std::exchange(summary.ranges, {}));
   content_.video.reserve(static_cast<size_t>(std::min(summary.count, kMaxReservedFrames)));

@@ -48,6 +48,8 @@ class SearchStore {
   int64_t firstTime() const { return content_.summary.first; }
   int64_t lastTime() const { return content_.summary.last; }
   float frameRate() const { return content_.summary.rate; }
+  /// The found count, with the low 32 bits of the first and last time where the pointers are not null.
+  int32_t GetSearchResult(int32_t* first, int32_t* last) const;
   const SearchRanges& ranges() const { return content_.ranges; }
 
   SearchTempFile& file() { return file_; }

@@ -11,11 +11,8 @@ namespace {
 constexpr uint32_t kChannelsPerEncoder = 16;
 constexpr uint32_t kNoInput = 0xFFFFFFFF;
 
-constexpr std::pair<const char*, uint32_t> kOsdItems[] = {
-    {"Name", HXAPI_OSD_NAME}, {"Time", HXAPI_OSD_TIME}, {"Timezone", HXAPI_OSD_TIME_ZONE}, {"Date", HXAPI_OSD_DATE}};
-
 void ReadOsd(XmlElement element, OnScreenDisplay& osd) {
-  for (const auto& [attribute, flag] : kOsdItems) {
+  for (const auto& [attribute, flag] : kOsdFlagAttributes) {
     if (IntAttributeOrZero(element, attribute) != 0) osd.flags |= flag;
   }
   ReadAttribute(element, "Position", osd.position);

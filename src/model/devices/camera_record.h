@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/xml.h"
@@ -14,6 +15,10 @@ namespace hx {
 
 /// The stream id of a camera or audio input for which the server names no stream.
 inline constexpr uint32_t kNoStream = 0xFFFFFFFF;
+
+/// The attributes of an `OSD` element that hold its flags, in the order in which requests write them.
+inline constexpr std::pair<const char*, uint32_t> kOsdFlagAttributes[] = {
+    {"Name", HXAPI_OSD_NAME}, {"Time", HXAPI_OSD_TIME}, {"Timezone", HXAPI_OSD_TIME_ZONE}, {"Date", HXAPI_OSD_DATE}};
 
 /// How a client is to caption a camera's picture.
 struct OnScreenDisplay {

@@ -2,6 +2,22 @@
 
 namespace hx {
 
+HXAPI_LogRecord CopyLogRecord(const AuditRecord& entry) {
+  return {.time = entry.time,
+          .level = entry.milliseconds,
+          .action = entry.action,
+          .sourceId = entry.sourceId,
+          .reserved = 0,
+          .start = entry.start,
+          .end = entry.end,
+          .name = entry.text1,
+          .text = entry.text2};
+}
+
+void PostLogRecord(const EventSink& events, int32_t code, intptr_t value, const HXAPI_LogRecord* record) {
+  events.Notify(code, value, record, record ? sizeof *record : 0);
+}
+
 bool ServerLog::GetServerLog(const HXAPI_ServerLogRequest& request) {
   if (request.size < sizeof request.size || request.start > request.end) return false;
   if (request.kind < HXAPI_LOG_MESSAGES || request.kind > HXAPI_LOG_AUDIT_TRAIL) return false;
@@ -20,14 +36,14 @@ bool ServerLog::GetServerLog(const HXAPI_ServerLogRequest& request) {
 }
 
 void ServerLog::OnLogMessages(XmlElement logs) const {
-  if (!logs.Child()) events_.NotifyCode(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_NONE);
+  if (!logs.Child()) PostLogRecord(events_, HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_NONE, nullptr);
   for (const XmlElement message : logs.Children()) {
     HXAPI_LogRecord record{};
     record.time = IntAttributeOrZero(message, "Time");
     record.level = IntAttributeOrZero(message, "Level");
     record.name = message.Name().data();
     record.text = message.Content();
-    events_.NotifyRecord(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_MESSAGE, record);
+    PostLogRecord(events_, HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_MESSAGE, &record);
   }
 }
 

@@ -177,6 +177,26 @@ XmlNode AddSourceElement(SourceId id, XmlNode parent, const hxPlugin& modules, b
   return AddInputElement(id, GetPluginKind(id, modules), parent, newDevice);
 }
 
+XmlNode SourceReferenceWriter::Add(SourceKind kind, SourceId id) {
+  const auto [entry, isNew] = written_.try_emplace({kind, id.value});
+  if (!isNew) return entry->second;
+  XmlNode& element = entry->second;
+  if (kind == SourceKind::kVideo || kind == SourceKind::kAudio) {
+    element = AddInputElement(id, kind, parent_, false);
+  } else if (const Section* section = IdListSection(kind)) {
+    const XmlNode owner = Numbered(parent_, section->name, "ID", id.moduleId());
+    if (kind == SourceKind::kSoftTrigger) {
+      // New, so there is nothing to search for.
+      element = XmlAppendChild(owner, "Input").Set("Number", TriggerNumber(id));
+    } else if (kind == SourceKind::kPosPort) {
+      element = Numbered(owner, "Port", "ID", id.deviceNumber());
+    } else {
+      element = Numbered(XmlGetOrCreateChild(owner, "Input"), "Device", "ID", id.deviceNumber());
+    }
+  }
+  return element;
+}
+
 SourceRefList ReadSourceNumbers(XmlElement parent) { return ReadRefs(parent, nullptr); }
 
 SourceRefList ReadSourceReferences(XmlElement parent, const Sources& sources) {

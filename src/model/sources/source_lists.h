@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/xml.h"
@@ -18,6 +20,22 @@ std::vector<SourceId> ReadSourceIdList(XmlElement parent, SourceKind kind, const
 
 /// The inverse, for the same kinds. Ports and triggers are all written under the module of the first.
 void WriteSourceIdList(XmlNode parent, SourceKind kind, std::span<const SourceId> ids);
+
+/// Writes the elements that name sources one at a time, as WriteSourceIdList does but with each source under its own
+/// module. It remembers what it wrote, so a long list takes no quadratic time: `parent` must not list sources already.
+/// The writer must not outlive `parent`'s document.
+class SourceReferenceWriter {
+ public:
+  explicit SourceReferenceWriter(XmlNode parent) : parent_(parent) {}
+
+  /// The innermost element that names the source, which holds its further attributes. None for a kind other than
+  /// kVideo, kAudio, kSerialPort, kSoftTrigger and kPosPort. A source added twice gets one element.
+  XmlNode Add(SourceKind kind, SourceId id);
+
+ private:
+  XmlNode parent_;
+  std::map<std::pair<SourceKind, uint32_t>, XmlNode> written_;
+};
 
 /// Returns the `Input` element that names a camera, an audio input or an access-control input under `parent`, and makes
 /// what is missing of its chain. `newDevice` starts a `Device` of its own even when there is one with that number.

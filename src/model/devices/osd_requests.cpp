@@ -1,0 +1,28 @@
+#include "model/devices/osd_requests.h"
+
+#include "core/text.h"
+#include "model/colors.h"
+#include "model/devices/cameras.h"
+#include "model/sources/source_lists.h"
+
+namespace hx {
+
+int32_t OsdRequests::SetCameraOSDInfo(SourceId camera, const HXAPI_CameraOSDInfo& info) {
+  const SourceId stream = cameras_.GetSourceIdForStream(camera.value);
+  const SourceId source = stream.value != 0 ? stream : camera;
+  if (GetPluginKind(source, modules_) != SourceKind::kVideo || !cameras_.Find(source)) return HXAPI_FAILED;
+
+  const Request request = requests_.BuildRequestEnvelope();
+  const XmlNode osd = XmlAppendChild(AddSourceElement(source, request.body, modules_), "OSD");
+  for (const auto& [attribute, flag] : kOsdFlagAttributes) osd.Set(attribute, (info.flags & flag) != 0);
+  osd.Set("Position", info.position)
+      .Set("Color", ColorNameFromValue(info.color))
+      .Set("FontFamily", info.fontFamily)
+      .Set("FontFace", TextOrEmpty(info.fontFace))
+      .Set("FontSize", static_cast<uint32_t>(info.fontSize))
+      .Set("FontStyle", info.fontStyle)
+      .Set("FontWeight", info.fontWeight);
+  return requests_.SendRequest(packet::kConfigChange, request, "camera osd") ? HXAPI_OK : HXAPI_FAILED;
+}
+
+}  // namespace hx

@@ -1,0 +1,152 @@
+#include "users/groups/camera_groups.h"
+
+#include "core/text.h"
+
+namespace hx {
+namespace {
+
+constexpr uint32_t kSeesGroupsOrMaps = HXAPI_PRIVILEGE_LIVE_GROUPS | HXAPI_PRIVILEGE_LIVE_MAPS |
+                                       HXAPI_PRIVILEGE_SEARCH_GROUPS | HXAPI_PRIVILEGE_SEARCH_MAPS;
+
+/// Where a map created under another group links to its parent's map.
+constexpr int32_t kParentLinkX = 400;
+
+}  // namespace
+
+void CameraGroups::ParseGroups(XmlElement section) {
+  if (!section.Has("ID") || !modules_.HasPlugin(kGroupsModule)) return;
+  const CameraGroup previous = std::move(root_);
+  root_ = CameraGroup();
+  ids_.clear();
+  topLevelIds_.clear();
+  if (!rights_.Allows(kSeesGroupsOrMaps)) return;
+
+  root_.privileges = rights_.privileges();
+  root_.ReadXml({}, section, nullptr);
+  root_.ResolveIds(ids_, previous);
+  GroupIdSource source(modules_.GetPluginId(kGroupsModule));
+  root_.IndexById(ids_, source);
+  for (const auto& [name, group] : root_.children()) topLevelIds_.push_back(group.id);
+}
+
+const CameraGroup* CameraGroups::GetGroupEntry(uint32_t id) const {
+  const auto found = ids_.find(id);
+  return found == ids_.end() ? nullptr : found->second;
+}
+
+uint32_t CameraGroups::FindGroup(const char* path) const {
+  const CameraGroup* group = root_.FindByPath(TextOrEmpty(path));
+  return group ? group->id : 0;
+}
+
+int32_t CameraGroups::GetGroupInfo(uint32_t id, HXAPI_GroupInfo& info) const {
+  const CameraGroup* group = GetGroupEntry(id);
+  return group ? group->GetInfo(info) : HXAPI_GROUP_UNKNOWN;
+}
+
+int32_t CameraGroups::GetGroupItem(uint32_t id, uint32_t index, HXAPI_GroupItemInfo& item) const {
+  const CameraGroup* group = GetGroupEntry(id);
+  return group ? group->GetItem(index, item) : HXAPI_GROUP_UNKNOWN;
+}
+
+int32_t CameraGroups::CreateGroup(const HXAPI_GroupInfo* info, const HXAPI_GroupItemInfo* items, uint32_t count) {
+  if (!info || !items) return HXAPI_GROUP_BAD_ARGUMENT;
+  if (info->parentId != 0 && !GetGroupEntry(info->parentId)) return HXAPI_GROUP_NOT_FOUND;
+
+  CameraGroup copy = root_;
+  int32_t error = HXAPI_FAILED;
+  CameraGroup* group = copy.CreateChild(*info, error);
+  if (!group) return error != HXAPI_OK ? error : HXAPI_FAILED;
+  for (uint32_t i = 0; i < count; ++i) group->AddMapItem(items[i]);
+  // A top-level map has no parent map to link to.
+  if ((info->flags & HXAPI_GROUP_HAS_MAP) != 0 && group->parent()->isGroup()) {
+    group->AddMapItem({.size = sizeof(HXAPI_GroupItemInfo),
+                       .kind = HXAPI_GROUP_ITEM_GROUP,
+                       .target = group->parent()->id,
+                       .x = kParentLinkX,
+                       .index = -1});
+  }
+  return SendGroups(*group);
+}
+
+int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, const HXAPI_GroupItemInfo* items,
+                                  uint32_t count) {
+  if (!info || !items || (info->childCount > 0 && !info->childIds)) return HXAPI_GROUP_BAD_ARGUMENT;
+  if (!GetGroupEntry(id)) return HXAPI_GROUP_NOT_FOUND;
+  if (info->parentId != 0 && !GetGroupEntry(info->parentId)) return HXAPI_GROUP_BAD_PARENT;
+  if (count == 0 && info->childCount == 0) return HXAPI_GROUP_WOULD_BE_EMPTY;
+
+  CameraGroup copy = root_;
+  CameraGroup* group = copy.FindById(id);
+  if (!group) return HXAPI_FAILED;
+
+  // Every check comes before the first change, and the requests are built before the first is sent.
+  CameraGroup* oldParent = group->parent();
+  CameraGroup* newParent = info->parentId == 0 ? &copy : copy.FindById(info->parentId);
+  if (!newParent) return HXAPI_FAILED;
+  if (newParent->IsWithin(*group)) return HXAPI_GROUP_BAD_PARENT;
+  const std::string newName = info->name ? info->name : group->name;
+  const bool renamed = newName != group->name;
+  const bool moved = newParent != oldParent;
+  if (renamed || moved) {
+    if (const int32_t refusal = newParent->CheckNewChild(newName)) return refusal;
+  }
+  std::vector<const CameraGroup*> listed;
+  for (uint32_t i = 0; i < info->childCount; ++i) {
+    const CameraGroup* child = copy.FindById(info->childIds[i]);
+    if (!child || child == group || newParent->IsWithin(*child)) return HXAPI_GROUP_BAD_CHILD;
+    listed.push_back(child);
+  }
+
+  // The server knows a group by its name, so a new name takes the old one's removal first.
+  std::optional<Request> removal;
+  if (renamed) {
+    CameraGroup other = root_;
+    CameraGroup* old = other.FindById(id);
+    old->deleted = true;
+    removal = BuildGroupRequest(*old);
+    if (!removal) return HXAPI_FAILED;
+  }
+
+  group->AssignFromInfo(*info);
+  if (renamed || moved) {
+    CameraGroup::Node node = oldParent->ExtractChild(group->name);
+    node.mapped().name = newName;
+    newParent->AddChild(std::move(node));
+  }
+  // Copied after the move, so that none of them still holds the group, and before the old children go.
+  std::vector<CameraGroup> copies;
+  copies.reserve(listed.size());
+  for (const CameraGroup* child : listed) copies.push_back(*child);
+  group->ClearChildren();
+  for (const CameraGroup& child : copies) group->AddChild(child);  // A second child of one name is left out.
+  group->ClearMapItems();
+  for (uint32_t i = 0; i < count; ++i) group->AddMapItem(items[i]);
+
+  const std::optional<Request> request = BuildGroupRequest(*group);
+  if (!request || (removal && !Send(*removal))) return HXAPI_FAILED;
+  return Send(*request) ? HXAPI_OK : HXAPI_FAILED;
+}
+
+int32_t CameraGroups::DeleteGroup(uint32_t id) {
+  CameraGroup copy = root_;
+  CameraGroup* group = copy.FindById(id);
+  if (!group) return HXAPI_GROUP_UNKNOWN;
+  group->deleted = true;
+  return SendGroups(*group);
+}
+
+std::optional<Request> CameraGroups::BuildGroupRequest(const CameraGroup& group) const {
+  const CameraGroup* top = &group;
+  while (top->parent() && top->parent()->isGroup()) top = top->parent();
+  Request request = requests_.BuildRequestEnvelope("Groups", kGroupsModule);
+  if (!top->WriteXml(request.body)) return std::nullopt;
+  return request;
+}
+
+int32_t CameraGroups::SendGroups(const CameraGroup& group) {
+  const std::optional<Request> request = BuildGroupRequest(group);
+  return request && Send(*request) ? HXAPI_OK : HXAPI_FAILED;
+}
+
+}  // namespace hx
