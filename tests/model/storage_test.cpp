@@ -47,6 +47,7 @@ TEST(Storage, DrivesAndVolumesAreListedAndRaiseAlarms) {
   EXPECT_EQ(TextFrom(HXAPI_GetDriveName, session, 2u), "<failed>");
   EXPECT_EQ(TextFrom(HXAPI_GetStorageName, session, 1u), "sda");
   EXPECT_EQ(TextFrom(HXAPI_GetStorageType, session, 0u), "Controller");
+  EXPECT_EQ(TextFrom(HXAPI_GetStorageType, session, 2u), "<failed>");  // The time-lapse schedules are no volume.
   EXPECT_EQ(HXAPI_GetStorageNumDrives(session, 0), 0);
   EXPECT_EQ(HXAPI_GetStorageNumDrives(session, 1), 2);
   EXPECT_EQ(TextFrom(HXAPI_GetStorageDrive, session, 1u, 1u), "/data2");
@@ -136,6 +137,8 @@ TEST(Archives, ChangesNeedRightsTheModuleAndRoom) {
   EXPECT_EQ(HXAPI_UpdateTarget(session, 2, "//nas", "u", nullptr, 1, 50, 1), -1);
   EXPECT_EQ(HXAPI_UpdateTarget(session, 2, "//nas", "u", "p", 1, 50, -1), 0);
   EXPECT_EQ(HXAPI_DeleteTarget(session, kTarget), 0);
+  session.ApplyConfig(Config(-1));
+  EXPECT_EQ(HXAPI_CreateTarget(session, "//nas", "u", "p", 1, 50, 1), -1);
   const auto isChange = [](const std::string& attributes) {
     return IsConfigChange(R"(<Archives ID="{ArchivePI}"><Archive )" + attributes + "/></Archives>");
   };

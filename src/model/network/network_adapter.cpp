@@ -42,16 +42,20 @@ std::optional<NetworkAdapter> ReadNetworkAdapter(XmlElement element) {
   if (!ReadAttribute(settings, "IsDHCP", adapter.usesDhcp)) return std::nullopt;
   ReadAttribute(settings, "ServesDHCP", adapter.servesDhcp);
 
-  bool hasAddresses = ReadAttribute(settings, "IPAddress", adapter.ipAddress);
-  hasAddresses &= ReadAttribute(settings, "Netmask", adapter.netmask);
-  hasAddresses &= ReadAttribute(settings, "Gateway", adapter.gateway);
-  hasAddresses &= ReadAttribute(settings, "DNS1", adapter.dns);
-  if (!hasAddresses && !adapter.usesDhcp) return std::nullopt;
+  constexpr std::pair<const char*, std::string NetworkAdapter::*> kAddresses[] = {
+      {"IPAddress", &NetworkAdapter::ipAddress},
+      {"Netmask", &NetworkAdapter::netmask},
+      {"Gateway", &NetworkAdapter::gateway},
+      {"DNS1", &NetworkAdapter::dns}};
+  for (const auto& [attribute, field] : kAddresses) {
+    if (!settings.Has(attribute) && !adapter.usesDhcp) return std::nullopt;
+    adapter.*field = settings.Text(attribute);
+  }
 
   adapter.bondType = element.Int("BondType");
   if (!adapter.bondType) return adapter;
   for (const XmlElement child : element.Children("Adapter")) {
-    if (auto member = ReadNetworkBondMember(child)) adapter.members.push_back(std::move(*member));
+    if (auto member = ReadNetworkBondMember(child)) adapter.AddBondMember(std::move(*member));
   }
   return adapter;
 }

@@ -1,5 +1,7 @@
 #include "model/storage/archives.h"
 
+#include <utility>
+
 #include "core/copy_out.h"
 #include "model/schedules/schedule_table.h"
 #include "model/storage/storage.h"
@@ -81,7 +83,7 @@ void Archives::ParseArchiveTargetStatus(int32_t id, XmlElement element) {
 
 bool Archives::GetArchivingInfo(HXAPI_ArchivingInfo& info, const Storage& storage) const {
   if (info.size < HX_END_OF(HXAPI_ArchivingInfo, deltaScanEnd)) return false;
-  info.maxTargets = maxTargets_;
+  info.maxTargets = static_cast<uint32_t>(maxTargets_);
   info.fullScanBegin = fullScan_.begin;
   info.fullScanEnd = fullScan_.end;
   info.deltaScanBegin = deltaScan_.begin;
@@ -93,7 +95,7 @@ bool Archives::GetArchivingInfo(HXAPI_ArchivingInfo& info, const Storage& storag
 }
 
 bool Archives::UpdateTarget(int32_t id, const TargetSettings& settings) {
-  if (!MayChange() || (id == kNewTarget && targets_.size() >= maxTargets_)) return false;
+  if (!MayChange() || (id == kNewTarget && std::cmp_greater_equal(targets_.size(), maxTargets_))) return false;
   const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
   const XmlNode element = XmlAppendChild(request.body, "Archive");
   if (id != kNewTarget) element.Set("ID", id);

@@ -64,7 +64,7 @@ class Archives {
   const EventSink& events_;
   ScheduleTable& schedules_;
   SortedTable<int32_t, ArchiveTarget> targets_;
-  uint32_t maxTargets_ = 0;
+  int32_t maxTargets_ = 0;
   Scan fullScan_;
   Scan deltaScan_;
 };

@@ -7,8 +7,9 @@
 namespace hx {
 namespace {
 
-/// Every other child of a section counts as a volume.
+/// Every other child of a section counts as a volume, but for the cameras whose time-lapse schedules it holds.
 constexpr const char* kDrive = "Drive";
+constexpr std::string_view kScheduledSources = "Devices";
 
 StorageUnit ReadStorageUnit(XmlElement element) {
   StorageUnit unit{.name = std::string(element.Text("Name")), .kind = std::string(element.Name())};
@@ -60,6 +61,7 @@ void Storage::ParseConfig(XmlElement section) {
     }
   }
   for (const XmlElement child : section.Children()) {
+    if (child.Name() == kScheduledSources) continue;
     if (child.Name() != kDrive) {
       volumes_.Append(ReadStorageUnit(child));
     } else if (child.Has("Name")) {
