@@ -42,6 +42,7 @@
 #include "model/sources/sources.h"
 #include "model/storage/archives.h"
 #include "model/storage/storage.h"
+#include "users/audit/audits.h"
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
 #include "users/second_reviewer.h"
@@ -116,6 +117,7 @@ struct CData {
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
+  Audits audits{sources, cameras, services.requests, services.events};
 };
 
 }  // namespace hx
