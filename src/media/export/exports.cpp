@@ -250,6 +250,7 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (!source->writer) return;
   source->first = {header.seconds, header.milliseconds};
   Register(header.streamId, *source);
+  if (!frame.isLive) RegisterSearchStreams(*source);
   if (!input) return;
   audio->camera = static_cast<size_t>(source - sources_.data());
   if (type_ == kAviExport && audioFormat->codec == AudioCodec::kG726) {
