@@ -149,13 +149,14 @@ class MovieBuilder {
 
     // The other codecs are timed in bytes, each a sample of the track, so that every chunk lasts as long as its sound.
     const bool ima = format.codec == AudioCodec::kImaAdpcm;
-    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : AudioFormat::kUsualRate;
+    const bool uLaw = format.codec == AudioCodec::kULaw;
+    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : uLaw ? rate : AudioFormat::kUsualRate;
     uint64_t bytes = 0;
     for (const SampleRecord& sample : sound.samples) bytes += sample.size;
     const Length length{bytes, timeScale};
     QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale)});
     QuickTimeContainer& descriptions = table.AddChild("stsd", STSDAtom());
-    if (format.codec == AudioCodec::kULaw) descriptions.AddChild("ulaw", SoundULAWAtom());
+    if (uLaw) descriptions.AddChild("ulaw", SoundULAWAtom());
     if (ima) descriptions.AddChild(kImaAdpcmType, SoundADPCMAtom());
     table.AddChild("stts", STTSAtom(Saturate(bytes), 1));
     table.AddChild("stsc", STSCAudioAtom(sound.samples));
