@@ -4,16 +4,17 @@
  * HXAPI_Export arms an export; the next HXAPI_StreamCamera, HXAPI_StreamMultiCamera or search gives it its sources:
  * the cameras and audio inputs that it streams or searches. Each file begins at its first key frame; frames before it
  * are dropped. The export ends with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or
- * search, and at once when a frame cannot be written (a full disk, say). What was written before stays playable. The
- * server is told of every export that wrote frames: one audit entry for each source, with its first and last time.
+ * search once it has begun a file, and at once when a frame cannot be written (a full disk, say). What was written
+ * before stays playable. The server is told of every export that began a file: one audit entry for each source that it
+ * wrote, with its first and last time. Destroying the handle completes the files too, without telling the server.
  *
  * The kinds of file:
  *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"
  *                           appended, and a side file with the cameras' captions and the layout, under the name with
  *                           its extension replaced by ".xml". Frames are kept exactly as the server sent them.
  *   HXAPI_EXPORT_AVI        one AVI file for each camera, with the sound of the audio input paired with it.
- *   HXAPI_EXPORT_MOVIE      one QuickTime movie for each camera, likewise. Movies may be larger than 4 GiB; an AVI
- *                           file stops taking frames before it reaches 4 GiB.
+ *   HXAPI_EXPORT_MOVIE      one QuickTime movie for each camera, likewise. Movies may be larger than 4 GiB; an export
+ *                           to AVI ends at the frame that would take a file beyond 4 GiB.
  *   HXAPI_EXPORT_PACKAGE    the three files of a container, joined into one under the name when the export ends. Until
  *                           then they are written under the name with ".tmp" appended, and they stay when the package
  *                           cannot be written.
