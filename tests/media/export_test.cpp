@@ -5,6 +5,7 @@
 
 #include "decode/audio/audio_decoder.h"
 #include "decode/audio/audio_encoder.h"
+#include "decode/audio/g726_packing.h"
 #include "images.h"
 #include "support/container_reader.h"
 #include "support/environment.h"
@@ -375,6 +376,27 @@ TEST(Export, ASearchOnSeveralStreamsFillsOneFileAndOneEntryForEachSource) {
       EXPECT_EQ(streams[16].frames.size(), 8u);
     }
   }
+}
+
+TEST(Export, G726EntersAviFilesInTheirOrderOfCodeWords) {
+  const VideoStream video = SmallVideo(kMjpeg, 1);
+  Session session(DevicesSection({CameraFor(video)}, {AudioSpec{.codec = 5, .bitRate = 16000}}));
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(session, (folder / "clip.avi").c_str(), HXAPI_EXPORT_AVI), 0);
+  const uint32_t sources[] = {kCamera, kInput};
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+  const std::string sound = Noise(80);
+  const MediaFrame audio{.seconds = kClipStart, .frameType = MediaFrame::kAudio, .data = sound};
+  PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), {audio}}});
+  ASSERT_EQ(HXAPI_EndExport(session), 0);
+
+  Bytes expected(sound.begin(), sound.end());
+  G726ReorderCodeWords(expected, G726PackingFromBitRate(16000));
+  const std::string file = ReadWholeFile(folder / "clip.avi");
+  const size_t chunk = file.find("01wb", file.find("movi"));
+  ASSERT_NE(chunk, std::string::npos);
+  EXPECT_EQ(file.substr(chunk + 8, sound.size()), ToPayload(expected));
+  EXPECT_NE(expected, Bytes(sound.begin(), sound.end()));
 }
 
 /// Whether the process has a file open below the folder.
