@@ -1,4 +1,5 @@
-/* Streams a server's cameras, then saves the first one's picture as snapshot.jpg and all of them as tiles.bmp.
+/* Streams a server's cameras, then saves the first one's picture as snapshot.jpg and all of them as tiles.bmp, and
+ * exports two seconds of the first one as clip.mov.
  *
  *   HXAPI_PASSWORD=... live HOST PORT USER [FOLDER]
  */
@@ -7,7 +8,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-enum { kMaxCameras = 16, kPicturesWanted = 25, kPatienceSeconds = 10, kJpegQuality = 90 };
+enum { kMaxCameras = 16, kPicturesWanted = 25, kClipFrames = 50, kPatienceSeconds = 10, kJpegQuality = 90 };
 
 typedef struct Cameras {
   int32_t count;
@@ -63,6 +64,19 @@ static int SaveJpeg(HXAPI_Handle handle, uint32_t camera, const char* path) {
   return file && fclose(file) == 0 && written;
 }
 
+/* Exports what the camera sends while it shows kClipFrames pictures. */
+static int SaveClip(HXAPI_Handle handle, Cameras* cameras, int32_t camera, const char* path) {
+  if (HXAPI_Export(handle, path, HXAPI_EXPORT_MOVIE) != HXAPI_OK) return 0;
+  cameras->pictures[camera] = 0;
+  if (HXAPI_StreamCamera(handle, cameras->ids[camera]) != HXAPI_OK) return 0;
+  const time_t deadline = time(NULL) + kPatienceSeconds;
+  while (cameras->pictures[camera] < kClipFrames && time(NULL) < deadline) {
+    if (HXAPI_Select(handle, 100) < 0) return 0;
+  }
+  HXAPI_EndExport(handle);
+  return cameras->pictures[camera] >= kClipFrames;
+}
+
 static const char* Run(HXAPI_Handle handle, Cameras* cameras, const char* folder) {
   ListCameras(handle, cameras);
   if (!Watch(handle, cameras)) return "could not stream";
@@ -76,6 +90,10 @@ static const char* Run(HXAPI_Handle handle, Cameras* cameras, const char* folder
 
   snprintf(path, sizeof path, "%s/tiles.bmp", folder);
   if (HXAPI_SaveDibMulti(handle, path, 1280, 720) != 0) return "could not save the tiles";
+  printf("saved %s\n", path);
+
+  snprintf(path, sizeof path, "%s/clip.mov", folder);
+  if (!SaveClip(handle, cameras, first, path)) return "could not save the clip";
   printf("saved %s\n", path);
   return NULL;
 }

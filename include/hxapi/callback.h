@@ -85,6 +85,8 @@ enum {
   HXAPI_EVENT_SOFT_TRIGGER_NAMED = 39,
   /** Fetched binary data. value: the address of its key. data: the next piece; none marks the end. */
   HXAPI_EVENT_BINARY_DATA = 40,
+  /** An entry of the audit trail that HXAPI_GetAuditTrail asked for. data: HXAPI_AuditRecord. */
+  HXAPI_EVENT_AUDIT_RECORD = 41,
   /** value: a time trigger's alarm state. data: HXAPI_EventRecord with the trigger in `extra`. */
   HXAPI_EVENT_TIME_TRIGGER = 42,
   /** A time trigger is new or renamed; not raised by the first configuration. data: HXAPI_TriggerNameNotice. */

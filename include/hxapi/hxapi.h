@@ -46,6 +46,7 @@
 #include <hxapi/access_control.h>
 #include <hxapi/analytics.h>
 #include <hxapi/associations.h>
+#include <hxapi/audit.h>
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
 #include <hxapi/callback.h>
@@ -58,6 +59,7 @@
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
 #include <hxapi/groups.h>
+#include <hxapi/export.h>
 #include <hxapi/indicators.h>
 #include <hxapi/monitoring.h>
 #include <hxapi/network.h>

@@ -20,6 +20,7 @@ enum class PacketType : uint32_t {
   kPlayback = 6,
   kKeyExchange = 7,
   kPtz = 8,
+  kServerIdentity = 9,
   kBinaryData = 10,
   kAudit = 11,
   kVideoPush = 12,

@@ -6,6 +6,7 @@ CMediaConnection::CMediaConnection() {
   data().devicesParser.AddListener(media_.currentAudio);
   data().devicesParser.AddListener(media_.talkBack);
   media_.streamRequests.SetSerialStreams([this](SourceId port) { return data().serialPorts.StreamOf(port); });
+  media_.searches.SetSourcesListener([this] { media_.exports.OnSourcesChanged(); });
 }
 
 CMediaConnection::~CMediaConnection() = default;
@@ -13,6 +14,7 @@ CMediaConnection::~CMediaConnection() = default;
 bool CMediaConnection::StreamCamera(std::span<const SourceId> sources) {
   media_.liveStreams.StopAllStreams();
   if (!media_.liveStreams.StartStreams(sources)) return false;
+  media_.exports.OnSourcesChanged();
   return !media_.selection.activeSources().empty();
 }
 
@@ -55,6 +57,7 @@ void CMediaConnection::OnLiveVideoFrame(const MediaFrame& frame) {
   media_.searchProgress.ResetSearchState();
   const std::optional<FrameInfo> info = media_.liveVideo.Take(frame);
   if (!info) return;
+  media_.exports.OnFrame(frame);
   media_.currentFrame.Deliver(HXAPI_EVENT_LIVE_FRAME, frame.data.empty(), *info, frame.data);
 }
 
@@ -62,10 +65,14 @@ void CMediaConnection::OnLiveAudioFrame(const MediaFrame& frame) {
   const SourceId source = SourceOf(frame);
   if (source.value == 0) return;
   media_.currentAudio.DeliverLiveAudio(MakeFrameInfo(source, frame.header), frame.data);
+  media_.exports.OnFrame(frame);
 }
 
 void CMediaConnection::OnSearchFrame(const MediaFrame& frame) {
   const std::optional<FrameInfo> info = media_.searchProgress.StoreFrame(frame);
+  media_.exports.OnFrame(frame);
+  // Nothing more of the search will come for the export.
+  if (media_.searchProgress.IsSearchComplete(frame.header)) media_.exports.EndExport();
   if (info) media_.searchProgress.AnnounceFrame(frame, *info);
   media_.searchProgress.EndIfLastFrame(frame);
 }

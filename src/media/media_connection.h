@@ -5,6 +5,7 @@
 #include "media/current_audio.h"
 #include "media/current_frame.h"
 #include "media/decoders.h"
+#include "media/export/exports.h"
 #include "media/live/live_streams.h"
 #include "media/live/live_video.h"
 #include "media/live/stream_requests.h"
@@ -49,6 +50,10 @@ struct MediaData {
   CameraViews views{data.cameras, data.digitalPtzCameras, decoders};
   Pictures pictures{views, services.rights};
   Composites composites{views, decoders, services.rights};
+
+  // Export
+  Exports exports{{services.rights, data.secondReviewer, selection, data.sources, data.cameras, data.devices,
+                   data.digitalPtzSettings, data.time, services.requests, searchStore, data.audits}};
 };
 
 /// The media layer of a handle: it owns the media domains, and routes each frame and each choice of sources to those

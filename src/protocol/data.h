@@ -43,6 +43,7 @@
 #include "model/sources/sources.h"
 #include "model/storage/archives.h"
 #include "model/storage/storage.h"
+#include "users/audit/audits.h"
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
 #include "users/groups/camera_groups.h"
@@ -120,6 +121,7 @@ struct CData {
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
   CameraGroups groups{services.modules, services.rights, services.requests};
+  Audits audits{sources, cameras, services.requests, services.events};
 };
 
 }  // namespace hx

@@ -13,11 +13,6 @@ namespace {
 /// The root's `Type`. Any other number announces frames.
 enum ResultType : int32_t { kCounts = 0, kAuditTrail = 2, kLog = 3, kDirectory = 4 };
 
-void OnAuditEntries(CData& data, XmlElement /*audit*/) {
-  data.services.events.NotifyCode(HXAPI_EVENT_SEARCH_END, 1);
-  data.services.events.NotifyCode(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_NONE);
-}
-
 void ParseEventsReply(CData& data, SearchListener& search, XmlElement root) {
   for (const XmlElement events : root.Children("Events")) {
     if (!events.Has("ID") || !data.services.modules.HasPlugin(kEventModule)) continue;
@@ -43,7 +38,7 @@ bool ParseResultDocument(CData& data, SearchListener& search, bool isLive, std::
   if (!type) return false;
 
   switch (*type) {
-    case kAuditTrail: OnAuditEntries(data, root.Child("Audit")); break;
+    case kAuditTrail: data.audits.OnAuditEntries(root.Child("Audit")); break;
     case kLog: data.serverLog.OnLogMessages(root.Child("Logs")); break;
     case kDirectory: OnLdapQueryResult(root.Child("LDAP"), data.services.events); break;
     default:

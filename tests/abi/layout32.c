@@ -30,6 +30,16 @@ AT(HXAPI_AccessControlSensorInfo, members, 48);
 AT(HXAPI_AccessControlSensorInfo, memberCount, 52);
 AT(HXAPI_AccessControlSensorInfo, deviceId, 56);
 
+/* audit.h: the same fields as HXAPI_LogRecord, with the action and the milliseconds exchanged. */
+SIZE(HXAPI_AuditRecord, 48);
+AT(HXAPI_AuditRecord, action, 8);
+AT(HXAPI_AuditRecord, milliseconds, 12);
+AT(HXAPI_AuditRecord, sourceId, 16);
+AT(HXAPI_AuditRecord, start, 24);
+AT(HXAPI_AuditRecord, end, 32);
+AT(HXAPI_AuditRecord, text1, 40);
+AT(HXAPI_AuditRecord, text2, 44);
+
 /* cases.h */
 SIZE(HXAPI_CaseNotice, 12);
 SIZE(HXAPI_CaseInfo, 64);

@@ -77,19 +77,22 @@ TEST_F(QuickTime, EachTrackHasItsOwnDuration) {
   const struct {
     AudioFormat format;
     int frames;
+    size_t frameSize;
     uint32_t durationMs;
     List mediaHeader, times, sizes;
   } cases[] = {
-      {{AudioCodec::kULaw, 320, 8000}, 2, 80, {8000, 640}, {1, 640, 1}, {1, 960}},
-      {{AudioCodec::kImaAdpcm, 320, 8000}, 3, 120, {4015, 482}, {1, 482, 1}, {1, 480}},
-      {{AudioCodec::kAac, 1024, 16000}, 2, 128, {16000, 2048}, {1, 2, 1024}, {0, 2, 3, 3}},
+      {{AudioCodec::kULaw, 320, 8000}, 2, 320, 80, {8000, 640}, {1, 640, 1}, {1, 640}},
+      // A byte of IMA ADPCM lasts 1/4100 s in blocks of 320 samples, and 1/4031.25 s in blocks of 1024.
+      {{AudioCodec::kImaAdpcm, 320, 8000}, 3, 164, 120, {4100, 492}, {1, 492, 1}, {1, 492}},
+      {{AudioCodec::kImaAdpcm, 1024, 8000}, 1, 516, 129, {4031, 516}, {1, 516, 1}, {1, 516}},
+      {{AudioCodec::kAac, 1024, 16000}, 2, 3, 128, {16000, 2048}, {1, 2, 1024}, {0, 2, 3, 3}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.durationMs);
     Begin("MJPG");
     movie_.AddAudioTrack(test.format);
     for (int i = 0; i < 3; ++i) Add("aa");
-    for (int i = 0; i < test.frames; ++i) Add("bbbbbb", SampleKind::kAudio);
+    for (int i = 0; i < test.frames; ++i) Add(std::string(2 * test.frameSize, 'b'), SampleKind::kAudio);
     Finish();
     EXPECT_EQ(Words("mvhd", 0, 16, 1), List{std::max(120u, test.durationMs)});
     EXPECT_EQ(Words("tkhd", 1, 12, 3), (List{2, 0, 120}));

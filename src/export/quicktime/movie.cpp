@@ -11,9 +11,8 @@ constexpr uint32_t kFirstTrackId = 2;
 
 /// The wave format 0x0011 as a sound description's type.
 constexpr FourCc kImaAdpcmType = "ms\0\x11";
-// IMA ADPCM is timed in bytes: 4000 a second of codes, and a few more with each block's starting state.
-constexpr uint32_t kImaCodeBytesPerSecond = 4000;
-constexpr uint32_t kImaBytesPerSecond = 4015;
+/// What an IMA ADPCM block holds besides its codes: its starting state.
+constexpr uint32_t kImaStateSize = 4;
 
 uint32_t Saturate(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX)); }
 uint32_t Count(const Samples& samples) { return Saturate(samples.size()); }
@@ -29,6 +28,14 @@ struct Length {
                     (ticks % ticksPerSecond * timeScale + ticksPerSecond - 1) / ticksPerSecond);
   }
 };
+
+/// A block of IMA ADPCM holds two codes a byte behind its state, so a byte lasts a little longer than two samples.
+/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded.
+uint32_t ImaBytesPerSecond(const AudioFormat& format, uint16_t rate) {
+  const uint32_t samples = format.samplesPerFrame;
+  if (samples == 0) return rate / 2;
+  return static_cast<uint32_t>((uint64_t{rate} * (samples / 2 + kImaStateSize) + samples / 2) / samples);
+}
 
 struct TrackHeaders {
   TrackKind kind;
@@ -130,27 +137,30 @@ class MovieBuilder {
 
   void AddSound(const SoundTrack& sound) {
     const AudioFormat& format = sound.format;
-    const bool aac = format.codec == AudioCodec::kAac;
-    const bool uLaw = format.codec == AudioCodec::kULaw;
-    const bool ima = format.codec == AudioCodec::kImaAdpcm;
     const uint16_t rate = format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate;
-    const uint32_t bytesPerSecond = ima ? kImaBytesPerSecond : AudioFormat::kUsualRate;
-    const uint32_t timeScale = aac || uLaw ? rate : bytesPerSecond;
-    const Length length{sound.samples.size() * format.samplesPerFrame, aac ? rate : AudioFormat::kUsualRate};
-
-    QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale)});
-    QuickTimeContainer& descriptions = table.AddChild("stsd", STSDAtom());
-    if (aac) {
-      descriptions.AddChild("mp4a", SoundAACAtom(rate)).AddChild("esds", AudioMp4aESDSAtom(rate));
+    if (format.codec == AudioCodec::kAac) {
+      const Length length{sound.samples.size() * format.samplesPerFrame, rate};
+      QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate)});
+      table.AddChild("stsd", STSDAtom()).AddChild("mp4a", SoundAACAtom(rate)).AddChild("esds", AudioMp4aESDSAtom(rate));
       table.AddChild("stts", STTSAtom(Count(sound.samples), format.samplesPerFrame));
       AddSizesAndOffsets(table, sound.samples);
       return;
     }
+
+    // The other codecs are timed in bytes, each a sample of the track, so that every chunk lasts as long as its sound.
+    const bool ima = format.codec == AudioCodec::kImaAdpcm;
+    const bool uLaw = format.codec == AudioCodec::kULaw;
+    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : uLaw ? rate : AudioFormat::kUsualRate;
+    uint64_t bytes = 0;
+    for (const SampleRecord& sample : sound.samples) bytes += sample.size;
+    const Length length{bytes, timeScale};
+    QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale)});
+    QuickTimeContainer& descriptions = table.AddChild("stsd", STSDAtom());
     if (uLaw) descriptions.AddChild("ulaw", SoundULAWAtom());
     if (ima) descriptions.AddChild(kImaAdpcmType, SoundADPCMAtom());
-    table.AddChild("stts", STTSAtom(length.In(bytesPerSecond), 1));
+    table.AddChild("stts", STTSAtom(Saturate(bytes), 1));
     table.AddChild("stsc", STSCAudioAtom(sound.samples));
-    table.AddChild("stsz", STSZAudioAtom(videoLength_.In(ima ? kImaCodeBytesPerSecond : bytesPerSecond)));
+    table.AddChild("stsz", STSZAudioAtom(Saturate(bytes)));
     table.AddChild("co64", ChunkOffsetTableAtom(sound.samples));
   }
 

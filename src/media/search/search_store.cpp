@@ -60,7 +60,7 @@ const SearchFrameRecord& SearchStore::AddFrame(const MediaFrame& frame, uint64_t
     return content_.audio.emplace_back(record);
   }
 
-  std::optional<VideoFormat> format;
+  std::optional<DecoderFormat> format;
   if (range) format = {range->standard, {range->width, range->height}};
   content_.video.push_back(record);
   content_.tracks[record.source].Append(static_cast<uint32_t>(video().size() - 1), frame.isKeyFrame(), format);

@@ -4,11 +4,11 @@
 
 namespace hx {
 
-void VideoTrack::Append(uint32_t index, bool isKeyFrame, std::optional<VideoFormat> format) {
+void VideoTrack::Append(uint32_t index, bool isKeyFrame, std::optional<DecoderFormat> format) {
   const auto position = static_cast<uint32_t>(indexes_.size());
   // The index comes last, so that a shortage of memory leaves no frame without its run.
   if (runs_.empty() || (format && *format != runs_.back().format)) {
-    runs_.push_back({position, position, format.value_or(VideoFormat{})});
+    runs_.push_back({position, position, format.value_or(DecoderFormat{})});
   }
   if (isKeyFrame) keyPositions_.push_back(position);
   indexes_.push_back(index);

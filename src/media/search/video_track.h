@@ -8,11 +8,12 @@
 
 namespace hx {
 
-struct VideoFormat {
+/// What a decoder of a camera must be opened for.
+struct DecoderFormat {
   int32_t standard = -1;
   Size size;
 
-  bool operator==(const VideoFormat&) const = default;
+  bool operator==(const DecoderFormat&) const = default;
 };
 
 /// One camera's frames among those of a search. An *index* counts the video frames of all cameras, a *position* those
@@ -23,11 +24,11 @@ class VideoTrack {
   struct Run {
     uint32_t begin;
     uint32_t end;
-    VideoFormat format;
+    DecoderFormat format;
   };
 
   /// A frame of unknown format continues the last run.
-  void Append(uint32_t index, bool isKeyFrame, std::optional<VideoFormat> format);
+  void Append(uint32_t index, bool isKeyFrame, std::optional<DecoderFormat> format);
 
   uint32_t IndexAt(uint32_t position) const { return indexes_[position]; }
   /// The position of the latest frame at or before an index.

@@ -1,0 +1,52 @@
+/*
+ * Exporting video and sound to files, as it arrives.
+ *
+ * HXAPI_Export arms an export; the next HXAPI_StreamCamera, HXAPI_StreamMultiCamera or search gives it its sources:
+ * the cameras and audio inputs that it streams or searches. Each file begins at its first key frame; frames before it
+ * are dropped. The export ends with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or
+ * search once it has begun a file, and at once when a frame cannot be written (a full disk, say). What was written
+ * before stays playable. The server is told of every export that began a file: one audit entry for each source that it
+ * wrote, with its first and last time. Destroying the handle completes the files too, without telling the server.
+ *
+ * The kinds of file:
+ *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"
+ *                           appended, and a side file with the cameras' captions and the layout, under the name with
+ *                           its extension replaced by ".xml". Frames are kept exactly as the server sent them.
+ *   HXAPI_EXPORT_AVI        one AVI file for each camera, with the sound of the audio input paired with it.
+ *   HXAPI_EXPORT_MOVIE      one QuickTime movie for each camera, likewise. Movies may be larger than 4 GiB; an export
+ *                           to AVI ends at the frame that would take a file beyond 4 GiB.
+ *   HXAPI_EXPORT_PACKAGE    the three files of a container, joined into one under the name when the export ends. Until
+ *                           then they are written under the name with ".tmp" appended, and they stay when the package
+ *                           cannot be written.
+ * With several cameras, each AVI file or movie is named with "-" and the camera's id in decimal before the extension.
+ * The n-th audio input among the sources is paired with the n-th camera. README.md says which players play what.
+ */
+#ifndef HXAPI_EXPORT_H
+#define HXAPI_EXPORT_H
+
+#include <hxapi/base.h>
+
+/** The `type` of HXAPI_Export. */
+enum { HXAPI_EXPORT_CONTAINER = 1, HXAPI_EXPORT_AVI = 2, HXAPI_EXPORT_MOVIE = 3, HXAPI_EXPORT_PACKAGE = 4 };
+
+/** The further results of HXAPI_Export. */
+enum {
+  /** The user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO. */
+  HXAPI_EXPORT_NOT_ALLOWED = 1,
+  /** The server wants a second reviewer for exports. */
+  HXAPI_EXPORT_NEEDS_REVIEWER = 2,
+};
+
+/**
+ * Arms an export to `name`, a path of the host's file system; the text is copied. An export that is running ends first.
+ * Any other type than those above arms an export that ends at its first frame without writing anything.
+ * Returns 0 when armed, HXAPI_EXPORT_NOT_ALLOWED or HXAPI_EXPORT_NEEDS_REVIEWER with nothing armed and nothing ended,
+ * and -1 for a NULL name.
+ */
+HXAPI_EXPORT int32_t HXAPI_Export(HXAPI_Handle handle, const char* name, uint32_t type);
+
+/** Finishes and closes the export's files, sends its audit entries and disarms it. Returns 0, also when none is armed.
+ */
+HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
+
+#endif

@@ -1,0 +1,303 @@
+#include "media/export/exports.h"
+
+#include <hxapi/export.h>
+
+#include <algorithm>
+
+#include "core/rights.h"
+#include "export/container/export_package.h"
+#include "media/export/side_file.h"
+#include "media/search/search_store.h"
+#include "media/source_selection.h"
+#include "model/devices/cameras.h"
+#include "model/devices/devices.h"
+#include "model/sources/sources.h"
+#include "platform/debug_log.h"
+#include "platform/file.h"
+#include "users/audit/audits.h"
+#include "users/second_reviewer.h"
+
+namespace hx {
+namespace {
+
+bool IsContainer(uint32_t type) { return type == kContainerExport || type == kPackageExport; }
+
+bool Encloses(const SearchRange& range, int64_t seconds) { return range.start <= seconds && seconds <= range.end; }
+
+AudioFormat FormatOf(const AudioInputRecord& input) {
+  return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate)};
+}
+
+}  // namespace
+
+Exports::~Exports() {
+  try {
+    Finish();
+  } catch (const std::bad_alloc&) {
+    DebugLog("no memory to finish an export");
+  }
+}
+
+int32_t Exports::Export(const char* name, uint32_t type) {
+  if (!name) return HXAPI_FAILED;
+  if (!parts_.rights.Allows(HXAPI_PRIVILEGE_EXPORT_VIDEO)) return HXAPI_EXPORT_NOT_ALLOWED;
+  if (parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kExport)) {
+    return HXAPI_EXPORT_NEEDS_REVIEWER;
+  }
+  ExportPaths paths = MakeExportPaths(name, type);
+  EndExport();
+  paths_ = std::move(paths);
+  type_ = type;
+  sources_.clear();
+  videoCount_ = 0;
+  return HXAPI_OK;
+}
+
+void Exports::EndExport() {
+  if (!isArmed()) return;
+  AuditRecord record = parts_.audits.NewRecord();
+  for (const ExportSource* source : Finish()) {
+    record.AuditExport(source->source, source->first.seconds, source->first.milliseconds, source->last.seconds,
+                       source->last.milliseconds);
+  }
+  type_ = kNoExport;
+  parts_.audits.SendAuditDocument(record);
+}
+
+void Exports::OnSourcesChanged() {
+  if (!isArmed()) return;
+  if (!streams_.empty() || container_) return EndExport();
+  sources_.clear();
+  videoCount_ = 0;
+  for (const SourceId id : parts_.selection.activeSources()) {
+    if (Find(id)) continue;
+    const SourceKind kind = parts_.sources.GetPluginKind(id);
+    sources_.push_back({.source = id, .kind = kind});
+    if (kind == SourceKind::kVideo) ++videoCount_;
+  }
+  if (type_ != kAviExport && type_ != kMovieExport) return;
+  // The n-th audio input goes with the n-th camera.
+  auto camera = sources_.begin();
+  for (ExportSource& audio : sources_) {
+    if (audio.kind != SourceKind::kAudio) continue;
+    camera = std::find_if(camera, sources_.end(), [](const ExportSource& s) { return s.kind == SourceKind::kVideo; });
+    if (camera == sources_.end()) break;
+    (camera++)->pairedAudio = audio.source;
+  }
+}
+
+void Exports::OnFrame(const MediaFrame& frame) {
+  if (!isArmed() || (frame.header.frameType != HXAPI_FRAME_AUDIO && frame.data.empty())) return;
+  bool written = false;
+  if (IsContainer(type_)) {
+    written = WriteContainerFrame(frame);
+  } else if (type_ == kAviExport || type_ == kMovieExport) {
+    written = WriteCameraFrame(frame);
+  }
+  if (!written) EndExport();
+}
+
+Exports::ExportSource* Exports::Find(SourceId source) {
+  for (ExportSource& each : sources_) {
+    if (each.source == source) return &each;
+  }
+  return nullptr;
+}
+
+void Exports::Register(uint32_t streamId, const ExportSource& source) {
+  streams_.emplace(streamId, static_cast<size_t>(&source - sources_.data()));
+}
+
+void Exports::RegisterSearchStreams(const ExportSource& source) {
+  for (const SearchRange& range : parts_.store.ranges().all()) {
+    if (range.source == source.source) Register(range.streamId, source);
+  }
+}
+
+bool Exports::WriteContainerFrame(const MediaFrame& frame) {
+  const MediaFrameHeader& header = frame.header;
+  if (!container_ && frame.isKeyFrame() && header.seconds != 0) BeginContainer(frame);
+  const auto stream = streams_.find(header.streamId);
+  if (!container_ || header.seconds == 0 || stream == streams_.end()) return true;
+
+  ExportSource& source = sources_[stream->second];
+  if (header.frameType != HXAPI_FRAME_AUDIO && !started_.contains(header.streamId)) {
+    if (!frame.isKeyFrame()) return true;
+    started_.insert(header.streamId);
+  }
+  if (source.first.seconds == 0) source.first = {header.seconds, header.milliseconds};
+  source.last = {header.seconds, header.milliseconds};
+  return container_->Write({.slot = source.slot.value_or(0),
+                            .type = header.frameType,
+                            .info = header.info,
+                            .seconds = header.seconds,
+                            .milliseconds = header.milliseconds,
+                            .data = frame.data});
+}
+
+void Exports::BeginContainer(const MediaFrame& frame) {
+  WriteSideFile();
+  streams_.clear();
+  started_.clear();
+  const PsStreams streams = ContainerStreams(frame);
+  container_ = OpenContainer(paths_.data, streams);
+  // The next key frame tries again.
+  if (!container_) streams_.clear();
+}
+
+void Exports::WriteSideFile() {
+  if (paths_.sideFile.empty()) return;
+  const std::vector<SourceId>& active = parts_.selection.activeSources();
+  const XmlDocument document =
+      BuildExportSideFile(parts_.requests.BuildRequestEnvelope(), active,
+                          {.cameras = parts_.cameras, .digitalPtz = parts_.digitalPtz, .time = parts_.time});
+  File file = File::Create(paths_.sideFile);
+  if (!file.isOpen()) return;
+  const std::string text = document.PrintIndented();
+  const bool written = file.Write(AsBytes(text));
+  if (!file.Close() || !written) paths_.sideFile.clear();
+}
+
+PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
+  const MediaFrameHeader& header = frame.header;
+  PsStreams streams;
+  for (const SourceId id : parts_.selection.activeSources()) {
+    ExportSource* source = Find(id);
+    if (!source) continue;
+    source->first = {header.seconds, header.milliseconds};
+    if (source->kind == SourceKind::kVideo) {
+      const CameraRecord* camera = parts_.cameras.FindCamera(id);
+      if (!camera) continue;
+      VideoFormat format{{}, camera->width, camera->height};
+      int32_t codec = camera->standard;
+      for (const SearchRange& range : parts_.store.ranges().all()) {
+        if (range.source != id || static_cast<uint32_t>(range.start) > header.seconds ||
+            header.seconds > static_cast<uint32_t>(range.end)) {
+          continue;
+        }
+        codec = range.standard;
+        format = {{}, range.width, range.height};
+        break;
+      }
+      source->slot = streams.AddVideo(codec, format.width, format.height, camera->name);
+      if (!source->slot) continue;
+      if (frame.isLive) {
+        Register(camera->streamId, *source);
+      } else {
+        RegisterSearchStreams(*source);
+      }
+    } else if (source->kind == SourceKind::kAudio) {
+      const AudioInputRecord* input = parts_.devices.FindDeviceInput(id);
+      if (!input) continue;
+      source->slot = streams.AddAudio(FormatOf(*input), input->name);
+      if (!source->slot) continue;
+      Register(input->streamId, *source);
+      if (!frame.isLive) RegisterSearchStreams(*source);
+    }
+  }
+  return streams;
+}
+
+bool Exports::WriteCameraFrame(const MediaFrame& frame) {
+  const MediaFrameHeader& header = frame.header;
+  if (!streams_.contains(header.streamId) && frame.isKeyFrame()) BeginCamera(frame);
+  const auto stream = streams_.find(header.streamId);
+  if (stream == streams_.end()) return true;
+
+  ExportSource& source = sources_[stream->second];
+  if (source.first.seconds == 0) source.first = {header.seconds, header.milliseconds};
+  source.last = {header.seconds, header.milliseconds};
+  ExportWriter* writer = source.camera ? sources_[*source.camera].writer.get() : source.writer.get();
+  if (!writer) return true;
+
+  ExportFrame out{.type = header.frameType,
+                  .info = header.info,
+                  .seconds = header.seconds,
+                  .milliseconds = header.milliseconds,
+                  .data = frame.data};
+  if (!source.packing) return writer->Write(out);
+  Bytes reordered(frame.data.begin(), frame.data.end());
+  G726ReorderCodeWords(reordered, *source.packing);
+  out.data = reordered;
+  return writer->Write(out);
+}
+
+void Exports::BeginCamera(const MediaFrame& frame) {
+  const MediaFrameHeader& header = frame.header;
+  const std::vector<SourceId>& active = parts_.selection.activeSources();
+  SourceId id = parts_.store.ranges().SourceOf(header.streamId);
+  if (frame.isLive) {
+    const auto found = std::find_if(active.begin(), active.end(), [&](SourceId each) {
+      const CameraRecord* camera = parts_.cameras.FindCamera(each);
+      return camera && camera->streamId == header.streamId;
+    });
+    id = found == active.end() ? SourceId{} : *found;
+  }
+  ExportSource* source = Find(id);
+  if (!source || source->kind != SourceKind::kVideo) return;
+  // A search may send one camera on several streams, which all go into its file.
+  if (source->writer) return Register(header.streamId, *source);
+
+  const std::optional<VideoFormat> format = GetExportVideoFormat(id, header.seconds);
+  if (!format) return;
+  ExportSource* audio = source->pairedAudio.value ? Find(source->pairedAudio) : nullptr;
+  const AudioInputRecord* input = audio ? parts_.devices.FindDeviceInput(audio->source) : nullptr;
+  std::optional<AudioFormat> audioFormat;
+  if (input) audioFormat = FormatOf(*input);
+
+  const std::string path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
+  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(path, *format, audioFormat);
+  if (!source->writer) return;
+  source->first = {header.seconds, header.milliseconds};
+  Register(header.streamId, *source);
+  if (!frame.isLive) RegisterSearchStreams(*source);
+  if (!input) return;
+  audio->camera = static_cast<size_t>(source - sources_.data());
+  if (type_ == kAviExport && audioFormat->codec == AudioCodec::kG726) {
+    audio->packing = G726PackingFromBitRate(input->bitRate);
+  }
+  Register(input->streamId, *audio);
+  if (!frame.isLive) RegisterSearchStreams(*audio);
+}
+
+std::optional<VideoFormat> Exports::GetExportVideoFormat(SourceId camera, int64_t seconds) const {
+  const SearchStore& store = parts_.store;
+  for (const SearchRange& range : store.ranges().all()) {
+    if (range.source == camera && Encloses(range, seconds)) {
+      return VideoFormat{ExportFourCc(range.standard), range.width, range.height, store.frameRate()};
+    }
+  }
+  const CameraRecord* record = parts_.cameras.FindCamera(camera);
+  if (!record) return std::nullopt;
+  return VideoFormat{ExportFourCc(record->standard), record->width, record->height, record->frameRate};
+}
+
+std::vector<const Exports::ExportSource*> Exports::Finish() {
+  std::vector<const ExportSource*> written;
+  for (const auto& [stream, index] : streams_) {
+    if (std::find(written.begin(), written.end(), &sources_[index]) == written.end()) {
+      written.push_back(&sources_[index]);
+    }
+  }
+  streams_.clear();
+  started_.clear();
+
+  if (container_) {
+    const bool complete = container_->Finish();
+    container_.reset();
+    if (!paths_.package.empty()) {
+      if (!complete) {
+        DebugLog("the export's files stay unpacked, as they are incomplete");
+      } else if (PackContainer(paths_.data, paths_.sideFile, paths_.package) != PackageResult::kOk) {
+        DebugLog("the export's files stay unpacked");
+      }
+    }
+  }
+  for (ExportSource& source : sources_) {
+    if (source.writer && !source.writer->Finish()) DebugLog("an export's file is incomplete");
+    source.writer.reset();
+  }
+  return written;
+}
+
+}  // namespace hx

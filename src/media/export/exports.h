@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "decode/audio/g726_packing.h"
+#include "export/export_writer.h"
+#include "media/export/export_paths.h"
+#include "media/media_frame.h"
+#include "model/sources/source_ids.h"
+
+namespace hx {
+
+class Audits;
+class Cameras;
+class Devices;
+class DigitalPTZSettings;
+class RequestSender;
+class Rights;
+class SearchStore;
+class SecondReviewer;
+class ServerTime;
+class SourceSelection;
+class Sources;
+
+/// Writes the frames of the streams that the handle receives to files, as they arrive: armed by the host, it takes its
+/// sources from the next stream set or search, begins each file at a key frame, and audits what it wrote at the end.
+class Exports {
+ public:
+  /// All of these must outlive this object.
+  struct Parts {
+    const Rights& rights;
+    const SecondReviewer& secondReviewer;
+    const SourceSelection& selection;
+    const Sources& sources;
+    const Cameras& cameras;
+    const Devices& devices;
+    const DigitalPTZSettings& digitalPtz;
+    const ServerTime& time;
+    const RequestSender& requests;
+    const SearchStore& store;
+    Audits& audits;
+  };
+
+  explicit Exports(const Parts& parts) : parts_(parts) {}
+  Exports(const Exports&) = delete;
+  Exports& operator=(const Exports&) = delete;
+  /// Completes the files of an export that is running, without auditing it.
+  ~Exports();
+
+  /// HXAPI_Export's result. `name` may be null.
+  int32_t Export(const char* name, uint32_t type);
+  /// Completes the files, audits each source that was written, and disarms. Nothing happens unless armed.
+  void EndExport();
+
+  /// A stream set or a search has made its sources the active ones. An export that has written ends; one that has not
+  /// takes them as its sources.
+  void OnSourcesChanged();
+  /// Takes any frame of a stream set or search. One that cannot be written ends the export.
+  void OnFrame(const MediaFrame& frame);
+
+  bool isArmed() const { return type_ != kNoExport; }
+
+ private:
+  struct Time {
+    int64_t seconds = 0;
+    uint16_t milliseconds = 0;
+  };
+
+  /// A source of the export.
+  struct ExportSource {
+    SourceId source;
+    SourceKind kind = SourceKind::kNone;
+    std::optional<uint8_t> slot;   ///< In the container.
+    SourceId pairedAudio;          ///< Of a camera in an AVI file or movie.
+    std::optional<size_t> camera;  ///< Of paired audio: the source whose writer it shares.
+    std::optional<G726Packing> packing;
+    std::unique_ptr<ExportWriter> writer;  ///< Of a camera in an AVI file or movie.
+    Time first;
+    Time last;
+  };
+
+  ExportSource* Find(SourceId source);
+  void Register(uint32_t streamId, const ExportSource& source);
+  /// Every stream on which a search sends the source's frames.
+  void RegisterSearchStreams(const ExportSource& source);
+
+  bool WriteContainerFrame(const MediaFrame& frame);
+  void BeginContainer(const MediaFrame& frame);
+  void WriteSideFile();
+  PsStreams ContainerStreams(const MediaFrame& frame);
+
+  bool WriteCameraFrame(const MediaFrame& frame);
+  void BeginCamera(const MediaFrame& frame);
+  std::optional<VideoFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
+
+  /// Completes every file, and returns the sources that were written, in the order of their first streams.
+  std::vector<const ExportSource*> Finish();
+
+  Parts parts_;
+  uint32_t type_ = kNoExport;
+  ExportPaths paths_;
+  std::vector<ExportSource> sources_;
+  size_t videoCount_ = 0;
+  /// The streams whose frames are written, with the index of their source.
+  std::map<uint32_t, size_t> streams_;
+  /// The container's video streams that have had their first key frame.
+  std::set<uint32_t> started_;
+  std::unique_ptr<ExportWriter> container_;
+};
+
+}  // namespace hx

@@ -1,0 +1,471 @@
+// Exports as a host makes them: armed, fed by live streams or a search from the loopback server, and judged by ffmpeg
+// and by a reader of the container that shares no code with the library.
+#include <algorithm>
+#include <filesystem>
+
+#include "decode/audio/audio_decoder.h"
+#include "decode/audio/audio_encoder.h"
+#include "decode/audio/g726_packing.h"
+#include "images.h"
+#include "support/container_reader.h"
+#include "support/environment.h"
+#include "support/fake_disk.h"
+#include "support/playback.h"
+#include "support/recordings.h"
+
+namespace hx::test {
+namespace {
+
+using std::filesystem::exists;
+using testing::Contains;
+using testing::ElementsAreArray;
+
+constexpr int kULaw = 0, kIma = 1, kAac = 4;
+constexpr uint32_t kCamera = CameraId(0);
+constexpr uint32_t kInput = AudioId(0);
+
+VideoStream SmallVideo(Codec codec, int frames = 10) {
+  return MakeVideoStream({.codec = codec, .width = 176, .height = 144, .frames = frames, .keyInterval = 4});
+}
+
+std::vector<int> Multiples(int step, size_t count) {
+  std::vector<int> values;
+  while (values.size() < count) values.push_back(step * static_cast<int>(values.size()));
+  return values;
+}
+
+/// Sound as an audio input sends it, and what a player must make of it.
+struct Sound {
+  AudioSpec spec;
+  std::vector<std::vector<uint8_t>> frames;
+  Pcm expected;
+  int tolerance = 0;
+  int intervalMs = 0;
+};
+
+Sound MakeInputSound(int codec, size_t frames) {
+  Sound sound{.spec = {.codec = codec, .bufferSamples = codec == kAac ? 1024 : 320}};
+  const auto samples = static_cast<size_t>(sound.spec.bufferSamples);
+  sound.intervalMs = sound.spec.bufferSamples / 8;
+  const Pcm pcm = MakeSound(samples * frames);
+  if (codec == kAac) {
+    AacStream aac = MakeAacStream(pcm, sound.spec.sampleRate);
+    sound.frames = std::move(aac.frames);
+    sound.expected = std::move(aac.decoded);
+    return sound;
+  }
+  const auto byte = AudioCodec{static_cast<uint8_t>(static_cast<int>(AudioCodec::kULaw) + codec)};
+  AudioEncoder encoder;
+  AudioDecoder decoder;
+  EXPECT_TRUE(encoder.SetCodec(byte) && decoder.Open(byte, 8000, 0));
+  for (size_t at = 0; at < pcm.size(); at += samples) {
+    const Bytes frame = encoder.Encode(AsBytes(&pcm[at], 2 * samples));
+    // Players take an IMA ADPCM block's starting state for a sample of its own.
+    if (codec == kIma) sound.expected.push_back(LoadLe<int16_t>(&frame[offsetof(ImaFrameHeader, predictor)]));
+    sound.expected.resize(sound.expected.size() + samples);
+    EXPECT_EQ(decoder.Decode(std::span(sound.expected).last(samples), frame), samples);
+    sound.frames.emplace_back(frame.begin(), frame.end());
+  }
+  // ffmpeg rounds each ADPCM step in its own way, which adds up over a block.
+  sound.tolerance = codec == kIma ? 100 : 0;
+  return sound;
+}
+
+/// Sends the frames of several streams, merged by time, and syncs.
+void PushMerged(Host& host, const std::vector<std::pair<uint32_t, Clip>>& clips, uint32_t type = kLive) {
+  std::vector<std::pair<uint32_t, MediaFrame>> frames;
+  for (const auto& [stream, clip] : clips) {
+    for (const MediaFrame& frame : clip) frames.emplace_back(stream, frame);
+  }
+  std::ranges::stable_sort(frames, {}, [](const auto& each) { return TimeOf(each.second); });
+  for (const auto& [stream, frame] : frames) host.peer().Push(FramePacket(stream, frame, type));
+  ASSERT_TRUE(host.Sync());
+}
+
+/// The audit entry of an export of the camera or audio input with this index over the clip's first `frames`.
+std::string ExportEntry(uint32_t input, bool audio, int frames, int intervalMs = 40) {
+  const int lastMs = (frames - 1) * intervalMs;
+  return "<Input Number='" + std::to_string(input) + "' Name='" + (audio ? "Microphone " : "Camera ") +
+         std::to_string(input + 1) + "' Export='1' StartTime='" + std::to_string(kClipStart) +
+         "' StartMilliseconds='0' EndTime='" + std::to_string(kClipStart + lastMs / 1000) + "' EndMilliseconds='" +
+         std::to_string(lastMs % 1000) + "'/>";
+}
+
+enum class Mode { kLive, kSearched };
+
+class CameraFiles : public testing::TestWithParam<std::tuple<uint32_t, Mode>> {
+ protected:
+  uint32_t type() const { return std::get<0>(GetParam()); }
+  bool live() const { return std::get<1>(GetParam()) == Mode::kLive; }
+
+  const TempFolder folder_;
+  const std::string path_ = folder_ / "clip";
+};
+
+INSTANTIATE_TEST_SUITE_P(, CameraFiles,
+                         testing::Combine(testing::Values(HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE),
+                                          testing::Values(Mode::kLive, Mode::kSearched)),
+                         [](const auto& each) {
+                           return std::string(std::get<0>(each.param) == HXAPI_EXPORT_AVI ? "Avi" : "Movie") +
+                                  (std::get<1>(each.param) == Mode::kLive ? "Live" : "Searched");
+                         });
+
+TEST_P(CameraFiles, PlayTheSourcesFramesAndSoundAtTheirSpeed) {
+  const std::pair<Codec, int> cases[] = {
+      {kMjpeg, kULaw}, {kMpeg4, kIma}, {kH264, type() == HXAPI_EXPORT_MOVIE ? kAac : kULaw}};
+  for (const auto& [codec, audioCodec] : cases) {
+    SCOPED_TRACE(CodecName(codec));
+    const Sound sound = MakeInputSound(audioCodec, 10);
+    const VideoStream video = SmallVideo(codec, static_cast<int>(sound.frames.size()));
+    Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+    const Clip pictures = ClipOf(video);
+    const Clip audio = ClipOf(sound.frames, std::chrono::milliseconds(sound.intervalMs));
+    ASSERT_EQ(HXAPI_Export(session, path_.c_str(), type()), 0);
+
+    if (live()) {
+      const uint32_t sources[] = {kCamera, kInput};
+      ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+      // A file begins at a key frame, and the sound with it.
+      Clip early{pictures.at(1), audio.back()};
+      early[0].frameType = MediaFrame::kDeltaFrame;
+      for (MediaFrame& frame : early) SetTime(frame, TimeOf(frame) - std::chrono::hours(1));
+      PushMerged(session, {{CameraStream(0), {early[0]}}, {AudioStream(0), {early[1]}}});
+      PushMerged(session, {{CameraStream(0), pictures}, {AudioStream(0), audio}});
+      EXPECT_EQ(HXAPI_EndExport(session), 0);
+    } else {
+      ServeRecordings(session.server(), {RecordingOf(0, video), RecordingOf(0, sound.spec, sound.frames)});
+      ASSERT_EQ(FetchRecordings(session, {kCamera, kInput}), 2 * static_cast<int32_t>(sound.frames.size()));
+      // The search's last frame ended the export.
+    }
+
+    const auto frames = static_cast<int>(sound.frames.size());
+    EXPECT_THAT(session.TakeRequests(),
+                testing::Contains(IsRequest(kAudit, 1,
+                                            "<hxDVR><Devices ID='{CameraPI}'><Device Number='1'><Video>" +
+                                                ExportEntry(0, false, frames) + "</Video><Audio>" +
+                                                ExportEntry(0, true, frames, sound.intervalMs) +
+                                                "</Audio></Device></Devices></hxDVR>")));
+    const PlayedFrames played = PlayVideo(path_);
+    EXPECT_EQ(played.md5, FrameMd5s(video));
+    EXPECT_EQ(played.timesMs, Multiples(40, video.frames.size()));
+    const PlayedAudio heard = PlayAudio(path_);
+    EXPECT_EQ(heard.sampleRate, 8000);
+    EXPECT_EQ(heard.packetTimesMs, Multiples(sound.intervalMs, sound.frames.size()));
+    ASSERT_EQ(heard.samples.size(), sound.expected.size());
+    for (size_t i = 0; i < heard.samples.size(); ++i) {
+      ASSERT_NEAR(heard.samples[i], sound.expected[i], sound.tolerance) << i;
+    }
+  }
+}
+
+/// The names in a folder, and in its subfolders with their path.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.push_back(std::filesystem::relative(entry.path(), folder));
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+TEST(ContainerExport, APackageHoldsEveryStreamFromItsFirstKeyFrame) {
+  const VideoStream h264 = SmallVideo(kH264, 8);
+  const VideoStream mjpeg = SmallVideo(kMjpeg, 8);
+  const Sound sound = MakeInputSound(kIma, 8);
+  Session session(DevicesSection({CameraFor(h264), CameraFor(mjpeg)}, {sound.spec}));
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(session, (folder / "clip.ps").c_str(), HXAPI_EXPORT_PACKAGE), 0);
+  const uint32_t sources[] = {CameraId(1), kCamera, kInput};
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 3), 0);
+  // The first key frame opens the container; the H.264 camera waits for its own.
+  const Clip whole = ClipOf(h264);
+  const Clip late(whole.begin() + 1, whole.end());
+  PushMerged(session, {{CameraStream(1), ClipOf(mjpeg)},
+                       {CameraStream(0), late},
+                       {AudioStream(0), ClipOf(sound.frames, std::chrono::milliseconds(40))}});
+  session.TakeRequests();
+  EXPECT_EQ(HXAPI_EndExport(session), 0);
+
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsRequest(kAudit, 1,
+                                    "<hxDVR><Devices ID='{CameraPI}'><Device Number='1'><Video>" +
+                                        ExportEntry(0, false, 8) + ExportEntry(1, false, 8) + "</Video><Audio>" +
+                                        ExportEntry(0, true, 8) + "</Audio></Device></Devices></hxDVR>")));
+  ASSERT_THAT(FilesIn(folder.path()), ElementsAre("clip.ps"));
+  const ContainerFiles files = SplitPackage(ReadWholeFile(folder / "clip.ps"));
+  EXPECT_TRUE(DigestMatches(files));
+  const auto streams = ReadContainer(files);
+  const auto payloads = [](const RecordedStream& stream) {
+    std::vector<std::string> all;
+    for (const RecordedFrame& frame : stream.frames) all.push_back(frame.payload);
+    return all;
+  };
+  const auto sent = [](const Clip& clip) {
+    std::vector<std::string> all;
+    for (const MediaFrame& frame : clip) all.push_back(frame.data);
+    return all;
+  };
+  EXPECT_EQ(streams[0].codecByte, 128);
+  EXPECT_EQ(streams[0].name, "Camera 2");
+  EXPECT_EQ(payloads(streams[0]), sent(ClipOf(mjpeg)));
+  EXPECT_EQ(streams[0].frames.at(1).timeMs, int64_t{kClipStart} * 1000 + 40);
+  EXPECT_EQ(streams[1].codecByte, 133);
+  EXPECT_EQ(payloads(streams[1]), sent(Clip(late.begin() + 3, late.end())));
+  EXPECT_EQ(streams[16].codecByte, 145);
+  EXPECT_EQ(streams[16].samplesPerFrame, 320);
+  // The container keeps sound as the server sent it.
+  EXPECT_EQ(payloads(streams[16]), sent(ClipOf(sound.frames, std::chrono::milliseconds(40))));
+
+  const std::string osd =
+      "GMTOffset='0' ObservesDST='0' Position='1' Color='WHITE' FontFamily='74' FontFace='Sans' FontSize='10' "
+      "FontStyle='90' FontWeight='90'/></Channel>";
+  EXPECT_EQ(CanonicalXml(files.sideFile),
+            CanonicalXml("<hxDVR Delta='1'><Channels ShowSunkenBorder='1' ShowRecStatusBorder='1' PanelSizeRatio='0' "
+                         "DeblockingMode='0' ServerTime='1'>"
+                         "<Channel Number='0' Deblock='0'><OSD Name='1' Time='1' Timezone='0' Date='1' " +
+                         osd + "<Channel Number='1' Deblock='0'><OSD Name='1' Time='1' Timezone='0' Date='1' " + osd +
+                         "<Channel Number='2' Deblock='0'><OSD Name='0' Time='0' Timezone='0' Date='0' GMTOffset='0' "
+                         "ObservesDST='0' Position='0' Color='YELLOW' FontFamily='0' FontFace='' FontSize='0' "
+                         "FontStyle='0' FontWeight='0'/></Channel></Channels>"
+                         "<View><Position Number='0' Channel='0'/><Position Number='1' Channel='1'/>"
+                         "<Position Number='2' Channel='2'/><Position Number='3' Channel='-1'/></View></hxDVR>"));
+}
+
+TEST(ExportNames, FollowTheLastComponentOfTheName) {
+  const std::string a = std::to_string(CameraId(0)), b = std::to_string(CameraId(1));
+  const std::tuple<uint32_t, const char*, std::vector<std::string>> cases[] = {
+      {HXAPI_EXPORT_CONTAINER, "clip.mov", {"d.v2/clip.mov", "d.v2/clip.movi", "d.v2/clip.xml"}},
+      {HXAPI_EXPORT_CONTAINER, "clip", {"d.v2/clip", "d.v2/clip.xml", "d.v2/clipi"}},
+      {HXAPI_EXPORT_CONTAINER, "clip.xml", {"d.v2/clip.xml", "d.v2/clip.xml.xml", "d.v2/clip.xmli"}},
+      {HXAPI_EXPORT_PACKAGE, "clip.xml", {"d.v2/clip.xml"}},
+      {HXAPI_EXPORT_AVI, "clip", {"d.v2/clip-" + a, "d.v2/clip-" + b}},
+      {HXAPI_EXPORT_MOVIE, "clip.mov", {"d.v2/clip-" + a + ".mov", "d.v2/clip-" + b + ".mov"}},
+  };
+  const VideoStream video = SmallVideo(kMjpeg, 2);
+  Session session(DevicesSection(2, CameraFor(video)));
+  for (const auto& [type, name, expected] : cases) {
+    const TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "d.v2");
+    ASSERT_EQ(HXAPI_Export(session, (folder / "d.v2/" + name).c_str(), type), 0);
+    const uint32_t sources[] = {kCamera, CameraId(1)};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {CameraStream(1), ClipOf(video)}});
+    ASSERT_EQ(HXAPI_EndExport(session), 0);
+    EXPECT_EQ(FilesIn(folder.path()), expected) << name;
+  }
+}
+
+/// A host that streams one camera of Motion JPEG.
+struct Streaming : Session {
+  explicit Streaming(const VideoStream& video = SmallVideo(kMjpeg, 4))
+      : Session(DevicesSection({CameraFor(video)}, {AudioSpec{}})), clip(ClipOf(video)) {}
+
+  /// Streams the camera, and sends its frames from `first` on.
+  void Stream(size_t first = 0) {
+    ASSERT_EQ(HXAPI_StreamCamera(*this, kCamera), 0);
+    PushMerged(*this, {{CameraStream(0), Clip(clip.begin() + first, clip.end())}});
+  }
+
+  std::vector<Packet> Audits() {
+    std::vector<Packet> audits = TakeRequests();
+    std::erase_if(audits, [](const Packet& packet) { return !packet.Is(kAudit, 1); });
+    return audits;
+  }
+
+  Clip clip;
+};
+
+TEST(Export, ArmingTakesANameAndTheRightAndEndsTheRunningExport) {
+  const TempFolder folder;
+  Streaming host;
+  EXPECT_EQ(HXAPI_Export(host, nullptr, HXAPI_EXPORT_MOVIE), -1);
+  EXPECT_EQ(HXAPI_Export(nullptr, "clip", HXAPI_EXPORT_MOVIE), -1);
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  ASSERT_EQ(HXAPI_Export(host, (folder / "first.mov").c_str(), HXAPI_EXPORT_MOVIE), 0);
+  host.Stream();
+  EXPECT_EQ(HXAPI_Export(host, nullptr, HXAPI_EXPORT_MOVIE), -1);
+  PushMerged(host, {{CameraStream(0), host.clip}});
+  EXPECT_THAT(host.Audits(), IsEmpty());
+
+  ASSERT_EQ(HXAPI_Export(host, (folder / "second.mov").c_str(), HXAPI_EXPORT_MOVIE), 0);
+  EXPECT_THAT(host.Audits(), ElementsAre(IsPacket(kAudit, 1)));
+  EXPECT_EQ(PlayVideo(folder / "first.mov").md5.size(), 8u);
+  // The new export waits for its sources.
+  PushMerged(host, {{CameraStream(0), host.clip}});
+  EXPECT_FALSE(exists(folder / "second.mov"));
+  host.Stream();
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_EQ(PlayVideo(folder / "second.mov").md5.size(), 4u);
+
+  // A refusal leaves the running export alone.
+  ASSERT_EQ(HXAPI_Export(host, (folder / "third.mov").c_str(), HXAPI_EXPORT_MOVIE), 0);
+  host.Stream();
+  const std::string devices = DevicesSection({CameraFor(SmallVideo(kMjpeg, 4))}, {AudioSpec{}});
+  host.ApplyConfig(UsersWith("AllowLive='1'") + devices);
+  EXPECT_EQ(HXAPI_Export(host, (folder / "fourth.mov").c_str(), HXAPI_EXPORT_MOVIE), HXAPI_EXPORT_NOT_ALLOWED);
+  host.ApplyConfig("<Users><User Username='" + std::string(kUser) +
+                   "' Role='3'><UserGroup ID='g'/></User><UserGroup ID='g'><Privileges AllowLive='1' "
+                   "ExportVideo='1'/></UserGroup><SecondReviewer Enabled='1' Export='1'/></Users>" +
+                   devices);
+  EXPECT_EQ(HXAPI_Export(host, (folder / "fourth.mov").c_str(), HXAPI_EXPORT_MOVIE), HXAPI_EXPORT_NEEDS_REVIEWER);
+  PushMerged(host, {{CameraStream(0), host.clip}});
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_EQ(PlayVideo(folder / "third.mov").md5.size(), 8u);
+  EXPECT_FALSE(exists(folder / "fourth.mov"));
+}
+
+TEST(Export, AnUnknownTypeEndsAtTheFirstFrame) {
+  const TempFolder folder;
+  Streaming host;
+  ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), 7), 0);
+  host.Stream();
+  host.Stream();
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_THAT(host.Audits(), IsEmpty());
+  EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+}
+
+TEST(Export, TheHostsAuditRecordOutlastsAnExport) {
+  const TempFolder folder;
+  Streaming host;
+  ASSERT_EQ(HXAPI_BeginAuditRecord(host), 1);
+  ASSERT_EQ(HXAPI_Audit(host, kCamera, 5, 6, HXAPI_AUDIT_SAVE_IMAGE), 0);
+  ASSERT_EQ(HXAPI_Export(host, (folder / "clip.avi").c_str(), HXAPI_EXPORT_AVI), 0);
+  host.Stream();
+  ASSERT_EQ(HXAPI_EndExport(host), 0);
+  ASSERT_EQ(HXAPI_EndAuditRecord(host), 1);
+  const std::string input =
+      "<hxDVR><Devices ID='{CameraPI}'><Device Number='1'><Video><Input Number='0' Name='Camera 1' ";
+  EXPECT_THAT(host.Audits(), ElementsAre(IsRequest(kAudit, 1, input + R"(Export="1" StartTime="1700000000"
+      StartMilliseconds="0" EndTime="1700000000" EndMilliseconds="120"/></Video></Device></Devices></hxDVR>)"),
+                                         IsRequest(kAudit, 1, input + R"(SaveImage="1" Time="5"
+      Milliseconds="6"/></Video></Device></Devices></hxDVR>)")));
+}
+
+TEST(Export, ASearchOnSeveralStreamsFillsOneFileAndOneEntryForEachSource) {
+  const TempFolder folder;
+  const VideoStream video = SmallVideo(kH264, 8);
+  const Sound sound = MakeInputSound(kULaw, 8);
+  Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+  // The server sends the camera's second half, and the sound, on streams of their own.
+  Recording first = RecordingOf(0, video);
+  Recording second = first;
+  first.frames.resize(4);
+  second.frames.erase(second.frames.begin(), second.frames.begin() + 4);
+  second.streamId = 7000;
+  Recording audio = RecordingOf(0, sound.spec, sound.frames);
+  audio.streamId = 7001;
+  ServeRecordings(session.server(), {first, second, audio});
+
+  for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_PACKAGE}) {
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    session.TakeRequests();
+    ASSERT_EQ(FetchRecordings(session, {kCamera, kInput}), 16);
+    EXPECT_THAT(
+        session.TakeRequests(),
+        Contains(IsRequest(kAudit, 1,
+                           "<hxDVR><Devices ID='{CameraPI}'><Device Number='1'><Video>" + ExportEntry(0, false, 8) +
+                               "</Video><Audio>" + ExportEntry(0, true, 8) + "</Audio></Device></Devices></hxDVR>")));
+    if (type == HXAPI_EXPORT_MOVIE) {
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
+      EXPECT_EQ(PlayAudio(path).samples, sound.expected);
+    } else {
+      const auto streams = ReadContainer(SplitPackage(ReadWholeFile(path)));
+      EXPECT_EQ(streams[0].frames.size(), 8u);
+      EXPECT_EQ(streams[16].frames.size(), 8u);
+    }
+  }
+}
+
+TEST(Export, G726EntersAviFilesInTheirOrderOfCodeWords) {
+  const VideoStream video = SmallVideo(kMjpeg, 1);
+  Session session(DevicesSection({CameraFor(video)}, {AudioSpec{.codec = 5, .bitRate = 16000}}));
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(session, (folder / "clip.avi").c_str(), HXAPI_EXPORT_AVI), 0);
+  const uint32_t sources[] = {kCamera, kInput};
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+  const std::string sound = Noise(80);
+  const MediaFrame audio{.seconds = kClipStart, .frameType = MediaFrame::kAudio, .data = sound};
+  PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), {audio}}});
+  ASSERT_EQ(HXAPI_EndExport(session), 0);
+
+  Bytes expected(sound.begin(), sound.end());
+  G726ReorderCodeWords(expected, G726PackingFromBitRate(16000));
+  const std::string file = ReadWholeFile(folder / "clip.avi");
+  const size_t chunk = file.find("01wb", file.find("movi"));
+  ASSERT_NE(chunk, std::string::npos);
+  EXPECT_EQ(file.substr(chunk + 8, sound.size()), ToPayload(expected));
+  EXPECT_NE(expected, Bytes(sound.begin(), sound.end()));
+}
+
+/// Whether the process has a file open below the folder.
+bool HoldsFileIn(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.starts_with(folder.string())) return true;
+  }
+  return false;
+}
+
+TEST(Export, DestroyingTheHandleCompletesTheFiles) {
+  for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_AVI, HXAPI_EXPORT_PACKAGE}) {
+    const TempFolder folder;
+    Streaming host;
+    ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), type), 0);
+    host.Stream();
+    ASSERT_TRUE(HoldsFileIn(folder.path()));
+    host.Cleanup();
+    EXPECT_FALSE(HoldsFileIn(folder.path()));
+    if (type == HXAPI_EXPORT_PACKAGE) {
+      EXPECT_EQ(ReadContainer(SplitPackage(ReadWholeFile(folder / "clip")))[0].frames.size(), 4u);
+    } else {
+      EXPECT_EQ(PlayVideo(folder / "clip").md5.size(), 4u);
+    }
+  }
+}
+
+TEST(Export, AFailedWriteEndsTheExportAndKeepsWhatWasWritten) {
+  for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_AVI, HXAPI_EXPORT_CONTAINER}) {
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    Streaming host;
+    FakeDisk disk;
+    ASSERT_EQ(HXAPI_Export(host, path.c_str(), type), 0);
+    host.Stream();
+    // The disk is full, but what the export has yet to write at its end has its room.
+    disk.LeaveFree(0);
+    MediaFrame large = host.clip.at(0);
+    large.data = Noise(1 << 20);
+    PushMerged(host, {{CameraStream(0), {large}}});
+    disk.LeaveFree(FakeDisk::kEndless);
+    EXPECT_THAT(host.Audits(), ElementsAre(IsPacket(kAudit, 1)));
+    PushMerged(host, {{CameraStream(0), host.clip}});
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      const ContainerFiles files = LoadContainer(path);
+      EXPECT_TRUE(DigestMatches(files));
+      EXPECT_EQ(ReadContainer(files)[0].frames.size(), 4u);
+    } else {
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(SmallVideo(kMjpeg, 4)));
+    }
+  }
+}
+
+TEST(Export, APackageThatCannotBeWrittenLeavesTheFilesItWouldHoldAlone) {
+  const TempFolder folder;
+  Streaming host;
+  FakeDisk disk;
+  ASSERT_EQ(HXAPI_Export(host, (folder / "clip.ps").c_str(), HXAPI_EXPORT_PACKAGE), 0);
+  host.Stream();
+  disk.LeaveFree(3000);
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_THAT(host.Audits(), ElementsAre(IsPacket(kAudit, 1)));
+  ContainerFiles files = LoadContainer(folder / "clip.ps.tmp");
+  EXPECT_TRUE(DigestMatches(files));
+  EXPECT_EQ(ReadContainer(files)[0].frames.size(), 4u);
+  EXPECT_THAT(ReadWholeFile(folder / "clip.ps.xml"), testing::HasSubstr("<Channels"));
+}
+
+}  // namespace
+}  // namespace hx::test

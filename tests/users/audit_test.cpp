@@ -1,0 +1,122 @@
+#include <cstdio>
+#include <utility>
+
+#include "support/live_feed.h"
+#include "support/matchers.h"
+
+namespace hx::test {
+namespace {
+
+struct Audited : Session {
+  Audited() : Session(DevicesSection(2, {}, {AudioSpec{}})) {}
+};
+
+TEST(AuditRecord, TheHostsEntriesGoOutTogether) {
+  Audited session;
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(0), 1, 2, HXAPI_AUDIT_SAVE_IMAGE), -1);
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+
+  EXPECT_EQ(HXAPI_BeginAuditRecord(session), 1);
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(0), 0x1'0000'0064, 0x10005, HXAPI_AUDIT_SAVE_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, AudioId(0), -1, 999, HXAPI_AUDIT_PRINT_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(1), 7, 0, HXAPI_AUDIT_COPY_CLIPBOARD), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(HXAPI_Audit(session, 0, 0, 0, HXAPI_AUDIT_EXPORT_SETTINGS), 0);
+  for (const int32_t action : {HXAPI_AUDIT_BINARY_DATA, HXAPI_AUDIT_EXPORT, HXAPI_AUDIT_OTHER}) {
+    EXPECT_EQ(HXAPI_Audit(session, CameraId(0), 1, 1, action), -1);
+  }
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsRequest(kAudit, 1, R"(<hxDVR>
+      <Devices ID="{CameraPI}"><Device Number="1">
+        <Video>
+          <Input Number="0" Name="Camera 1" SaveImage="1" Time="100" Milliseconds="5"/>
+          <Input Number="1" Name="Camera 2" CopyClipboard="1" Time="7" Milliseconds="0"/>
+        </Video>
+        <Audio><Input Number="0" Name="Microphone 1" PrintImage="1" Time="-1" Milliseconds="999"/></Audio>
+      </Device></Devices>
+      <ExportSettings Audit="1"/></hxDVR>)")));
+
+  // The end began an empty record, which a second end does not send.
+  EXPECT_EQ(HXAPI_Audit(session, 0, 0, 0, HXAPI_AUDIT_EXPORT_SETTINGS), 0);
+  EXPECT_EQ(HXAPI_BeginAuditRecord(session), 1);
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(AuditTrail, IsAskedForOverTheStreamModule) {
+  Session session;
+  EXPECT_EQ(HXAPI_GetAuditTrail(session, 0x1'0000'0005, -1), 1);
+  EXPECT_THAT(session.TakeRequest(), IsRequest(kPlayback, 1, R"(<hxDVR Type="0" Start="5" End="4294967295"
+      Resolution="0"><Audit ID="{StreamPI}"><Audit ID="{StreamPI}"/></Audit></hxDVR>)"));
+  EXPECT_EQ(HXAPI_GetAuditTrail(nullptr, 0, 1), 0);
+}
+
+/// One record as text: action, source, start, end, time, milliseconds and the two texts.
+std::string Describe(const HXAPI_AuditRecord& r) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%u %x %lld-%lld @%lld.%d %s|%s", r.action, r.sourceId,
+                static_cast<long long>(r.start), static_cast<long long>(r.end), static_cast<long long>(r.time),
+                r.milliseconds, r.text1, r.text2);
+  return text;
+}
+
+TEST(AuditTrail, EachEntryBecomesARecordForEachSourceThatItNames) {
+  const std::string input0 = "<Devices ID='65536'><Device Number='1'><Video><Input Number='0'/>";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"100;2;0;5", {"3 0 0-0 @100.5 5|5"}},
+      {"1;2;256;0;a;b", {"3 0 0-0 @1.0 a|b"}},
+      {"1;2;1;0;a;b", {"2 0 0-0 @1.0 a|b"}},
+      {"1;1;0;65537;a;b;c", {"1 0 0-0 @1.1 a|b"}},
+      {"-5;4;0;-1", {"12 0 0-0 @-5.-1 -1|-1"}},
+      {"1;7;0;0;a;b", {"0 0 0-0 @1.0 a|b"}},
+      {"1;9;0;0;a;b", {"16 0 0-0 @1.0 a|b"}},
+      {"1;10;0;0;a;b", {"11 0 0-0 @1.0 a|b"}},
+      {"", {"0 0 0-0 @0.0 |"}},
+      {"1;3;0;0;a;b", {"13 0 0-0 @1.0 a|b"}},
+      {"1;3;0;0;a;b<hxDVR><SoftTriggers><Input Number='4' Alarm='1'/></SoftTriggers><Notify/></hxDVR>",
+       {"19 0 0-0 @1.0 a|b"}},
+      {"1;3;0;0;a;b<hxDVR><SoftTriggers><Input Number='4' Alarm='1'/></SoftTriggers></hxDVR>", {"21 4 0-0 @1.1 a|b"}},
+      {"1;3;0;0;a;b<hxDVR><Other/></hxDVR>", {"0 0 0-0 @1.0 a|b"}},
+      {"1;5;0;0;a;b<Add><Stream id='1000' ref='1'/></Add>", {"4 10100 0-0 @1.0 a|b"}},
+      {"1;5;0;0;a;b<Drop><Stream id='9000' ref='1'/></Drop>", {"5 10180 0-0 @1.0 a|b"}},
+      {"1;6;0;0;a;b<hxDVR Type='0' Start='10' End='20'/>", {"6 0 10-20 @1.0 a|b"}},
+      {"1;6;0;0;a;b<hxDVR Type='1' End='20'/>", {"0 0 0-0 @1.0 a|b"}},
+      {"1;6;0;0;a;b<hxDVR Type='1' Start='10' End='20'>" + input0 +
+           "<Input Number='1'/></Video><Audio><Input Number='2'/></Audio></Device></Devices></hxDVR>",
+       {"17 10100 10-20 @1.0 a|b", "17 10101 10-20 @1.0 a|b", "17 10182 10-20 @1.0 a|b"}},
+      {"1;8;0;0;a;b", {"14 0 0-0 @1.0 a|b"}},
+      {"1;8;0;0;a;b<hxDVR><PTZ>" + input0 + "</Video></Device></Devices></PTZ></hxDVR>", {"14 10100 0-0 @1.0 a|b"}},
+      {"1;11;0;0;a;b", {"15 0 0-0 @1.0 a|b"}},
+      {"1;11;0;0;a;b<hxDVR><ExportSettings Audit='1'/></hxDVR>", {"23 0 0-0 @1.0 a|b"}},
+      {"1;11;0;0;a;b<hxDVR><Devices ID='65536'><Device Number='1'><Video><Input Number='3' Export='0' SaveImage='1'"
+       " Time='30'/><Input Number='4' StartTime='31' EndTime='40'/></Video></Device></Devices></hxDVR>",
+       {"8 10103 30-0 @1.0 a|b", "8 10104 31-40 @1.0 a|b"}},
+  };
+
+  Session session(DevicesSection(1, {}, {AudioSpec{}}));
+  // The texts live only as long as the callback.
+  std::vector<std::string> records;
+  session.onEvent = [&](const Event& event) {
+    if (event.code == HXAPI_EVENT_AUDIT_RECORD) records.push_back(Describe(event.As<HXAPI_AuditRecord>()));
+    if (event.code != HXAPI_EVENT_LOG || event.value != HXAPI_LOG_RECORD_AUDIT) return;
+    const auto copy = event.As<HXAPI_LogRecord>();
+    const HXAPI_AuditRecord record{copy.time,  copy.action, copy.level, copy.sourceId, 0,
+                                   copy.start, copy.end,    copy.name,  copy.text};
+    EXPECT_EQ(Describe(record), records.back());
+  };
+  for (const auto& [entry, expected] : cases) {
+    ASSERT_TRUE(session.Push(kPlayback, 2, "<r Type='2'><Audit><AuditEntry>" + entry + "</AuditEntry></Audit></r>"));
+    const std::vector<Event> events = session.TakeEvents();
+    ASSERT_EQ(events.size(), 2 * expected.size() + 2) << entry;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_THAT(events[2 * i], IsEvent(HXAPI_EVENT_AUDIT_RECORD, 0));
+      EXPECT_THAT(events[2 * i + 1], IsEvent(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_AUDIT));
+    }
+    EXPECT_THAT(std::vector(events.end() - 2, events.end()),
+                ElementsAre(IsEvent(HXAPI_EVENT_SEARCH_END, 1), IsEvent(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_NONE)));
+    EXPECT_EQ(std::exchange(records, {}), expected) << entry;
+  }
+}
+
+}  // namespace
+}  // namespace hx::test
