@@ -16,9 +16,9 @@ constexpr uint32_t kFew = 256;
 /// A handle that is given its documents as text, the way the transport hands them over.
 class Mirror {
  public:
-  explicit Mirror(uint32_t cameras)
+  explicit Mirror(uint32_t cameras, const test::CameraSpec& camera = {})
       : cameras_(cameras),
-        config_(test::ConfigDocument(test::DevicesSection(cameras))),
+        config_(test::ConfigDocument(test::DevicesSection(cameras, camera))),
         status_(test::Document(test::DevicesStatus(cameras))) {
     HXAPI_SetCallbackEx(handle_.get(), CountEvent, &events_);
     ApplyConfig();
@@ -74,8 +74,9 @@ class Mirror {
   const std::unique_ptr<HXAPI_Connection, decltype(&HXAPI_Cleanup)> handle_{HXAPI_Init(), HXAPI_Cleanup};
 };
 
-Figures AgainstBareParse() {
-  Mirror mirror(kMany);
+/// Every camera may ask for the dewarp plug-in, which is not there.
+Figures AgainstBareParse(const test::CameraSpec& camera) {
+  Mirror mirror(kMany, camera);
   return Compare([&] { return mirror.NanosecondsPerCamera(&Mirror::ApplyConfig); },
                  [&] { return mirror.NanosecondsPerCamera(&Mirror::ParseBare); });
 }
@@ -88,7 +89,10 @@ Figures AgainstFew() {
 }
 
 const bool kRows[] = {
-    AddRow({"model/configure 4096 cameras", "ns/camera", "tinyxml2's bare parse", AtMost(2.5), AgainstBareParse}),
+    AddRow({"model/configure 4096 cameras", "ns/camera", "tinyxml2's bare parse", AtMost(2.5),
+            [] { return AgainstBareParse({}); }}),
+    AddRow({"model/configure 4096 cameras with digital PTZ", "ns/camera", "tinyxml2's bare parse", AtMost(2.5),
+            [] { return AgainstBareParse({.children = "<DigPTZ/>"}); }}),
     AddRow(
         {"model/configuration scales", "ns/camera", "with 256 cameras", AtMost(1.3), AgainstFew<&Mirror::ApplyConfig>}),
     AddRow({"model/status scales", "ns/camera", "with 256 cameras", AtMost(1.3), AgainstFew<&Mirror::ApplyStatus>}),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/window.h"
 
@@ -15,17 +16,25 @@ struct PanTilt {
   bool operator==(const PanTilt&) const = default;
 };
 
-/// A window's cursors for the eight directions, and for none, which stands for selecting. Each is loaded on first use.
+/// A window's cursors for the eight directions, and for none, which stands for selecting. Each direction also has a
+/// form for a move that is not possible. Each cursor is loaded on first use, from "CursorArrow<n>.cur" or
+/// "CursorArrow<n>Disabled.cur" in the current folder, where n counts row by row from 0 at the top left, or else from
+/// the system.
 class DirectionCursors {
  public:
   /// `window` must outlive this object.
   explicit DirectionCursors(ui::Window& window) : window_(window) {}
 
-  ui::Cursor For(PanTilt direction);
+  /// kNone only without a window.
+  ui::Cursor For(PanTilt direction, bool possible = true);
 
  private:
+  /// Fills an empty `slot`.
+  ui::Cursor Load(ui::Cursor& slot, const std::string& file, ui::SystemCursor fallBack);
+
   ui::Window& window_;
   std::array<ui::Cursor, 9> cursors_{};  // Row by row, from the top left.
+  std::array<ui::Cursor, 9> disabled_{};
 };
 
 }  // namespace hx

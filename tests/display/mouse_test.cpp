@@ -1,9 +1,13 @@
 #include <hxapi/plugins/common.h>
 
 #include <array>
+#include <filesystem>
 #include <set>
 
+#include "display/direction_cursors.h"
 #include "display/viewer.h"
+#include "display/window_connection.h"
+#include "support/cursor_files.h"
 #include "support/test_plugins.h"
 
 namespace hx::test {
@@ -155,6 +159,43 @@ TEST_F(WindowMouse, TheCursorPointsWhereTheViewCanGo) {
   EXPECT_EQ(shapes.size(), 5u);
   Mouse({200, 150}, "keydown ctrl");
   EXPECT_FALSE(shapes.contains(CursorAt({201, 150})));
+}
+
+TEST_F(WindowMouse, CursorFilesInTheCurrentFolderComeBeforeTheSystemsOwn) {
+  constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+  const TempFolder folder;
+  WriteWholeFile(folder / "CursorArrow5.cur", AsText(CursorFile(32, {}, {0, 0xFF0000, 0xFF0000, 0})));
+  WriteWholeFile(folder / "CursorArrow5Disabled.cur", AsText(CursorFile(32, {}, {0, 0x00FF00, 0x00FF00, 0})));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  ShowAlone(0);
+  Mouse({200, 150}, "click 4");
+  HXAPI_SetDigitalPTZSourceRect(session, kView, 160, 120, 80, 60);
+  EXPECT_EQ(CursorAt({390, 150}).at(0), kRed);
+  EXPECT_NE(CursorAt({10, 150}).at(0), kRed);
+
+  // The window itself shows only the forms for moves that are possible.
+  ui::Window& own = CWindowConnection::From(session).window();
+  DirectionCursors cursors(own);
+  const auto shows = [&](ui::Cursor cursor) {
+    own.SetCursor(cursor);
+    Settle();
+    return desktop.CaptureCursor().pixels;
+  };
+  EXPECT_EQ(shows(cursors.For({HXAPI_PTZ_RIGHT, 0}, false)).at(0), kGreen);
+  EXPECT_EQ(shows(cursors.For({HXAPI_PTZ_LEFT, 0}, false)), shows(own.LoadCursor(ui::SystemCursor::kNo)));
+  std::filesystem::current_path(before);
+}
+
+TEST_F(WindowMouse, ATileWithoutSizeTakesNoBox) {
+  Stream({CameraId(0), CameraId(1), CameraId(2), CameraId(3)});
+  Send(1, Quarters());
+  ASSERT_TRUE(Shows({{250, 30}}, "R"));
+  Mouse({300, 75}, "keydown ctrl mousedown 1");
+  desktop.Place(window, {10, 20}, {1, 1});
+  Settle();
+  Mouse({0, 0}, "mouseup 1 keyup ctrl");
+  EXPECT_THAT(RectOf(kView), ElementsAre(0, 0, 400, 300));
 }
 
 TEST_F(WindowMouse, ACameraWithoutDigitalPtzKeepsItsTile) {

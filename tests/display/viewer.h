@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "support/desktop.h"
@@ -78,11 +79,13 @@ class Viewer : public ::testing::Test {
   }
   std::vector<uint32_t> TakeMouseMessages() { return TakeMessages(HXPLAT_WM_MOUSEMOVE, HXPLAT_WM_MOUSEWHEEL); }
 
-  /// Pumps until the colours at these points are the given letters of "KBGCRMYW", black to white.
+  /// Pumps until the colours at these points are the given letters of "KBGCRMYW", black to white. With
+  /// HXAPI_TEST_SCREENSHOTS naming a folder, the last look goes there as a PNG, for a person to see.
   ::testing::AssertionResult Shows(const std::vector<ui::Point>& points, const std::string& expected) {
     std::string seen;
+    Screenshot shot;
     const bool shown = PumpUntil([&] {
-      const Screenshot shot = desktop.Capture(window);
+      shot = desktop.Capture(window);
       seen.clear();
       for (const ui::Point point : points) {
         const uint32_t pixel = shot.at(point.x, point.y);
@@ -90,6 +93,12 @@ class Viewer : public ::testing::Test {
       }
       return seen == expected;
     });
+    if (const char* folder = std::getenv("HXAPI_TEST_SCREENSHOTS")) {
+      const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = std::string(test.test_suite_name()) + "." + test.name();
+      std::ranges::replace(name, '/', '_');
+      shot.Save(std::string(folder) + "/" + name + "-" + std::to_string(++screenshots) + "-" + seen + ".png");
+    }
     return shown ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the window shows " << seen;
   }
   /// The same for the middles of the window's quarters.
@@ -103,6 +112,7 @@ class Viewer : public ::testing::Test {
   ParentLog log{parent};
   std::function<void(const ui::Message&)> onMessage;
   int paints = 0;
+  int screenshots = 0;
   HXAPI_LocalTime paintedTime{.year = 1};
   Session session{Cameras()};
   ui::WindowId window = 0;

@@ -44,11 +44,15 @@ TEST_F(WindowPictures, TilesFollowTheStreams) {
   Send(0, FrameOf("color=lime"));
   EXPECT_TRUE(Shows("KKBG"));
 
+  const uint32_t three = CameraId(3);
+  for (const auto& [ids, count] : {std::pair<const uint32_t*, int32_t>{nullptr, 4}, {&three, -1}, {&three, 0}}) {
+    HXAPI_StreamMultiCamera(session, ids, count);
+    HXAPI_StreamAddCamera(session, CameraId(1));
+    HXAPI_StreamAddCamera(session, CameraId(2));
+    Send(1, FrameOf("color=red"));
+    EXPECT_TRUE(Shows({{200, 75}, {200, 225}}, "RK")) << "the list was empty, so these are the only two tiles";
+  }
   EXPECT_EQ(HXAPI_StreamMultiCamera(session, nullptr, 4), -1);
-  HXAPI_StreamAddCamera(session, CameraId(1));
-  HXAPI_StreamAddCamera(session, CameraId(2));
-  Send(1, FrameOf("color=red"));
-  EXPECT_TRUE(Shows({{200, 75}, {200, 225}}, "RK")) << "the list was empty, so these are the only two tiles";
 }
 
 TEST_F(WindowPictures, DigitalPtzCamerasAreStreamedAsTheirSourceAndDeletedByTheNextChoice) {

@@ -48,7 +48,12 @@ Result Ask(Result fallback, Question question) {
 
 }  // namespace
 
-bool DewarpLibrary::EnsureLoaded() { return CurrentPlugin() || Load(HostFolder()); }
+bool DewarpLibrary::EnsureLoaded() {
+  // Every camera of every configuration asks, and a look that finds nothing costs more than reading the camera.
+  static std::once_flag lookedInHostFolder;
+  std::call_once(lookedInHostFolder, [] { Load(HostFolder()); });
+  return CurrentPlugin() != nullptr;
+}
 
 bool DewarpLibrary::Load(std::string_view folder) {
   const std::lock_guard lock(pluginMutex);

@@ -29,7 +29,7 @@ class DewarpLibrary {
   static constexpr int32_t kNotLoaded = 1;
 
   /// Loads the plug-in from the host executable's folder, and says whether it is loaded. A server's document causes
-  /// this call, so the search path is not used.
+  /// this call, so the search path is not used. The folder is looked in only the first time.
   static bool EnsureLoaded();
   /// The same from another folder.
   static bool Load(std::string_view folder);

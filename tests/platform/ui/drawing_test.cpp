@@ -3,6 +3,7 @@
 
 #include "core/bytes.h"
 #include "platform/ui/cursor_file.h"
+#include "support/cursor_files.h"
 #include "window_fixture.h"
 
 namespace hx::test {
@@ -81,18 +82,6 @@ TEST_F(WindowTest, PaintsOnlyWhileShownAndAfterShrinking) {
   EXPECT_EQ(HXPLAT_PumpMessages(kPatienceMs), 1);
   EXPECT_EQ(probe.CountOf(ui::kPaintMessage), 2u);
   EXPECT_EQ(probe.window.size(), (ui::Size{20, 10}));
-}
-
-/// A cursor of 2 x 2 whose hot spot lies outside. Rows run from the bottom up; the bottom one is masked.
-Bytes CursorFile(uint16_t bits, const std::vector<uint32_t>& palette, const std::vector<uint32_t>& rows) {
-  Bytes file;
-  ByteWriter out(file);
-  out.Le(std::array<uint16_t, 7>{0, 2, 1, 0x0202, 0, 1, 9}).Le(0u).Le(22u);
-  out.Le(std::array<uint32_t, 10>{40, 2, 4, 1u | bits << 16, 0, 0, 0, 0, uint32_t(palette.size()), 0});
-  for (const uint32_t colour : palette) out.Le(colour);
-  for (const uint32_t word : rows) out.Le(word);
-  out.Le(0xC0u).Le(0u);
-  return file;
 }
 
 const std::vector<uint32_t> kCursorPixels{0xFFFF0000, 0xFF000000, 0, 0xFF000000};
