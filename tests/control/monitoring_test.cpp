@@ -100,6 +100,19 @@ TEST(Monitoring, ClientEventsAreRead) {
   EXPECT_EQ(HXAPI_GetEventMonitoringProfileEvent(session, nullptr, "P"), -1);
 }
 
+TEST(Monitoring, AGuidFieldIsReadNoFurtherThanItsText) {
+  Session session(Section(Profile("P", kEvents)));
+  // Not a byte from the GUID to the end of the structure is zero: the address sanitizer sees any read past it.
+  const auto info = std::make_unique<HXAPI_ClientEventInfo>();
+  info->size = sizeof *info;
+  const size_t rest = sizeof *info - offsetof(HXAPI_ClientEventInfo, guid);
+  std::memset(info->guid, 'a', rest);
+  GuidText('9').copy(info->guid, 36);
+  EXPECT_EQ(HXAPI_GetEventMonitoringProfileEvent(session, info.get(), "P"), -3);
+  EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, info.get(), "P"), -6);
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
 TEST(Monitoring, ChangesArriveInOrder) {
   const std::string sound = "<Storage/><Action><PlaySound Filename='a'/></Action>";
   const std::string otherSound = "<Storage/><Action><PlaySound Filename='b'/></Action>";

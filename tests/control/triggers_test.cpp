@@ -140,6 +140,9 @@ TEST(Triggers, ACallbackSeesWholeTablesAndMayDeleteFromThem) {
   Session session(SoftSection(""));
   std::vector<std::string> seen;
   session.onEvent = [&](const Event& event) {
+    if (event.code == 44 || event.code == 45) {
+      seen.push_back(std::to_string(event.code) + " " + std::to_string(HXAPI_NumTimeTriggers(session)));
+    }
     if (event.code != 39 && event.code != 43) return;
     const auto notice = event.As<HXAPI_TriggerNameNotice>();
     const int32_t count = event.code == 39 ? HXAPI_NumSoftTriggers(session) : HXAPI_NumTimeTriggers(session);
@@ -147,7 +150,8 @@ TEST(Triggers, ACallbackSeesWholeTablesAndMayDeleteFromThem) {
     seen.push_back(notice.name + std::to_string(count));
   };
   session.ApplyConfig(kConfig);
-  EXPECT_THAT(seen, ElementsAre("Panic2", "Gate0", "Night3", "Noon3", "Dusk3"));
+  session.ApplyConfig(TimeSection(R"(<Input Number="1" Name="Night" Days="1"/><Input Number="2" Name="Noon"/>)"));
+  EXPECT_THAT(seen, ElementsAre("Panic2", "Gate0", "Night3", "Noon3", "Dusk3", "44 2", "45 2"));
 }
 
 TEST(Triggers, SoftTriggersAreFiredCreatedAndDeleted) {

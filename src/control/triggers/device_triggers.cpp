@@ -22,7 +22,8 @@ DeviceTriggers::DeviceTriggers(DevicesParser& parser, Sources& sources, RequestS
   sources.Register(SourceKind::kDeviceTrigger, [this](SourceId id) { return IsInputTriggerValid(id); });
 }
 
-void DeviceTriggers::OnDevice(DocumentKind kind, XmlElement element, SourceId key, const IpDeviceRecord& device) {
+void DeviceTriggers::ParseDeviceTriggers(DocumentKind kind, XmlElement element, SourceId key,
+                                         const IpDeviceRecord& device) {
   const XmlElement trigger = element.Child("Trigger");
   if (!trigger) return;
   if (kind == DocumentKind::kConfig) {

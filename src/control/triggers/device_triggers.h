@@ -45,8 +45,12 @@ class DeviceTriggers final : private DeviceListener {
 
  private:
   void OnDevicesCleared() override { ports_.Clear(); }
-  void OnDevice(DocumentKind kind, XmlElement element, SourceId key, const IpDeviceRecord& device) override;
+  void OnDevice(DocumentKind kind, XmlElement element, SourceId key, const IpDeviceRecord& device) override {
+    ParseDeviceTriggers(kind, element, key, device);
+  }
 
+  /// Reads the `Trigger` element of a device that a document lists; a status only raises its alarms.
+  void ParseDeviceTriggers(DocumentKind kind, XmlElement element, SourceId key, const IpDeviceRecord& device);
   void ParseConfig(XmlElement trigger, SourceId key);
   void ParseStatus(XmlElement trigger, SourceId key) const;
 
