@@ -76,15 +76,15 @@ TEST(ServerLog, QueriesByKind) {
 }
 
 TEST(ServerLog, AnAuditEntryTakesTheOrderOfAMessage) {
-  const AuditRecord entry{.time = -2,
-                          .action = 9,
-                          .milliseconds = 250,
-                          .sourceId = 7,
-                          .reserved = 1,
-                          .start = 1LL << 40,
-                          .end = -1,
-                          .text1 = "a",
-                          .text2 = "b"};
+  const HXAPI_AuditRecord entry{.time = -2,
+                                .action = 9,
+                                .milliseconds = 250,
+                                .sourceId = 7,
+                                .reserved = 1,
+                                .start = 1LL << 40,
+                                .end = -1,
+                                .text1 = "a",
+                                .text2 = "b"};
   const HXAPI_LogRecord record = CopyLogRecord(entry);
   EXPECT_EQ(record.time, -2);
   EXPECT_EQ(record.level, 250);

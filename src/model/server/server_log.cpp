@@ -2,7 +2,7 @@
 
 namespace hx {
 
-HXAPI_LogRecord CopyLogRecord(const AuditRecord& entry) {
+HXAPI_LogRecord CopyLogRecord(const HXAPI_AuditRecord& entry) {
   return {.time = entry.time,
           .level = entry.milliseconds,
           .action = entry.action,

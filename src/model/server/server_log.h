@@ -1,5 +1,6 @@
 #pragma once
 
+#include <hxapi/audit.h>
 #include <hxapi/server_log.h>
 
 #include "connection/request_sender.h"
@@ -7,22 +8,9 @@
 
 namespace hx {
 
-/// An entry of the server's audit trail, in the order of its own event.
-struct AuditRecord {
-  int64_t time = 0;  ///< Seconds since 1970, UTC.
-  uint32_t action = 0;
-  int32_t milliseconds = 0;
-  uint32_t sourceId = 0;
-  uint32_t reserved = 0;
-  int64_t start = 0;
-  int64_t end = 0;
-  const char* text1 = nullptr;
-  const char* text2 = nullptr;
-};
-
 /// The entry in the order of the log's records, for HXAPI_EVENT_LOG with HXAPI_LOG_RECORD_AUDIT: its milliseconds
 /// stand where a message has its level, before the action. The texts are the entry's.
-HXAPI_LogRecord CopyLogRecord(const AuditRecord& entry);
+HXAPI_LogRecord CopyLogRecord(const HXAPI_AuditRecord& entry);
 
 /// Raises a record of the log, or the event alone when `record` is null.
 void PostLogRecord(const EventSink& events, int32_t code, intptr_t value, const HXAPI_LogRecord* record);

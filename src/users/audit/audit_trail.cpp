@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "model/devices/cameras.h"
+#include "model/server/server_log.h"
 
 namespace hx {
 namespace {
@@ -159,16 +160,7 @@ class EntryReader {
     record_.action = action;
     events_.NotifyRecord(HXAPI_EVENT_AUDIT_RECORD, 0, record_);
     // The same in the order of the server log's records.
-    HXAPI_LogRecord copy{.time = record_.time,
-                         .level = record_.milliseconds,
-                         .action = record_.action,
-                         .sourceId = record_.sourceId,
-                         .reserved = 0,
-                         .start = record_.start,
-                         .end = record_.end,
-                         .name = record_.text1,
-                         .text = record_.text2};
-    events_.NotifyRecord(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_AUDIT, copy);
+    events_.NotifyRecord(HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_AUDIT, CopyLogRecord(record_));
   }
 
   const Cameras& cameras_;
