@@ -46,6 +46,7 @@
 #include <hxapi/access_control.h>
 #include <hxapi/analytics.h>
 #include <hxapi/associations.h>
+#include <hxapi/auto_connections.h>
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
 #include <hxapi/callback.h>
@@ -56,6 +57,7 @@
 #include <hxapi/devices.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
+#include <hxapi/failover.h>
 #include <hxapi/indicators.h>
 #include <hxapi/monitoring.h>
 #include <hxapi/network.h>

@@ -30,6 +30,13 @@ AT(HXAPI_AccessControlSensorInfo, members, 48);
 AT(HXAPI_AccessControlSensorInfo, memberCount, 52);
 AT(HXAPI_AccessControlSensorInfo, deviceId, 56);
 
+/* auto_connections.h */
+SIZE(HXAPI_AutoConnectionInfo, 24);
+AT(HXAPI_AutoConnectionInfo, address, 8);
+AT(HXAPI_AutoConnectionInfo, addressSize, 12);
+AT(HXAPI_AutoConnectionInfo, port, 16);
+AT(HXAPI_AutoConnectionInfo, enabled, 20);
+
 /* cases.h */
 SIZE(HXAPI_CaseNotice, 12);
 SIZE(HXAPI_CaseInfo, 64);
