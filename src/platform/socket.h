@@ -43,6 +43,14 @@ class Socket {
 
   /// Takes over a connected descriptor. After a failure it is still the caller's.
   bool Adopt(int descriptor);
+  /// Gives the descriptor up to the caller, leaving this object closed.
+  int Release();
+
+  /// Listens on every local IPv4 address at `port` (0 lets the system choose), with the longest queue that the system
+  /// allows. After a failure the socket is closed.
+  SocketError Listen(uint16_t port);
+  /// Takes one waiting connection. `address` and `port` receive the peer's when the system tells them.
+  SocketError Accept(Socket& accepted, std::string& address, uint16_t& port) const;
 
   /// Returns false when the system reported an error; the socket is gone all the same.
   bool Close();

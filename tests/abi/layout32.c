@@ -102,6 +102,9 @@ AT(HXAPI_CameraOSDInfo, fontWeight, 40);
 /* connection.h */
 SIZE(HXAPI_LoginResult, 8);
 AT(HXAPI_LoginResult, negotiated, 4);
+SIZE(HXAPI_AcceptedConnection, 12);
+AT(HXAPI_AcceptedConnection, address, 4);
+AT(HXAPI_AcceptedConnection, port, 8);
 SIZE(HXAPI_Module, 20);
 AT(HXAPI_Module, version, 8);
 AT(HXAPI_Module, opened, 12);
