@@ -80,6 +80,18 @@ std::string DottedText(const sockaddr_in& address) {
 
 SocketError SocketErrorFromErrno(int code) { return Translate(code); }
 
+std::string GetComputerFqdn() {
+  constexpr size_t kMaxLength = 255;
+  std::array<char, kMaxLength + 1> name{};
+  if (gethostname(name.data(), name.size() - 1) != 0) return {};
+  const addrinfo hints{.ai_flags = AI_CANONNAME};
+  addrinfo* first = nullptr;
+  if (getaddrinfo(name.data(), nullptr, &hints, &first) != 0) return {};
+  const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> results(first, freeaddrinfo);
+  const std::string canonical = first->ai_canonname ? first->ai_canonname : "";
+  return canonical.size() <= kMaxLength ? canonical : std::string();
+}
+
 std::set<std::string> GetLocalIPv4Addresses() {
   ifaddrs* first = nullptr;
   if (getifaddrs(&first) != 0) return {};

@@ -14,6 +14,10 @@ using SocketError = int32_t;
 /// The interface's number for an errno value other than 0.
 SocketError SocketErrorFromErrno(int code);
 
+/// This machine's fully qualified name, as the resolver knows it; empty when it does not tell, or the name is longer
+/// than 255 bytes.
+std::string GetComputerFqdn();
+
 /// The addresses of all adapters, whatever their kind or state, as dotted texts. Empty when the system does not tell.
 std::set<std::string> GetLocalIPv4Addresses();
 

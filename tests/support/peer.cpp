@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "support/kdc.h"
 #include "support/server.h"
 
 namespace hx::test {
@@ -194,7 +195,13 @@ void Peer::AnswerLoginDocument(const std::string& document) {
 }
 
 void Peer::AnswerToken(const std::string& token) {
-  if (const Account* account = Find(server_.options_.accounts, &Account::token, token)) return Accept(*account);
+  const ServerOptions& options = server_.options_;
+  if (const Account* account = Find(options.accounts, &Account::token, token)) return Accept(*account);
+  if (!options.keytab.empty()) {
+    const std::string principal = AcceptKerberosToken(options.keytab, token);
+    const Account* account = principal.empty() ? nullptr : Find(options.accounts, &Account::principal, principal);
+    if (account) return Accept(*account);
+  }
   Push({kLogin, 2, "", kStatusBadCredentials});
 }
 
