@@ -149,6 +149,7 @@ class GssSession final : public KerberosSession {
       major = gss_accept_sec_context(&minor, &context_, credentials_, &in, GSS_C_NO_CHANNEL_BINDINGS, nullptr, nullptr,
                                      &out, &flags, nullptr, nullptr);
     }
+    if (out.length > kMaxTokenSize) return StatusOf(GSS_S_FAILURE, 0);
     const auto* bytes = static_cast<const uint8_t*>(out.value);
     output.assign(bytes, bytes + out.length);
     attributes = 0;
