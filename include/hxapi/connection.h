@@ -94,16 +94,19 @@ HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 
 /**
  * Logs in. Call it once after each HXAPI_Open, before polling. A user of the form name@domain tries single sign-on
- * first. Blocks until the server's configuration and status have arrived or the login time-out has passed, unless the
- * handle is non-blocking. HXAPI_EVENT_LOGIN gives the outcome.
+ * first: a Kerberos ticket for the server, in the realm that the domain names in upper case, got with the password or,
+ * for an empty password, from the user's ticket cache. Where that fails the password serves. Getting the ticket may
+ * block while the Kerberos server is asked. Blocks until the server's configuration and status have arrived or the
+ * login time-out has passed, unless the handle is non-blocking. HXAPI_EVENT_LOGIN gives the outcome.
  * Returns 0, or -1 for a missing user or password (an empty password is allowed), a refusal, a lost connection, the
  * time-out (the connection then stays open), or a blocking call from the callback.
  */
 HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password);
 
 /**
- * As HXAPI_Login, with a session token. On a handle that was never given a user name the call returns as soon as the
- * token is queued: poll on, and watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
+ * As HXAPI_Login, with a session token. An empty token stands for single sign-on as the user whose tickets the process
+ * holds. On a handle that was never given a user name the call returns as soon as the token is queued: poll on, and
+ * watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
  */
 HXAPI_EXPORT int32_t HXAPI_LoginWithToken(HXAPI_Handle handle, const void* token, uint32_t length);
 

@@ -62,6 +62,14 @@ TEST_F(NegotiatedLogin, ANameWithADomainLogsInWithATicketThatTheServerChecks) {
   kdc_->LogOn(kAlice);
   ASSERT_EQ(loggedOn.LogIn(server, kAliceAtDomain, ""), 0);
   EXPECT_EQ(loggedOn.TakeEvents(HXAPI_EVENT_LOGIN).back().value, HXAPI_LOGIN_NEGOTIATED);
+
+  // An empty token stands for that ticket, whoever holds it.
+  Host anyone;
+  anyone.Open(server);
+  ASSERT_EQ(HXAPI_LoginWithToken(anyone, nullptr, 0), 0);
+  ASSERT_TRUE(anyone.PollUntilEvent(HXAPI_EVENT_STATUS));
+  EXPECT_EQ(anyone.TakeEvent(HXAPI_EVENT_LOGIN).value, HXAPI_LOGIN_NEGOTIATED);
+  EXPECT_EQ(anyone.peer().user(), kAliceAtDomain);
 }
 
 TEST_F(NegotiatedLogin, ThePrincipalThatTheServerAnnouncesIsUsedAsItStands) {
