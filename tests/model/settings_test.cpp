@@ -37,6 +37,14 @@ TEST(ServerSettings, ExportedBlobOpensWithOpenSslAndImportsBack) {
   session.ApplyConfig(kLinks);
   EXPECT_THAT(session.TakeEvents(HXAPI_EVENT_SERVER_SETTINGS), IsEmpty());
 
+  // The same document makes a blob of the same size that shares no block with the first.
+  ASSERT_EQ(HXAPI_ExportServerSettings(session), 0);
+  const std::string again = session.TakeEvent(HXAPI_EVENT_SERVER_SETTINGS).data;
+  ASSERT_EQ(again.size(), blob.size());
+  for (size_t block = 0; block < blob.size(); block += 16) EXPECT_NE(again.substr(block, 16), blob.substr(block, 16));
+  EXPECT_EQ(OpenBlob(again), ConfigDocument(kLinks));
+  session.TakeRequests();
+
   ASSERT_EQ(Import(session, blob), 0);
   EXPECT_THAT(session.TakeRequest(), IsRequest(kConfig, 3, "<hxDVR Delta='1' IsImport='1'>" + ModulesSection() + R"(
       <Events ID="{EventPI}">

@@ -179,7 +179,7 @@ std::optional<XmlDocument> DecodeDocument(ByteView blob) {
   const auto codec = SettingsBlobCodec::FromSettings();
   const auto text = codec ? codec->Decode(blob) : std::nullopt;
   if (!text) return std::nullopt;
-  XmlDocument document = XmlDocument::Parse(AsText(*text));
+  XmlDocument document = XmlDocument::ParseSecret(AsText(*text));
   return document.root() ? std::optional(std::move(document)) : std::nullopt;
 }
 

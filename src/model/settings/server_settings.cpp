@@ -83,7 +83,7 @@ bool ServerSettings::ImportServerSettings(ByteView bytes, bool isBlob) {
     text = codec->Decode(bytes);
   }
   if (!text) return false;
-  XmlDocument document = XmlDocument::Parse(AsText(*text));
+  XmlDocument document = XmlDocument::ParseSecret(AsText(*text));
   const XmlNode root = document.root();
   if (!root) return false;
 
