@@ -95,6 +95,8 @@ enum {
   HXAPI_EVENT_TIME_TRIGGER_CHANGED = 44,
   /** A time trigger is gone. value: its id. */
   HXAPI_EVENT_TIME_TRIGGER_REMOVED = 45,
+  /** The settings that HXAPI_ExportServerSettings asked for. data: the settings blob; none without the key. */
+  HXAPI_EVENT_SERVER_SETTINGS = 46,
   /** A search's temporary file takes no more frames. value: HXAPI_TEMPFILE_*. */
   HXAPI_EVENT_TEMPFILE_FAILED = 47,
   /** The server's storage settings have changed. */
@@ -131,6 +133,12 @@ enum {
   HXAPI_EVENT_TIMEZONES = 65,
   /** A configuration states the server's clock. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_SERVER_TIME = 66,
+  /** The server reports on one of its automatic connections. value: its status. data: HXAPI_EventRecord with the
+   * connection's id, the time, and in `extra` 1 while the connection is pending. */
+  HXAPI_EVENT_AUTO_CONNECTION = 68,
+  /** A listening handle accepted a connection, which `data` hands to the host. value: 0, or why accepting failed.
+   * data: HXAPI_AcceptedConnection. */
+  HXAPI_EVENT_ACCEPTED = 69,
   /** What a scan for IP cameras found. value: 0 while more reports follow. data: HXAPI_DetectedCameraList. */
   HXAPI_EVENT_DETECTED_CAMERAS = 70,
   /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */

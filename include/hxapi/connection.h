@@ -94,16 +94,19 @@ HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 
 /**
  * Logs in. Call it once after each HXAPI_Open, before polling. A user of the form name@domain tries single sign-on
- * first. Blocks until the server's configuration and status have arrived or the login time-out has passed, unless the
- * handle is non-blocking. HXAPI_EVENT_LOGIN gives the outcome.
+ * first: a Kerberos ticket for the server, in the realm that the domain names in upper case, got with the password or,
+ * for an empty password, from the user's ticket cache. Where that fails the password serves. Getting the ticket may
+ * block while the Kerberos server is asked. Blocks until the server's configuration and status have arrived or the
+ * login time-out has passed, unless the handle is non-blocking. HXAPI_EVENT_LOGIN gives the outcome.
  * Returns 0, or -1 for a missing user or password (an empty password is allowed), a refusal, a lost connection, the
  * time-out (the connection then stays open), or a blocking call from the callback.
  */
 HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password);
 
 /**
- * As HXAPI_Login, with a session token. On a handle that was never given a user name the call returns as soon as the
- * token is queued: poll on, and watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
+ * As HXAPI_Login, with a session token. An empty token stands for single sign-on as the user whose tickets the process
+ * holds. On a handle that was never given a user name the call returns as soon as the token is queued: poll on, and
+ * watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
  */
 HXAPI_EXPORT int32_t HXAPI_LoginWithToken(HXAPI_Handle handle, const void* token, uint32_t length);
 
@@ -135,7 +138,7 @@ HXAPI_EXPORT int32_t HXAPI_Send(HXAPI_Handle handle);
  */
 HXAPI_EXPORT int32_t HXAPI_IsWriting(HXAPI_Handle handle);
 
-/** Returns the socket's descriptor, which stays the handle's, or -1 when it is closed. */
+/** Returns the socket's descriptor, or the listening one's, which stays the handle's; -1 when it is closed. */
 HXAPI_EXPORT int32_t HXAPI_GetSocket(HXAPI_Handle handle);
 
 /**
@@ -144,6 +147,25 @@ HXAPI_EXPORT int32_t HXAPI_GetSocket(HXAPI_Handle handle);
  * the handle is open already or `socket` is not a descriptor above 0.
  */
 HXAPI_EXPORT int32_t HXAPI_SetSocket(HXAPI_Handle handle, int32_t socket);
+
+/**
+ * Turns a closed handle into one that waits for servers to connect in, on every address of the machine at `port`; 0
+ * lets the system choose one, which getsockname on HXAPI_GetSocket tells. Each HXAPI_Select, which returns 1 when it
+ * has tried to accept a connection, hands each new connection to the host in HXAPI_EVENT_ACCEPTED, as a handle that
+ * is connected and needs only HXAPI_Login; without a callback the connection is closed at once. The listening handle
+ * itself receives nothing. HXAPI_Close stops it, and it can then listen again or connect out.
+ * Returns 0, -1 when the handle is open or listening already, or an HXAPI_SOCKET_* error, after which it is closed.
+ */
+HXAPI_EXPORT int32_t HXAPI_Listen(HXAPI_Handle handle, uint16_t port);
+
+/** The data of HXAPI_EVENT_ACCEPTED. */
+typedef struct HXAPI_AcceptedConnection {
+  /** A handle of its own, which the host drives like any other and frees with HXAPI_Cleanup. NULL after a failure. */
+  HXAPI_Handle handle;
+  const char* address; /**< The server's dotted IPv4 address, until the callback returns; NULL when unknown. */
+  uint16_t port;       /**< The server's port. */
+  uint16_t reserved;
+} HXAPI_AcceptedConnection;
 
 /** Queues a keep-alive now. Returns 0, or 1 when it could not be queued. */
 HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);

@@ -47,6 +47,7 @@
 #include <hxapi/analytics.h>
 #include <hxapi/associations.h>
 #include <hxapi/audit.h>
+#include <hxapi/auto_connections.h>
 #include <hxapi/base.h>
 #include <hxapi/binary_data.h>
 #include <hxapi/callback.h>
@@ -58,8 +59,9 @@
 #include <hxapi/directory.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
-#include <hxapi/groups.h>
 #include <hxapi/export.h>
+#include <hxapi/failover.h>
+#include <hxapi/groups.h>
 #include <hxapi/indicators.h>
 #include <hxapi/monitoring.h>
 #include <hxapi/network.h>

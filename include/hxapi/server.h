@@ -114,4 +114,34 @@ HXAPI_EXPORT int32_t HXAPI_ServerUpdateRequest(HXAPI_Handle handle, const char* 
 /** The server's failover state: 0 before it has reported one, -1 when it has no failover. */
 HXAPI_EXPORT int32_t HXAPI_GetFailoverState(HXAPI_Handle handle);
 
+/*
+ * Settings backup. A settings blob holds a server's whole configuration, passwords included, compressed and encrypted
+ * under the key that HXAPI_SETTINGS_KEY sets; without that key no blob is made or read. Each function here needs
+ * configuration rights, and sends nothing when it fails.
+ */
+
+/**
+ * Asks the server for its configuration. The next one that arrives raises HXAPI_EVENT_SERVER_SETTINGS with its blob
+ * before it is applied. Returns 0 when queued, else -1.
+ */
+HXAPI_EXPORT int32_t HXAPI_ExportServerSettings(HXAPI_Handle handle);
+
+/** Results of HXAPI_GetServerSettings. */
+enum { HXAPI_SETTINGS_NO_DOCUMENT = -2, HXAPI_SETTINGS_NOT_ENCODED = -3 };
+
+/**
+ * The blob of the configuration that is being applied, for a callback that it raises, HXAPI_EVENT_CONFIG included.
+ * `*blob` lives until that event has returned; calls in between give the same blob. Returns 0; -1 without rights or
+ * for a NULL pointer; HXAPI_SETTINGS_NO_DOCUMENT outside such a callback; HXAPI_SETTINGS_NOT_ENCODED without the key.
+ */
+HXAPI_EXPORT int32_t HXAPI_GetServerSettings(HXAPI_Handle handle, const void** blob, uint32_t* size);
+
+/**
+ * Has the server take the configuration in a blob. It deletes the event links that this handle knows and makes those
+ * of the blob anew; of the blob's server sections only the network settings are sent. The configuration that follows
+ * reports no additions, as a handle's first one does. Returns 0 when queued, else -1, also for a blob that does not
+ * decode to a document.
+ */
+HXAPI_EXPORT int32_t HXAPI_ImportServerSettings(HXAPI_Handle handle, const void* blob, uint32_t size);
+
 #endif

@@ -109,3 +109,7 @@ int32_t HXAPI_SetSelfAuditing(HXAPI_Handle handle, int32_t on) {
     return h.login().selfAuditing();
   });
 }
+
+int32_t HXAPI_Listen(HXAPI_Handle handle, uint16_t port) {
+  return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.Listen(port); });
+}

@@ -77,3 +77,16 @@ int32_t HXAPI_ServerUpdateRequest(HXAPI_Handle handle, const char* location, con
 int32_t HXAPI_GetFailoverState(HXAPI_Handle handle) {
   return Call(handle, -1, [](Handle& h) { return h.data().update.failoverState(); });
 }
+
+int32_t HXAPI_ExportServerSettings(HXAPI_Handle handle) {
+  return Call(handle, -1, [](Handle& h) { return h.data().settings.ExportServerSettings(); });
+}
+
+int32_t HXAPI_GetServerSettings(HXAPI_Handle handle, const void** blob, uint32_t* size) {
+  return Call(handle, -1, [&](Handle& h) { return h.data().settings.GetServerSettings(blob, size); });
+}
+
+int32_t HXAPI_ImportServerSettings(HXAPI_Handle handle, const void* blob, uint32_t size) {
+  return Try(handle,
+             [&](Handle& h) { return blob && h.data().settings.ImportServerSettings(AsBytes(blob, size), true); });
+}

@@ -5,6 +5,7 @@
 
 #include "core/buffer.h"
 #include "core/bytes.h"
+#include "core/secret.h"
 
 struct libdeflate_decompressor;
 
@@ -18,6 +19,10 @@ size_t DeflateBound(size_t size);
 
 /// Writes `data` into `out` as one zlib stream and returns its size, or 0 when it does not fit.
 size_t Deflate(ByteView data, ByteSpan out);
+
+/// Inflates one zlib stream into memory that is wiped when it is freed. Bytes after the stream's end are ignored.
+/// Nothing when the stream is malformed or too large.
+std::optional<SecretBytes> InflateSecret(ByteView stream);
 
 /// Reads zlib streams, reusing its memory from one to the next.
 class Inflater {

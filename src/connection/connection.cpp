@@ -26,14 +26,20 @@ SocketError CConnection::Open(const char* host, uint16_t port) {
 }
 
 bool CConnection::SetSocket(int socket) {
-  if (IsOpen() || socket <= 0 || !socket_.Adopt(socket)) return false;
+  if (IsOpen() || isListening() || socket <= 0 || !socket_.Adopt(socket)) return false;
   external_ = true;
   heartbeat_.Restart();
   return true;
 }
 
+SocketError CConnection::Listen(uint16_t port) {
+  if (IsOpen() || isListening()) return HXAPI_FAILED;
+  return listener_.Listen(port);
+}
+
 bool CConnection::Close() {
-  const bool closed = socket_.Close();
+  const bool stoppedListening = listener_.Close();
+  const bool closed = socket_.Close() && stoppedListening;
   ++epoch_;
   address_.clear();
   external_ = false;
@@ -149,6 +155,13 @@ bool CConnection::HandleKeyExchange(const Packet& packet) {
 
 int32_t CConnection::Select(uint32_t timeoutMs) {
   if (receiving_) return -1;
+  if (isListening()) {
+    const Readiness ready = listener_.Wait(false, timeoutMs);
+    if (ready.failed) return -1;
+    if (!ready.readable) return 0;
+    AcceptConnection();
+    return 1;
+  }
   Tick();
   if (!IsOpen()) return -1;
 
@@ -159,6 +172,27 @@ int32_t CConnection::Select(uint32_t timeoutMs) {
   if (ready.writable && epoch_ == epoch) Flush();
   if (ready.urgent && epoch_ == epoch) Close();
   return IsOpen() ? ready.readable + ready.writable + ready.urgent : -1;
+}
+
+void CConnection::AcceptConnection() {
+  Socket accepted;
+  std::string address;
+  uint16_t port = 0;
+  SocketError error = listener_.Accept(accepted, address, port);
+  // A handle that no host hears of would never be freed: without a callback the connection is closed at once.
+  if (!events_.HasCallback()) return;
+  HXAPI_AcceptedConnection record{};
+  if (error == 0) {
+    record.handle = AdoptAccepted(accepted.descriptor());
+    if (record.handle) {
+      accepted.Release();
+      record.address = address.empty() ? nullptr : address.c_str();
+      record.port = port;
+    } else {
+      error = HXAPI_FAILED;
+    }
+  }
+  events_.NotifyRecord(HXAPI_EVENT_ACCEPTED, error, record);
 }
 
 size_t CConnection::PendingBytes() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxapi/base.h>
+
 #include <string>
 
 #include "connection/heartbeat.h"
@@ -25,7 +27,10 @@ class CConnection {
   SocketError Open(const char* host, uint16_t port);
   /// Adopts a connected socket. Fails when one is open already.
   bool SetSocket(int socket);
-  /// Returns false when the system could not close the socket.
+  /// Waits for servers to connect in: Select accepts each and hands it to the host as a handle of its own. Returns 0,
+  /// -1 when a socket is open already, or the error of the step that failed.
+  SocketError Listen(uint16_t port);
+  /// Closes the connection, or stops listening. Returns false when the system could not close the socket.
   bool Close();
 
   /// Queues a packet, sealed unless its payload is empty or it belongs to the key exchange. Returns false when the
@@ -42,7 +47,8 @@ class CConnection {
   /// Reads once and handles every whole packet. Returns false when the connection is closed, or a packet is being
   /// handled already.
   bool Receive();
-  /// Ticks, waits, then reads and writes. Returns the number of conditions served, or -1 where Receive fails.
+  /// Ticks, waits, then reads and writes. Returns the number of conditions served, or -1 where Receive fails. While
+  /// listening it waits to accept a connection instead, and returns 1 when it has tried.
   int32_t Select(uint32_t timeoutMs);
 
   /// Ticks, and returns the bytes that wait to be written.
@@ -53,7 +59,9 @@ class CConnection {
   bool passwordExchangeOffered() const { return passwordExchangeOffered_; }
 
   bool IsOpen() const { return socket_.isOpen(); }
-  int GetSocket() const { return socket_.descriptor(); }
+  bool isListening() const { return listener_.isOpen(); }
+  /// The connection's socket, or the one that listens.
+  int GetSocket() const { return isListening() ? listener_.descriptor() : socket_.descriptor(); }
   /// True for a socket that we did not connect ourselves.
   bool isExternal() const { return external_; }
   /// True while a packet is being handled, when nothing may wait for another.
@@ -82,13 +90,19 @@ class CConnection {
   /// Appends one packet to the send queue.
   virtual bool QueueMessage(PacketKind kind, bool sealed, ByteView payload);
 
+  /// Makes a handle of its own for a connection that this one accepted, and gives it `socket`. Returns null when it
+  /// cannot, and the socket is then still the caller's.
+  virtual HXAPI_Handle AdoptAccepted(int socket) = 0;
+
  private:
   void Tick();
+  void AcceptConnection();
   bool ReadAndHandle();
   bool Handle(const ReceiveBuffer::Entry& entry);
   bool HandleKeyExchange(const Packet& packet);
 
   Socket socket_;
+  Socket listener_;
   std::string address_;
   bool external_ = false;
   bool receiving_ = false;

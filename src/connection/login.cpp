@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "connection/security/security.h"
 #include "connection/services.h"
 #include "connection/wait.h"
+#include "platform/debug_log.h"
 
 namespace hx {
 namespace {
@@ -132,10 +134,33 @@ bool Login::OnServerHello(const Packet& packet) {
 }
 
 bool Login::SendStoredLogin(ByteView password) {
-  const SecretBytes token = std::exchange(token_, {});
+  SecretBytes token = std::exchange(token_, {});
+  if (token.empty() && method_ == Method::kNegotiated) token = NegotiateLogin(password);
   if (!token.empty()) return services_.requests.Send(packet::kLoginToken, token);
   method_ = Method::kPassword;
   return SendPassword(password);
+}
+
+SecretBytes Login::NegotiateLogin(ByteView password) const {
+  const std::string_view name = services_.identity.userName;
+  const size_t at = std::min(name.find('@'), name.size());
+  const std::string_view domain = name.substr(std::min(at + 1, name.size()));
+  const ServerHello& hello = services_.hello;
+  CSecurity security;
+  bool done = false;
+  if (!security.Open(hello.name, domain, name.substr(0, at), password, false, hello.servicePrincipalName) ||
+      !security.Negotiate({}, done)) {
+    std::string errors;
+    for (const std::string& error : security.errors()) errors += "\n  " + error;
+    DebugLog("single sign-on failed, so the password is tried:%s", errors.c_str());
+    return {};
+  }
+  // The server answers the token with the login's result, so a mechanism that wants more has to do without.
+  if (!done) {
+    DebugLog("single sign-on wants more than one token, so the password is tried");
+    return {};
+  }
+  return SecretBytes(security.token().begin(), security.token().end());
 }
 
 bool Login::SendPassword(ByteView password) {

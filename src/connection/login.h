@@ -51,6 +51,8 @@ class Login {
 
   void ForgetLastUser();
   bool SendStoredLogin(ByteView password);
+  /// The token of a single sign-on as the stored user, or nothing when there is none.
+  SecretBytes NegotiateLogin(ByteView password) const;
   bool SendPassword(ByteView password);
   bool RequestDocuments();
   bool Fail(int32_t outcome);

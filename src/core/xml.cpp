@@ -100,6 +100,19 @@ XmlNode XmlNode::SetContent(const char* text) const {
   return *this;
 }
 
+XmlNode XmlNode::Child(const char* name) const { return Editable(XmlElement::Child(name)); }
+
+XmlNode XmlNode::NextSibling(const char* name) const { return Editable(XmlElement::NextSibling(name)); }
+
+XmlNode XmlNode::Rename(const char* name) const {
+  if (*this) raw()->SetName(name);
+  return *this;
+}
+
+void XmlNode::RemoveChild(XmlElement child) const {
+  if (*this && child && child.raw()->Parent() == raw()) raw()->DeleteChild(Editable(child).raw());
+}
+
 XmlNode XmlAppendChild(XmlNode parent, const char* name) {
   return XmlNode(parent ? parent.raw()->InsertNewChildElement(name) : nullptr);
 }

@@ -127,6 +127,14 @@ class XmlNode : public XmlElement {
 
   XmlNode SetContent(const char* text) const;
 
+  // The elements of an editable node are editable too.
+  XmlNode Child(const char* name = nullptr) const;
+  XmlNode NextSibling(const char* name = nullptr) const;
+
+  XmlNode Rename(const char* name) const;
+  /// Deletes `child`, if it is one, with all that it holds. No view of them may be used afterwards.
+  void RemoveChild(XmlElement child) const;
+
   tinyxml2::XMLElement* raw() const { return const_cast<tinyxml2::XMLElement*>(XmlElement::raw()); }
 };
 

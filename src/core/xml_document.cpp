@@ -60,6 +60,12 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
   return parsed;
 }
 
+XmlDocument XmlDocument::ParseSecret(std::string_view text) {
+  XmlDocument parsed = Parse(text);
+  parsed.wipe_ = true;
+  return parsed;
+}
+
 XmlElement XmlDocument::root() const { return XmlElement(document_->RootElement()); }
 
 XmlNode XmlDocument::root() { return XmlNode(document_->RootElement()); }

@@ -19,6 +19,8 @@ class XmlDocument {
   /// Reads text from anywhere, up to its end or its first zero byte. The result has no root when the text is
   /// malformed, or would take unreasonable time or memory to parse.
   static XmlDocument Parse(std::string_view text);
+  /// As Parse, for a text that holds passwords: the attributes are wiped when the document goes away.
+  static XmlDocument ParseSecret(std::string_view text);
 
   /// Starts a document: the declaration and an empty root. What is built may hold passwords, so its attributes are
   /// wiped when it goes away. `declaration` is what stands between "<?" and "?>"; null declares version 1.0 in UTF-8.

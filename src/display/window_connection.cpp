@@ -21,6 +21,13 @@ CWindowConnection::Hold::~Hold() {
 
 HXAPI_Handle CWindowConnection::Create() { return reinterpret_cast<HXAPI_Handle>(new CWindowConnection); }
 
+HXAPI_Handle CWindowConnection::AdoptAccepted(int socket) {
+  const HXAPI_Handle handle = Create();
+  if (From(handle).SetSocket(socket)) return handle;
+  delete &From(handle);
+  return nullptr;
+}
+
 void CWindowConnection::Release() {
   if (released_) return;
   released_ = true;

@@ -55,6 +55,7 @@ class CWindowConnection final : public CMediaConnection, private ui::WindowListe
   ~CWindowConnection() override;
 
   bool QueueMessage(PacketKind kind, bool sealed, ByteView payload) override;
+  HXAPI_Handle AdoptAccepted(int socket) override;
   bool OnMediaPacket(bool isLive, ByteView header, ByteView data) override;
   void OnClosed() override;
 

@@ -37,6 +37,15 @@ bool ContainerKey(std::span<uint8_t, 32> key) {
   return ReadHex("HXAPI_CONTAINER_KEY", "fcafb721ede84b2ab6799a6d735a54159ec7e6b01c1fecdecb83f12476c40c85", key);
 }
 
+bool SettingsKey(std::span<uint8_t, 16> key) {
+  constexpr const char* kName = "HXAPI_SETTINGS_KEY";
+  if (!secure_getenv(kName)) {
+    DebugLog("%s is not set, so settings blobs can be neither made nor read", kName);
+    return false;
+  }
+  return ReadHex(kName, "", key);
+}
+
 // The default points have x = SHA-224("hxAPI SPAKE2 M 0"), or "N 0", and the even y: nobody knows their logarithms.
 bool Spake2M(std::span<uint8_t, 56> point) {
   return ReadHex("HXAPI_SPAKE2_M",

@@ -17,6 +17,9 @@ std::string_view TempFolder();
 /// The key of the recording container's digest.
 [[nodiscard]] bool ContainerKey(std::span<uint8_t, 32> key);
 
+/// The key of settings blobs. It has no default, since blobs hold passwords.
+[[nodiscard]] bool SettingsKey(std::span<uint8_t, 16> key);
+
 /// The encoded curve points that mask the client's (M) and the server's (N) value in the password exchange.
 [[nodiscard]] bool Spake2M(std::span<uint8_t, 56> point);
 [[nodiscard]] bool Spake2N(std::span<uint8_t, 56> point);

@@ -5,6 +5,7 @@
 #include <hxapi/connection.h>
 #include <ifaddrs.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -79,6 +80,18 @@ std::string DottedText(const sockaddr_in& address) {
 
 SocketError SocketErrorFromErrno(int code) { return Translate(code); }
 
+std::string GetComputerFqdn() {
+  constexpr size_t kMaxLength = 255;
+  std::array<char, kMaxLength + 1> name{};
+  if (gethostname(name.data(), name.size() - 1) != 0) return {};
+  const addrinfo hints{.ai_flags = AI_CANONNAME};
+  addrinfo* first = nullptr;
+  if (getaddrinfo(name.data(), nullptr, &hints, &first) != 0) return {};
+  const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> results(first, freeaddrinfo);
+  const std::string canonical = first->ai_canonname ? first->ai_canonname : "";
+  return canonical.size() <= kMaxLength ? canonical : std::string();
+}
+
 std::set<std::string> GetLocalIPv4Addresses() {
   ifaddrs* first = nullptr;
   if (getifaddrs(&first) != 0) return {};
@@ -131,6 +144,39 @@ bool Socket::Adopt(int descriptor) {
   Close();
   descriptor_ = descriptor;
   return true;
+}
+
+int Socket::Release() { return std::exchange(descriptor_, -1); }
+
+SocketError Socket::Listen(uint16_t port) {
+  Close();
+  descriptor_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (descriptor_ < 0) return Translate(errno);
+  // Lets a handle listen again at once after closing; two listeners on one port still fail.
+  const int on = 1;
+  setsockopt(descriptor_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_ANY)}};
+  if (bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(descriptor_, SOMAXCONN) != 0) {
+    const SocketError error = Translate(errno);
+    Close();
+    return error;
+  }
+  return 0;
+}
+
+SocketError Socket::Accept(Socket& accepted, std::string& address, uint16_t& port) const {
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  const int descriptor = accept4(descriptor_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (descriptor < 0) return Translate(errno);
+  accepted.Close();
+  accepted.descriptor_ = descriptor;
+  if (size == sizeof peer && peer.sin_family == AF_INET) {
+    address = DottedText(peer);
+    port = ntohs(peer.sin_port);
+  }
+  return 0;
 }
 
 bool Socket::Close() {

@@ -14,6 +14,10 @@ using SocketError = int32_t;
 /// The interface's number for an errno value other than 0.
 SocketError SocketErrorFromErrno(int code);
 
+/// This machine's fully qualified name, as the resolver knows it; empty when it does not tell, or the name is longer
+/// than 255 bytes.
+std::string GetComputerFqdn();
+
 /// The addresses of all adapters, whatever their kind or state, as dotted texts. Empty when the system does not tell.
 std::set<std::string> GetLocalIPv4Addresses();
 
@@ -43,6 +47,14 @@ class Socket {
 
   /// Takes over a connected descriptor. After a failure it is still the caller's.
   bool Adopt(int descriptor);
+  /// Gives the descriptor up to the caller, leaving this object closed.
+  int Release();
+
+  /// Listens on every local IPv4 address at `port` (0 lets the system choose), with the longest queue that the system
+  /// allows. After a failure the socket is closed.
+  SocketError Listen(uint16_t port);
+  /// Takes one waiting connection. `address` and `port` receive the peer's when the system tells them.
+  SocketError Accept(Socket& accepted, std::string& address, uint16_t& port) const;
 
   /// Returns false when the system reported an error; the socket is gone all the same.
   bool Close();

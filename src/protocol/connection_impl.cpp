@@ -42,11 +42,15 @@ bool CConnectionImpl::DispatchDocument(const Packet& packet) {
   const bool isConfig = packet.kind.type == PacketType::kConfig;
   const uint64_t epochBefore = epoch();
   int32_t value = static_cast<uint16_t>(packet.status);
+  // A configuration is the host's to copy while it is being applied and reported.
+  std::optional<ServerSettings::DocumentScope> configuration;
   if (packet.kind == packet::kConfigReply) {
     value += HXAPI_CONFIG_NO_DOCUMENT;
-  } else if (!ParseStatusDocument(data_, isConfig ? DocumentKind::kConfig : DocumentKind::kStatus,
-                                  AsText(packet.payload))) {
-    return false;
+  } else {
+    if (isConfig && !packet.payload.empty()) configuration.emplace(data_.settings, packet.payload);
+    if (!ParseStatusDocument(data_, isConfig ? DocumentKind::kConfig : DocumentKind::kStatus, AsText(packet.payload))) {
+      return false;
+    }
   }
   // The event can complete a login, so it must not speak for a connection that the callback has closed meanwhile.
   if (epoch() == epochBefore) login_.OnConnectionEvent(isConfig ? HXAPI_EVENT_CONFIG : HXAPI_EVENT_STATUS, value);

@@ -28,6 +28,7 @@
 #include "model/devices/poe_switches.h"
 #include "model/devices/template_getters.h"
 #include "model/memory_throttling.h"
+#include "model/network/auto_connections.h"
 #include "model/network/network.h"
 #include "model/ownership/ownerships.h"
 #include "model/profiles/export_profiles.h"
@@ -40,6 +41,7 @@
 #include "model/server/server_log.h"
 #include "model/server/server_time.h"
 #include "model/server/software_update.h"
+#include "model/settings/server_settings.h"
 #include "model/sources/sources.h"
 #include "model/storage/archives.h"
 #include "model/storage/storage.h"
@@ -107,6 +109,21 @@ struct CData {
   SourceGroups sourceGroups{services.modules, services.events};
   EventsParser eventsParser{supportedEvents, eventLinks, monitoringProfiles, sourceGroups};
   Associations associations{cameras, services.modules, services.rights, services.requests};
+
+  // Settings backup, failover and automatic connections
+  ServerSettings settings{services.modules,
+                          services.rights,
+                          ownerships,
+                          services.requests,
+                          services.events,
+                          services.clientId,
+                          services.documents,
+                          [this] {
+                            std::vector<EventLink> links;
+                            for (const auto& [id, entry] : eventLinks.links()) links.push_back(entry.link);
+                            return links;
+                          }};
+  AutoConnections autoConnections{sources, services.requests, services.events, services.connection};
 
   // Serial ports, point of sale, cases and the operator of panels
   SerialProfiles serialProfiles{services.modules, services.events};

@@ -26,6 +26,9 @@ void ApplyUsers(CData& data, XmlElement section) {
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
 
+  // The document as it came, before anything changes
+  data.settings.OnConfigDocument();
+
   // The server itself
   const XmlElement server = root.Child("Servers").Child("Server");
   data.server.ParseServer(server);
@@ -51,6 +54,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
   data.softTriggers.ParseSoftTriggers(kKind, root.Child("SoftTriggers"));
   data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
+  data.autoConnections.ParseAutoConnections(kKind, root.Child("AutoConnections"));
 
   // Storage and sensors
   data.storage.ParseStorage(kKind, root);
@@ -99,6 +103,7 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
   data.softTriggers.ParseSoftTriggers(kKind, root.Child("SoftTriggers"));
   data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
+  data.autoConnections.ParseAutoConnections(kKind, root.Child("AutoConnections"));
 
   // Storage and sensors
   data.storage.ParseStorage(kKind, root);

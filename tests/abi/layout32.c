@@ -39,6 +39,12 @@ AT(HXAPI_AuditRecord, start, 24);
 AT(HXAPI_AuditRecord, end, 32);
 AT(HXAPI_AuditRecord, text1, 40);
 AT(HXAPI_AuditRecord, text2, 44);
+/* auto_connections.h */
+SIZE(HXAPI_AutoConnectionInfo, 24);
+AT(HXAPI_AutoConnectionInfo, address, 8);
+AT(HXAPI_AutoConnectionInfo, addressSize, 12);
+AT(HXAPI_AutoConnectionInfo, port, 16);
+AT(HXAPI_AutoConnectionInfo, enabled, 20);
 
 /* cases.h */
 SIZE(HXAPI_CaseNotice, 12);
@@ -105,6 +111,9 @@ AT(HXAPI_CameraOSDInfo, fontWeight, 40);
 /* connection.h */
 SIZE(HXAPI_LoginResult, 8);
 AT(HXAPI_LoginResult, negotiated, 4);
+SIZE(HXAPI_AcceptedConnection, 12);
+AT(HXAPI_AcceptedConnection, address, 4);
+AT(HXAPI_AcceptedConnection, port, 8);
 SIZE(HXAPI_Module, 20);
 AT(HXAPI_Module, version, 8);
 AT(HXAPI_Module, opened, 12);

@@ -11,8 +11,8 @@
 #include <list>
 #include <thread>
 
-#include "discovery/private_network.h"
 #include "support/environment.h"
+#include "support/private_network.h"
 
 // There when a sanitizer has replaced malloc.
 extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/environment.h"
+#include "support/kdc.h"
 #include "support/server.h"
 
 namespace hx::test {
@@ -220,7 +221,13 @@ void Peer::AnswerLoginDocument(const std::string& document) {
 }
 
 void Peer::AnswerToken(const std::string& token) {
-  if (const Account* account = Find(server_.options_.accounts, &Account::token, token)) return Accept(*account);
+  const ServerOptions& options = server_.options_;
+  if (const Account* account = Find(options.accounts, &Account::token, token)) return Accept(*account);
+  if (!options.keytab.empty()) {
+    const std::string principal = AcceptKerberosToken(options.keytab, token);
+    const Account* account = principal.empty() ? nullptr : Find(options.accounts, &Account::principal, principal);
+    if (account) return Accept(*account);
+  }
   Push({kLogin, 2, "", kStatusBadCredentials});
 }
 

@@ -8,9 +8,9 @@
 
 namespace hx::test {
 
-/// The caller waits for the child.
-pid_t StartProgram(std::vector<std::string> command);
+/// The caller waits for the child. A named `output` file takes what the program writes, to standard output and error.
+pid_t StartProgram(std::vector<std::string> command, const std::string& output = {});
 /// Waits for the program, which must exit with 0.
-void RunProgram(const std::vector<std::string>& command);
+void RunProgram(const std::vector<std::string>& command, const std::string& output = {});
 
 }  // namespace hx::test

@@ -22,6 +22,8 @@ struct Account {
   std::string token = std::string(kToken);
   /// When not empty, the login result names a directory user with this id.
   std::string directoryId = {};
+  /// When not empty, a Kerberos token that names this principal logs the account in.
+  std::string principal = {};
 };
 
 /// What a Server says and does by itself. Name the fields that differ: `Server server({.passwordExchange = false})`.
@@ -37,6 +39,8 @@ struct ServerOptions {
   std::string helloAttributes = R"(Model="Loopback" Description="Loopback server")";
   std::string pointM = kDefaultPointM;
   std::string pointN = kDefaultPointN;
+  /// When not empty, the key table with which the server checks Kerberos tokens.
+  std::string keytab = {};
 
   /// False leaves a new connection in silence until Peer::OfferKey.
   bool offerKey = true;

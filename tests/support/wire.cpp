@@ -45,6 +45,8 @@ std::string Cbc(std::string bytes, const SessionKey& key, bool encrypt) {
   return bytes;
 }
 
+}  // namespace
+
 std::string InflatePadded(std::string_view padded) {
   z_stream stream{};
   Require(inflateInit(&stream) == Z_OK, "zlib did not start");
@@ -65,6 +67,8 @@ std::string InflatePadded(std::string_view padded) {
   Require(padding.size() < kBlockSize && AllZero(padding), "the padding is not 0 to 15 zero bytes");
   return out;
 }
+
+namespace {
 
 /// How much of the payload travels unsealed. A frame that is shorter than it claims does so as a whole.
 size_t ClearSize(const Packet& packet) {

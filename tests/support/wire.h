@@ -85,6 +85,9 @@ Packet DecodeRequest(std::string_view bytes, const SessionKey& key);
 /// The zlib format.
 std::string Compress(std::string_view data);
 
+/// The zlib stream at the start of `padded`, which must end with 0 to 15 zero bytes after it.
+std::string InflatePadded(std::string_view padded);
+
 /// A random block, `data` and zero padding, under AES-128-CBC.
 std::string Encrypt(std::string_view data, const SessionKey& key);
 

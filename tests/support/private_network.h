@@ -13,7 +13,10 @@ namespace hx::test {
 class Machine {
  public:
   /// Takes the process off the real network, with a user namespace if it lacks the privilege. Returns why it could not.
+  /// Call it before the process has a second thread.
   static std::optional<std::string> LeaveRealNetwork();
+  /// As LeaveRealNetwork, and then the process has a loopback interface and nothing else.
+  static std::optional<std::string> KeepOnlyLoopback();
 
   /// Makes a machine and enters it. Like the other members it throws std::runtime_error when it fails.
   Machine();

@@ -1,8 +1,10 @@
-#include "discovery/private_network.h"
+#include "support/private_network.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <system_error>
 
 #include "support/environment.h"
+#include "support/link.h"
 
 namespace hx::test {
 namespace {
@@ -45,6 +48,17 @@ std::optional<std::string> Machine::LeaveRealNetwork() try {
   return std::nullopt;
 } catch (const std::runtime_error& failure) {
   return failure.what();
+}
+
+std::optional<std::string> Machine::KeepOnlyLoopback() {
+  if (auto why = LeaveRealNetwork()) return why;
+  const OwnedFd socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  ifreq request{};
+  std::strcpy(request.ifr_name, "lo");
+  if (socket.get() < 0 || ioctl(socket.get(), SIOCGIFFLAGS, &request) != 0) return std::strerror(errno);
+  request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+  if (ioctl(socket.get(), SIOCSIFFLAGS, &request) != 0) return std::strerror(errno);
+  return std::nullopt;
 }
 
 Machine::Machine() {
