@@ -1,5 +1,7 @@
 // Hand-made frames, for what ffmpeg never writes.
 
+#include <algorithm>
+
 #include "decode/decore/harness.h"
 
 namespace hx::test {
@@ -176,7 +178,9 @@ class JpegSyntax : public testing::Test {
   Bytes WithSegment(const Bytes& segment) const {
     return Join({ByteView(image_).first(2), segment, ByteView(image_).subspan(2)});
   }
-  size_t Find(const Bytes& wanted) const { return std::ranges::search(image_, wanted).begin() - image_.begin(); }
+  size_t Find(const Bytes& wanted) const {
+    return std::search(image_.begin(), image_.end(), wanted.begin(), wanted.end()) - image_.begin();
+  }
 
   const Bytes image_ = MakeSupportedStream({kMjpeg, 64, 48, 1}, {"-q:v", "2"}).frames.at(0).data;
   TestDecoder decoder_{Mode::kMotionJpeg, 64, 48};
