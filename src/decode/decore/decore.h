@@ -9,7 +9,7 @@
 #include "core/secret.h"
 
 // Our own video decoder, which exists to check the integrity watermark of a stream. It decodes MPEG-4 part 2 and Motion
-// JPEG, and reads MPEG-2 for its watermark alone.
+// JPEG, and reads MPEG-2 (but not MPEG-1) for its watermark alone.
 //
 // A decoder keeps everything in blocks that its caller supplies (`DecoreInstance` does that). Decoders share nothing,
 // so each may run on a thread of its own. No data, however damaged, makes one read or write outside its buffers.

@@ -50,16 +50,20 @@ Mpeg2Coding ReadPictureCodingExtension(BitReader& bits) {
   return coding;
 }
 
-/// Reads the extensions and user data after a header. An extension that is not understood is a decode error.
-void ReadMpeg2Extensions(BitReader& bits, Mpeg2Coding& coding) {
-  for (;;) {
+/// Reads the extensions and user data after a header. An extension that is not understood is a decode error. Whether
+/// a picture coding extension was among them.
+bool ReadMpeg2Extensions(BitReader& bits, Mpeg2Coding& coding) {
+  for (bool coded = false;;) {
     NextStartCodePrefix(bits);
     if (bits.Accept(kUserData, 32)) continue;
-    if (!bits.Accept(kExtension, 32)) return;
+    if (!bits.Accept(kExtension, 32)) return coded;
     switch (bits.GetBits(4)) {
       case kSequenceExtension: bits.FlushBits(kSequenceExtensionBits); break;
-      case kPictureCodingExtension: coding = ReadPictureCodingExtension(bits); break;
-      default: return bits.Fail();
+      case kPictureCodingExtension:
+        coding = ReadPictureCodingExtension(bits);
+        coded = true;
+        break;
+      default: bits.Fail(); return coded;
     }
   }
 }
@@ -155,7 +159,11 @@ bool VerifyMpeg2Picture(DecoreState& state, ByteView data) {
   const auto atHeader = [&] { return bits.ShowBits(32) == kSequenceHeader || bits.ShowBits(32) == kPictureStart; };
   if (!bits.Seek(atHeader, kHeaderSearchPositions) || !ReadSequenceHeaders(bits, state.mpeg2)) return false;
   const Mpeg2PictureType type = ReadPictureHeader(bits);
-  ReadMpeg2Extensions(bits, state.mpeg2);
+  // MPEG-1 has no picture coding extension, and its macroblocks follow other rules.
+  if (!ReadMpeg2Extensions(bits, state.mpeg2)) {
+    bits.Fail();
+    return false;
+  }
 
   if (type != Mpeg2PictureType::kBidirectional) {
     state.cursor.Rewind();

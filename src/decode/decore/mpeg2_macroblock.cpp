@@ -52,6 +52,8 @@ void Mpeg2MacroblockReader::VerifyMpeg2Macroblock() {
 
   int motionType = kNoMotion;
   if (hasMotion) motionType = coding_.framePredFrameDct ? kFrameMotion : bits_.GetBits(2);
+  // A frame picture's concealment vector is a frame vector, without a field select.
+  if (conceals && coding_.framePicture) motionType = kFrameMotion;
   if (coding_.framePicture && !coding_.framePredFrameDct && (intra || hasPattern)) bits_.FlushBits(1);  // dct_type
   if ((type & mpeg2::kQuant) != 0) bits_.FlushBits(5);
   if (hasMotion || conceals) SkipVectors(motionType);

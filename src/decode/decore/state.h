@@ -39,7 +39,7 @@ struct JpegSettings {
   int restartInterval = 0;  ///< In macroblocks; 0 for none.
 };
 
-/// The last picture coding extension of MPEG-2, as far as it changes the syntax.
+/// The picture coding extension of the MPEG-2 picture in hand, as far as it changes the syntax.
 struct Mpeg2Coding {
   std::array<int, 2> forwardFcodes{};  ///< Horizontal, vertical.
   int intraDcPrecision = 0;

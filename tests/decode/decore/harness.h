@@ -151,10 +151,11 @@ inline void PutEscaped(BitWriter& out, bool last, int run, int level) {
 }
 
 /// An MPEG-2 picture's headers, for frame prediction and frame DCT.
-inline BitWriter Mpeg2Picture(bool predicted, int fcode = 1) {
+inline BitWriter Mpeg2Picture(bool predicted, int fcode = 1, bool concealmentVectors = false) {
   BitWriter out;
   out.Put(0x100, 32).Put(0, 10).Put(predicted ? 2 : 1, 3).Put(0xFFFF, 16).Put(predicted ? "0111 0" : "0").Fill(0);
-  return out.Put(0x1B5, 32).Put("1000").Put(fcode, 4).Put(fcode, 4).Put("1111 1111 00 11 0 1 0 0 0 0 0 1 1 0");
+  out.Put(0x1B5, 32).Put("1000").Put(fcode, 4).Put(fcode, 4).Put("1111 1111 00 11 0 1");
+  return out.Put(concealmentVectors, 1).Put("0 0 0 0 1 1 0");
 }
 
 inline BitWriter& PutMpeg2Slice(BitWriter& out, int row) { return out.Fill(0).Put(0x101 + row, 32).Put("00100 0"); }

@@ -239,6 +239,22 @@ TEST(Mpeg2Syntax, ReportsWhatItCannotRead) {
   EXPECT_EQ(decoder.Decode(moving(1)), Result::kFailure);
 }
 
+TEST(Mpeg2Syntax, ReadsTheConcealmentVectorOfAFramePictureWithoutAFieldSelect) {
+  BitWriter out = Mpeg2Picture(false, 1, true);
+  // An intra macroblock: its vector and marker, a luma DC of +3, and no levels.
+  PutMpeg2Slice(out, 0).Put("1 1  1 1 1  01 11 10  100 10  100 10  100 10  00 10  00 10");
+  TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().bits.capture.levels[0][0], 128 + 3);
+}
+
+TEST(Mpeg2Syntax, RefusesMpeg1) {
+  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  EXPECT_EQ(decoder.Decode(MakeSupportedStream({kMpeg1, 64, 48, 1}).frames.at(0).data), Result::kFailure);
+  EXPECT_TRUE(decoder.frame.decodeError);
+  EXPECT_TRUE(decoder.DecodesCleanly(MakeSupportedStream({kMpeg2, 64, 48, 1}).frames.at(0).data));
+}
+
 TEST(Mpeg2Syntax, RepeatedSlicesCostNoMoreThanOnePicture) {
   BitWriter out = Mpeg2Picture(true);
   for (int i = 0; i < 100; ++i) PutMpeg2Slice(out, 0).Put("1 001 1 1   010 001 1 1");
