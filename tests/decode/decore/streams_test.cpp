@@ -173,6 +173,19 @@ struct Sample {
   VideoStream stream;
 };
 
+/// Leaves the quantisation tables to the first frame, so that the others decode with the ones that it loaded.
+VideoStream WithTablesInTheFirstFrameOnly(VideoStream stream) {
+  static constexpr uint8_t kTablesMarker[] = {0xFF, 0xDB};
+  for (size_t i = 1; i < stream.frames.size(); ++i) {
+    Bytes& data = stream.frames[i].data;
+    for (auto at = data.begin();
+         (at = std::search(at, data.end(), std::begin(kTablesMarker), std::end(kTablesMarker))) < data.end() - 4;) {
+      data.erase(at, at + 2 + LoadBe<uint16_t>(&at[2]));
+    }
+  }
+  return stream;
+}
+
 std::vector<Sample> SmallSamples() {
   const auto make = [](Codec codec, int bFrames, const Arguments& arguments) {
     return MakeSupportedStream({codec, 96, 64, 6, 6, bFrames, kBusy}, arguments);
@@ -181,7 +194,8 @@ std::vector<Sample> SmallSamples() {
           {Mode::kMpeg4, make(kMpeg4, 2,
                               {"-flags", "+bitexact+ildct+ilme", "-mpeg_quant", "1", "-intra_matrix", kRamp,
                                "-inter_matrix", kRamp})},
-          {Mode::kMotionJpeg, make(kMjpeg, 0, {"-slices", "2"})},
+          {Mode::kMotionJpeg, WithTablesInTheFirstFrameOnly(make(kMjpeg, 0, {"-slices", "2"}))},
+          {Mode::kMotionJpeg, WithTablesInTheFirstFrameOnly(make(kMjpeg, 0, {"-q:v", "24"}))},
           {Mode::kMpeg2Verify, make(kMpeg2, 1, {"-flags", "+bitexact+ildct+ilme"})}};
 }
 
@@ -211,24 +225,58 @@ TEST(DamagedStreams, LeaveTheDecoderAbleToDecodeTheNextKeyFrame) {
   }
 }
 
-TEST(TwoDecoders, DoNotDisturbEachOtherOnTwoThreads) {
-  const auto run = [](const Sample& sample) {
-    std::vector<std::pair<Bytes, Status>> outcomes;
-    TestDecoder decoder(sample.mode, 96, 64);
-    decoder.Verify({.enable = 1, .mode = 2});
-    for (int round = 0; round < 30; ++round) {
-      for (const VideoFrame& frame : sample.stream.frames) {
-        EXPECT_TRUE(decoder.DecodesCleanly(frame.data));
-        outcomes.emplace_back(decoder.picture, decoder.status());
-      }
-    }
-    return outcomes;
-  };
+using Outcomes = std::vector<std::pair<Bytes, Status>>;
+
+/// Decodes a sample's frames round after round, with a watermark check that finds no marks but keeps count.
+class SampleDecoder {
+ public:
+  static constexpr int kRounds = 30;
+
+  explicit SampleDecoder(const Sample& sample) : sample_(sample), decoder_(sample.mode, 96, 64) {
+    decoder_.Verify({.enable = 1, .mode = 2});
+  }
+
+  void DecodeNext() {
+    const std::vector<VideoFrame>& frames = sample_.stream.frames;
+    EXPECT_TRUE(decoder_.DecodesCleanly(frames[outcomes.size() % frames.size()].data));
+    outcomes.emplace_back(decoder_.picture, decoder_.status());
+  }
+
+  static Outcomes DecodeAlone(const Sample& sample) {
+    SampleDecoder decoder(sample);
+    for (size_t i = 0; i < kRounds * sample.stream.frames.size(); ++i) decoder.DecodeNext();
+    return decoder.outcomes;
+  }
+
+  Outcomes outcomes;
+
+ private:
+  const Sample& sample_;
+  TestDecoder decoder_;
+};
+
+TEST(Decoders, KeepTheirStateApartWhenTheyTakeTurns) {
   const std::vector<Sample> samples = SmallSamples();
-  std::vector<decltype(std::async(run, samples[0]))> together;
-  for (const Sample& sample : samples) together.push_back(std::async(std::launch::async, run, sample));
+  std::vector<std::unique_ptr<SampleDecoder>> decoders;
+  for (const Sample& sample : samples) decoders.push_back(std::make_unique<SampleDecoder>(sample));
+  for (size_t i = 0; i < SampleDecoder::kRounds * samples[0].stream.frames.size(); ++i) {
+    for (const auto& decoder : decoders) decoder->DecodeNext();
+  }
+  for (size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_TRUE(decoders[i]->outcomes == SampleDecoder::DecodeAlone(samples[i])) << i;
+  }
+}
+
+TEST(Decoders, DoNotDisturbEachOtherOnThreadsOfTheirOwn) {
+  const std::vector<Sample> samples = SmallSamples();
+  std::vector<std::future<Outcomes>> together;
+  for (const Sample& sample : samples) {
+    together.push_back(std::async(std::launch::async, SampleDecoder::DecodeAlone, std::cref(sample)));
+  }
   for (auto& outcomes : together) outcomes.wait();
-  for (size_t i = 0; i < samples.size(); ++i) EXPECT_TRUE(together[i].get() == run(samples[i])) << i;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_TRUE(together[i].get() == SampleDecoder::DecodeAlone(samples[i])) << i;
+  }
 }
 
 }  // namespace

@@ -62,6 +62,17 @@ TEST_P(WatermarkOf, AChangeShowsTwoGroupsLater) {
 INSTANTIATE_TEST_SUITE_P(Decore, WatermarkOf, testing::Values(Mode::kMpeg4, Mode::kMotionJpeg, Mode::kMpeg2Verify),
                          [](const auto& mode) { return "Mode" + std::to_string(static_cast<int>(mode.param)); });
 
+TEST(Watermark, ChainsThatTakeTurnsStayApart) {
+  decore::WatermarkOptions other = KeyedOptions(3, 3);
+  other.key[0] ^= 0x80;
+  Chain first(Mode::kMpeg4);
+  Chain second(Mode::kMpeg4, 7, other);
+  Chain third(Mode::kMotionJpeg, 9, KeyedOptions(3, 0));
+  for (int i = 0; i < 3; ++i) {
+    for (Chain* chain : {&first, &second, &third}) EXPECT_EQ(chain->SendMarked(), Result::kWatermarkIntact) << i;
+  }
+}
+
 TEST(Watermark, DropsWhatAnOverlongGroupCannotHold) {
   for (const int columns : {1, 6, 11}) {
     Chain chain(Mode::kMpeg4, columns);
