@@ -48,7 +48,7 @@ bool MacroblockDecoder::ReadHeader(Header& header) {
   if (!mcbpc) return false;
   header.type = static_cast<Type>(*mcbpc >> 2);
   header.acPrediction = header.intra() && bits_.GetBit();
-  header.pattern = ReadCbpy(header.intra()) << 2 | (*mcbpc & 3);
+  header.pattern = ReadCbpy(header.intra(), *mcbpc & 3);
   if (header.type == Type::kInterQ || header.type == Type::kIntraQ) ChangeQuantiser(kDquant[bits_.GetBits(2)]);
   if (state_.vol.interlaced) {
     header.fieldDct = (header.intra() || header.pattern != 0) && bits_.GetBit();
@@ -70,8 +70,11 @@ std::optional<int> MacroblockDecoder::ReadMcbpc() {
   return value == kInvalidCode ? std::nullopt : std::optional(value);
 }
 
-int MacroblockDecoder::ReadCbpy(bool intra) {
-  return intra ? ReadCode<kCbpyCodes>(bits_, kAllLumaBlocks) : kAllLumaBlocks - ReadCode<kCbpyCodes>(bits_, 0);
+int MacroblockDecoder::ReadCbpy(bool intra, int chromaPattern) {
+  const int luma = ReadCode<kCbpyCodes>(bits_, kInvalidCode);
+  // The picture ends with this macroblock, which is finished with every block coded.
+  if (luma == kInvalidCode) return kAllBlocks;
+  return (intra ? luma : kAllLumaBlocks - luma) << 2 | chromaPattern;
 }
 
 void MacroblockDecoder::ReadVectors(Motion& motion) {

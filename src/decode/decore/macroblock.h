@@ -44,7 +44,8 @@ class MacroblockDecoder {
 
   bool ReadHeader(Header& header);
   std::optional<int> ReadMcbpc();
-  int ReadCbpy(bool intra);
+  /// The whole coded block pattern.
+  int ReadCbpy(bool intra, int chromaPattern);
   void ReadVectors(Motion& motion);
 
   void ReadBHeader(Header& header);
