@@ -14,6 +14,8 @@ constexpr int kLayerIdBits = 4;
 
 constexpr int kExtendedAspectRatio = 15;
 constexpr int kRectangularShape = 0;
+constexpr int kChroma420 = 1;
+constexpr int kBitsPerSample = 8;
 constexpr int kVbvParameterBits = 79;
 
 // clang-format off
@@ -60,11 +62,13 @@ bool ReadLayerSize(BitReader& bits, VolHeader& vol) {
     bits.FlushBits(3);  // video_object_layer_priority
   }
   if (bits.GetBits(4) == kExtendedAspectRatio) bits.FlushBits(8 + 8);
-  if (bits.GetBit()) {      // vol_control_parameters
-    bits.FlushBits(2 + 1);  // chroma_format, low_delay
+  bool fourTwoZero = true;
+  if (bits.GetBit()) {  // vol_control_parameters
+    fourTwoZero = bits.GetBits(2) == kChroma420;
+    bits.FlushBits(1);  // low_delay
     if (bits.GetBit()) bits.FlushBits(kVbvParameterBits);
   }
-  if (bits.GetBits(2) != kRectangularShape) return false;
+  if (bits.GetBits(2) != kRectangularShape || !fourTwoZero) return false;
   SkipMarker(bits);
   vol.timeIncrementResolution = bits.GetBits(16);
   SkipMarker(bits);
@@ -95,12 +99,12 @@ bool LoadMatrix(BitReader& bits, Matrix& matrix) {
 bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
   const bool laterVersion = vol.version != 1;
   vol.interlaced = bits.GetBit();
-  bits.FlushBits(1);                                          // obmc_disable
+  if (!bits.GetBit()) return false;                           // obmc_disable
   if (bits.GetBits(laterVersion ? 2 : 1) != 0) return false;  // sprite_enable
   vol.quantPrecision = VolHeader{}.quantPrecision;
   if (bits.GetBit()) {  // not_8_bit
     vol.quantPrecision = bits.GetBits(4);
-    bits.FlushBits(4);  // bits_per_pixel
+    if (bits.GetBits(4) != kBitsPerSample) return false;
   }
   vol.mpegQuantisation = bits.GetBit();
   if (vol.mpegQuantisation && !(LoadMatrix(bits, tables.intraMatrix) && LoadMatrix(bits, tables.interMatrix))) {

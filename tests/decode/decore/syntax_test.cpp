@@ -25,6 +25,9 @@ TEST(Mpeg4Syntax, RefusesWhatItCannotDecode) {
       {"taller than the buffers", {.height = 32}},
       {"no width", {.width = 0}},
       {"binary shape", {.layer = "0 0001 0 01"}},
+      {"4:2:2", {.layer = "0 0001 1 10 1 0 00"}},
+      {"overlapped motion compensation", {.tools = "0 0 0 0 0 1 1 0 0"}},
+      {"12-bit samples", {.tools = "0 1 0 1 0101 1100 0 1 1 0 0"}},
       {"sprites", {.tools = "0 1 1 0 0 1 1 0 0"}},
       {"matrix that starts with 0", {.tools = "0 1 0 0 1 1 00000000 0 1 1 0 0"}},
       {"complexity estimation", {.tools = "0 1 0 0 0 0 1 0 0"}},
@@ -52,6 +55,11 @@ TEST(Mpeg4Syntax, RefusesWhatItCannotDecode) {
     EXPECT_TRUE(decoder.DecodesCleanly(headers.Frame(kBrighterBy8))) << why;
     EXPECT_EQ(decoder.Luma(15, 15), 136) << why;
   }
+  TestDecoder sixBits(Mode::kMpeg4, 16, 16);
+  // The sixth bit of the quantiser, 2, comes first in the macroblocks.
+  EXPECT_TRUE(sixBits.DecodesCleanly(
+      Headers{.tools = "0 1 0 1 0110 1000 0 1 1 0 0", .quantiser = 1}.Frame("0" + kBrighterBy8)));
+  EXPECT_EQ(sixBits.Luma(15, 15), 136) << "8-bit samples with quantisers of six bits";
 }
 
 TEST(Mpeg4Syntax, RefusesTheVopsOfARefusedLayerUntilAnotherComes) {
