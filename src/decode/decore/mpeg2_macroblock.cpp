@@ -88,10 +88,14 @@ int Mpeg2MacroblockReader::ReadMpeg2MacroblockType() {
 }
 
 void Mpeg2MacroblockReader::SkipVectors(int motionType) {
-  for (int count = motionType == kFieldMotion ? 2 : 1; count > 0; --count) {
-    if (motionType != kFrameMotion) bits_.FlushBits(1);  // motion_vertical_field_select
-    SkipVector();
-  }
+  if (motionType != kFrameMotion) bits_.FlushBits(1);  // motion_vertical_field_select
+  SkipVector();
+  if (motionType == kFieldMotion) SkipMpeg2SecondVector();
+}
+
+void Mpeg2MacroblockReader::SkipMpeg2SecondVector() {
+  bits_.FlushBits(1);  // motion_vertical_field_select
+  SkipVector();
 }
 
 void Mpeg2MacroblockReader::SkipVector() {

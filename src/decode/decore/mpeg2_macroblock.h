@@ -22,6 +22,8 @@ class Mpeg2MacroblockReader {
   void ResetDcPredictors();
   int ReadMpeg2MacroblockType();
   void SkipVectors(int motionType);
+  /// The bottom field's vector of field prediction.
+  void SkipMpeg2SecondVector();
   void SkipVector();
   int ReadMpeg2MotionCode();
   bool ReadMpeg2IntraBlock(size_t block);
