@@ -76,6 +76,7 @@
 #include <hxapi/storage.h>
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>
+#include <hxapi/users.h>
 #include <hxapi/window.h>
 
 #endif

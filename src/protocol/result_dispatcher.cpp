@@ -44,7 +44,7 @@ bool ParseResultDocument(CData& data, SearchListener& search, bool isLive, std::
   switch (*type) {
     case kAuditTrail: OnAuditEntries(data, root.Child("Audit")); break;
     case kLog: data.serverLog.OnLogMessages(root.Child("Logs")); break;
-    case kDirectory: break;
+    case kDirectory: data.directory.OnLdapQueryResult(root.Child("LDAP")); break;
     default:
       if (isLive) break;
       ParseEventsReply(data, search, root);

@@ -1,0 +1,84 @@
+#include <vector>
+
+#include "users/directory/directory_service.h"
+
+// The records of these events point into the document, which outlives the callback.
+
+namespace hx {
+namespace {
+
+/// Nothing for an element that names no user.
+std::optional<HXAPI_ConnectedClient> ReadConnectedClient(XmlElement element) {
+  HXAPI_ConnectedClient client{};
+  if (const char* name = element.Find("Username")) {
+    client.name = name;
+  } else if (const char* id = element.Find("ID")) {
+    client.name = id;
+    client.directory = 1;
+  } else {
+    return std::nullopt;
+  }
+  client.clientAudit = element.UInt("HasClientAudit").value_or(0);
+  client.address = element.Find("Address");
+  client.streams = element.UInt("Streams").value_or(0);
+  client.clientName = element.Find("ClientName");
+  client.role = IntAttributeOrZero(element, "Role");
+  if (client.role == 0) client.role = IntAttributeOrZero(element, "Level");
+  return client;
+}
+
+HXAPI_DirectoryGroup ReadDirectoryGroup(XmlElement element) {
+  const std::string_view id = element.Text("ID");
+  const std::string_view name = element.Text("Name");
+  return {id.data(), static_cast<uint32_t>(id.size()), name.data(), static_cast<uint32_t>(name.size()),
+          IntAttributeOrZero(element, "Orphaned")};
+}
+
+int32_t KindOf(XmlElement result) {
+  if (result.Has("User")) return HXAPI_DIRECTORY_ENTRY_USER;
+  return result.Has("Group") ? HXAPI_DIRECTORY_ENTRY_GROUP : HXAPI_DIRECTORY_ENTRY_OTHER;
+}
+
+uint16_t FlagOf(XmlElement element, const char* attribute) { return element.Flag(attribute).value_or(false) ? 1 : 0; }
+
+}  // namespace
+
+void DirectoryService::ReadDirectoryStatus(XmlElement section) const {
+  if (!section) return;
+  std::vector<HXAPI_DirectoryGroup> groups;
+  std::vector<HXAPI_ConnectedClient> clients;
+  for (const XmlElement element : section.Children("LDAP")) {
+    if (element.Has("Name")) {
+      groups.push_back(ReadDirectoryGroup(element));
+    } else if (const auto client = ReadConnectedClient(element)) {
+      clients.push_back(*client);
+    }
+  }
+  if (!groups.empty()) {
+    events_.NotifyRecord(HXAPI_EVENT_DIRECTORY_GROUPS, 0,
+                         HXAPI_DirectoryGroupList{groups.data(), static_cast<uint32_t>(groups.size())});
+  }
+  for (const XmlElement element : section.Children("User")) {
+    if (const auto client = ReadConnectedClient(element)) clients.push_back(*client);
+  }
+  HXAPI_ConnectedClientList list{};
+  // Who else is connected is for those who configure the server.
+  if (!clients.empty() && rights_.MayConfigure()) list = {clients.data(), static_cast<uint32_t>(clients.size())};
+  events_.NotifyRecord(HXAPI_EVENT_CONNECTED_CLIENTS, IntAttributeOrZero(section, "LDAPBindStatus"), list);
+  if (const auto spn = section.Int("SPNStatus")) events_.NotifyCode(HXAPI_EVENT_SPN_STATUS, *spn);
+}
+
+void DirectoryService::OnLdapQueryResult(XmlElement result) const {
+  std::vector<HXAPI_DirectoryEntry> entries;
+  for (const XmlElement element : result.Children("Result")) {
+    const char* name = element.Find("Name");
+    const char* id = element.Find("ID");
+    if (name && id) entries.push_back({KindOf(element), name, id});
+  }
+  events_.NotifyRecord(
+      HXAPI_EVENT_DIRECTORY_RESULT, 0,
+      HXAPI_DirectoryQueryResult{FlagOf(result, "ReachedTimeLimit"), FlagOf(result, "ReachedSizeLimit"),
+                                 entries.empty() ? nullptr : entries.data(), static_cast<uint32_t>(entries.size())});
+}
+
+}  // namespace hx
