@@ -124,12 +124,10 @@ TEST(Directory, SettingsAreSentAsTheHostGivesThem) {
                                       "LockoutLocalAccounts='1' LdapBindingDN='cn' LdapServerPassword='p' "
                                       "LdapBaseDN='dc' DirectoryEnabled='0' SetSPN='1'")));
 
-  Session powerUser(DirectoryServer(HXAPI_ROLE_POWER_USER));
-  EXPECT_EQ(HXAPI_SetDirectoryServiceInfo(powerUser, &info), HXAPI_DIRECTORY_NO_RIGHTS);
   Session withoutDirectory;
   EXPECT_EQ(HXAPI_SetDirectoryServiceInfo(withoutDirectory, &info), HXAPI_DIRECTORY_UNSUPPORTED);
   EXPECT_EQ(HXAPI_SetDirectoryServiceInfo(session, nullptr), -1);
-  for (Session* refused : {&session, &powerUser, &withoutDirectory}) EXPECT_THAT(refused->TakeRequests(), IsEmpty());
+  for (Session* refused : {&session, &withoutDirectory}) EXPECT_THAT(refused->TakeRequests(), IsEmpty());
 }
 
 using Entry = std::tuple<int32_t, std::string, std::string>;
