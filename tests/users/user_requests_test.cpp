@@ -73,10 +73,13 @@ TEST(UpdateUser, SendsALocalOrADirectoryUser) {
 
 TEST(UpdateUser, RefusalsSendNothing) {
   Session session(Users());
-  Group withoutList;
+  Group withoutList{.name = "G"};
   withoutList.ids[0].resize(2);
   const HXAPI_UserGroupInfo* faulty = withoutList.Info();
   withoutList.info.videoInputs = nullptr;
+  Group nameless;
+  const HXAPI_UserGroupInfo* withoutName = nameless.Info();
+  nameless.info.description.name = nullptr;
   const struct {
     HXAPI_UserInfo user;
     const HXAPI_UserGroupInfo* group;
@@ -90,6 +93,7 @@ TEST(UpdateUser, RefusalsSendNothing) {
       {Account("new", "pw", HXAPI_ROLE_USER_ADMIN), nullptr, "this server numbers roles as roles"},
       {Account("new", "pw", HXAPI_ROLE_CUSTOM), nullptr, "a custom role without its group"},
       {Account("new", "pw", HXAPI_ROLE_CUSTOM), faulty, "a list of two without its array"},
+      {Account("new", "pw", HXAPI_ROLE_CUSTOM), withoutName, "a group without a name"},
       {{.size = sizeof(HXAPI_UserInfo) - 4, .name = const_cast<char*>("new"), .password = const_cast<char*>("pw")},
        nullptr,
        "the size"},

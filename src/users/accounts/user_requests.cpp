@@ -136,6 +136,7 @@ bool UserRequests::UpdateUser(const HXAPI_UserInfo& user, const HXAPI_UserGroupI
 
 bool UserRequests::UpdateUserGroup(const HXAPI_UserInfo& user, const HXAPI_UserGroupInfo& group, std::string& groupId) {
   if (!rights_.MayAdministerUsers() || group.size != sizeof group || user.size != sizeof user) return false;
+  if (!group.description.name) return false;
   groupId = GuidToStdString(group.guid);
   const UserGroupRecord* record = users_.FindGroup(groupId);
   if (!record) groupId = GuidToStdString(NewGuid());
