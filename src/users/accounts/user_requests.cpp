@@ -176,19 +176,19 @@ void UserRequests::WriteGroupResources(XmlNode element, const HXAPI_UserGroupInf
       element.Set(list.attribute, 1);
       continue;
     }
+    const bool isInput = list.kind == SourceKind::kVideo || list.kind == SourceKind::kAudio;
     std::vector<SourceId> ids;
     for (const uint32_t id : IdsOf(group, list)) {
       if (id == 0) continue;
-      // Ports and triggers are named under the module that the server runs for them.
-      if (list.kind == SourceKind::kSerialPort) {
-        ids.push_back(MakeSerialPortId(SourceId{id}.deviceNumber(), modules_));
-      } else if (list.kind == SourceKind::kSoftTrigger) {
-        ids.push_back(MakeSoftTriggerId(TriggerNumber(SourceId{id}), modules_));
-      } else {
+      if (isInput) {
         AddSourceElement(SourceId{id}, element, modules_);
+      } else {
+        // Ports and triggers are named under the module that the server runs for them.
+        ids.push_back(list.kind == SourceKind::kSerialPort ? MakeSerialPortId(SourceId{id}.deviceNumber(), modules_)
+                                                           : MakeSoftTriggerId(TriggerNumber(SourceId{id}), modules_));
       }
     }
-    WriteSourceIdList(element, list.kind, ids);
+    if (!isInput) WriteSourceIdList(element, list.kind, ids);
   }
 }
 
