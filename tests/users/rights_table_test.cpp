@@ -3,13 +3,15 @@
 #include <functional>
 
 #include "support/devices.h"
+#include "support/environment.h"
+#include "support/live_feed.h"
 #include "support/matchers.h"
 
 namespace hx::test {
 namespace {
 
 /// What a call needs.
-enum class Gate { kConfigure, kFullAdmin, kUserAdmin, kUserAdminOrPowerUser, kCases, kLive, kSearch, kPtz };
+enum class Gate { kConfigure, kFullAdmin, kUserAdmin, kUserAdminOrPowerUser, kCases, kLive, kSearch, kPtz, kSaveImage };
 
 struct Role {
   const char* name;
@@ -31,6 +33,7 @@ struct Role {
       case Gate::kLive: return (privileges & HXAPI_PRIVILEGE_ALLOW_LIVE) != 0;
       case Gate::kSearch: return (privileges & HXAPI_PRIVILEGE_ALLOW_SEARCH) != 0;
       case Gate::kPtz: return (privileges & HXAPI_PRIVILEGE_PTZ) != 0;
+      case Gate::kSaveImage: return (privileges & HXAPI_PRIVILEGE_SAVE_IMAGE) != 0;
     }
     return false;
   }
@@ -39,7 +42,7 @@ struct Role {
 /// The group that custom roles name, with a member other than kUser.
 constexpr const char* kGroup = R"(
     <UserGroup ID="aaaaaaaa-0000-0000-0000-000000000001" Name="Desk">
-      <Privileges AllowSearch="1" PTZ="1" SaveImage="1" AllowUserAdmin="1" AllowCaseAdmin="1"/></UserGroup>
+      <Privileges AllowLive="1" AllowSearch="1" PTZ="1" SaveImage="1" AllowUserAdmin="1" AllowCaseAdmin="1"/></UserGroup>
     <User Username="member" Password="pw" Role="3"><UserGroup ID="aaaaaaaa-0000-0000-0000-000000000001"/></User>)";
 
 const Role kRoles[] = {
@@ -51,7 +54,7 @@ const Role kRoles[] = {
     {"SearchOnly", "<User Username='operator' Role='11'/>", false, false, false, false, 0x441F00},
     {"LiveAndSearch", "<User Username='operator' Role='12'/>", false, false, false, false, 0x641F0F},
     {"CustomGroup", "<User Username='operator' Role='3'><UserGroup ID='aaaaaaaa-0000-0000-0000-000000000001'/></User>",
-     false, false, true, true, 0x2120},
+     false, false, true, true, 0x2121},
     {"UnknownRole", "<User Username='operator' Role='7'/>", false, false, false, false, 0},
 };
 
@@ -132,6 +135,22 @@ const std::string& PtzConfig() {
       <Preset Number='2' Name='Yard'/></Presets></PTZ>
       </Device></Devices>)";
   return config;
+}
+
+/// A picture to save comes from live video.
+const std::string& PicturesConfig() {
+  static const std::string config = DevicesSection(1, {.codec = kMjpeg, .width = 64, .height = 48});
+  return config;
+}
+
+/// Streams the camera of PicturesConfig and gives it a picture, where the user may watch. Returns where to save it.
+std::string ShowPicture(Session& session) {
+  static const MediaFrame frame =
+      ClipOf(MakeVideoStream({.codec = kMjpeg, .width = 64, .height = 48, .frames = 1, .source = "color=red"}))[0];
+  static const TempFolder folder;
+  if (HXAPI_StreamCamera(session, CameraId(0)) == HXAPI_OK) PushFrame(session, CameraStream(0), frame);
+  session.TakeRequests();
+  return folder / "picture.bmp";
 }
 
 struct Case {
@@ -439,6 +458,14 @@ const Case kCases[] = {
     {"PTZCreatePreset", PtzConfig, Gate::kPtz, -4, [](Session& s) { return HXAPI_PTZCreatePreset(s, kDome, "x"); }},
     {"PTZSetPreset", PtzConfig, Gate::kPtz, -4, [](Session& s) { return HXAPI_PTZSetPreset(s, kDome, 1); }},
     {"PTZDeletePreset", PtzConfig, Gate::kPtz, -4, [](Session& s) { return HXAPI_PTZDeletePreset(s, kDome, 2); }},
+    {"SaveDib", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED,
+     [](Session& s) { return HXAPI_SaveDib(s, ShowPicture(s).c_str()); }},
+    {"SaveDibMulti", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED,
+     [](Session& s) { return HXAPI_SaveDibMulti(s, ShowPicture(s).c_str(), 64, 48); }},
+    {"SaveDibMultiEx", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED, [](Session& s) {
+       const uint32_t cameras[] = {CameraId(0)};
+       return HXAPI_SaveDibMultiEx(s, ShowPicture(s).c_str(), 64, 48, cameras, 1);
+     }},
 };
 
 class RightsTable : public ::testing::TestWithParam<Role> {};
