@@ -1,6 +1,6 @@
 #include "protocol/connection_impl.h"
 
-#include <hxapi/directory.h>
+#include <hxapi/users.h>
 
 #include "protocol/document_dispatcher.h"
 #include "protocol/result_dispatcher.h"

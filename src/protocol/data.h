@@ -45,9 +45,12 @@
 #include "model/sources/sources.h"
 #include "model/storage/archives.h"
 #include "model/storage/storage.h"
+#include "users/accounts/user_requests.h"
+#include "users/accounts/users.h"
 #include "users/audit/audits.h"
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
+#include "users/directory/directory_service.h"
 #include "users/groups/camera_groups.h"
 #include "users/second_reviewer.h"
 
@@ -137,6 +140,10 @@ struct CData {
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
+  SecondReviewerRequests secondReviewerRequests{secondReviewer, services.rights, services.requests};
+  Users users{services.modules, services.rights, services.identity};
+  UserRequests userRequests{users, ownerships, services.modules, services.rights, services.requests};
+  DirectoryService directory{server, services.rights, services.documents, services.requests, services.events};
   CameraGroups groups{services.modules, services.rights, services.requests};
   Audits audits{sources, cameras, services.requests, services.events};
 };

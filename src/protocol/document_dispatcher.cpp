@@ -19,12 +19,15 @@ void ApplyModules(Services& services, XmlElement section) {
 
 void ApplyUsers(CData& data, XmlElement section) {
   if (!section) return;
+  data.users.ReadUserGroups(section);
+  data.users.ReadUsers(section);
   data.secondReviewer.ReadSecondReviewerSettings(section.Child("SecondReviewer"));
   data.services.rights.ApplyLoggedInUserRights(section, data.services.identity);
 }
 
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
+  data.services.documents.configBegun = true;
 
   // The document as it came, before anything changes
   data.settings.OnConfigDocument();
@@ -95,6 +98,7 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.cases.UpdateMode(kKind);
   data.memory.ParseMemory(kKind, root.Child("Memory"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
+  data.directory.ReadDirectoryStatus(root.Child("Users"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);
