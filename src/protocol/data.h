@@ -47,6 +47,8 @@
 #include "users/cases/case_requests.h"
 #include "users/groups/camera_groups.h"
 #include "users/second_reviewer.h"
+#include "users/views/custom_layouts.h"
+#include "users/views/view_digital_ptz.h"
 
 namespace hx {
 
@@ -120,6 +122,10 @@ struct CData {
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
   CameraGroups groups{services.modules, services.rights, services.requests};
+  CustomLayouts customLayouts{};
+  ViewReader viewReader{services.modules, cameras, devices, groups};
+  Views views{viewReader, services.modules, services.rights, services.identity};
+  ViewDigitalPtz viewDigitalPtz{views, cameras, digitalPtzCameras};
 };
 
 }  // namespace hx

@@ -70,6 +70,8 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Groups, layouts and views
   data.groups.ParseGroups(root.Child("Groups"));
+  data.customLayouts.ReadCustomLayouts(root.Child("Layouts"));
+  data.views.ReadViews(root.Child("Views"));
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));

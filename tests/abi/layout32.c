@@ -338,6 +338,14 @@ AT(HXAPI_TargetInfo, oldest, 48);
 AT(HXAPI_TargetInfo, archivedMb, 104);
 AT(HXAPI_TargetInfo, contentAge, 112);
 
+/* views.h */
+SIZE(HXAPI_TourStepInfo, 24);
+AT(HXAPI_TourStepInfo, dwell, 8);
+AT(HXAPI_TourStepInfo, view, 16);
+SIZE(HXAPI_TourInfo, 24);
+AT(HXAPI_TourInfo, index, 12);
+AT(HXAPI_TourInfo, steps, 20);
+
 /* window.h */
 SIZE(HXAPI_LocalTime, 16);
 AT(HXAPI_LocalTime, day, 6);
