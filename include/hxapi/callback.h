@@ -129,6 +129,8 @@ enum {
   HXAPI_EVENT_TIMEZONES = 65,
   /** A configuration states the server's clock. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_SERVER_TIME = 66,
+  /** Another client pushed something to this one. value: an HXAPI_PUSHED_*. data: HXAPI_VideoPushEvent. */
+  HXAPI_EVENT_VIDEO_PUSH = 67,
   /** What a scan for IP cameras found. value: 0 while more reports follow. data: HXAPI_DetectedCameraList. */
   HXAPI_EVENT_DETECTED_CAMERAS = 70,
   /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */

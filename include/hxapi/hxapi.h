@@ -78,6 +78,7 @@
 #include <hxapi/storage.h>
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>
+#include <hxapi/video_push.h>
 #include <hxapi/views.h>
 #include <hxapi/window.h>
 

@@ -46,6 +46,8 @@
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
 #include "users/groups/camera_groups.h"
+#include "users/push/video_push.h"
+#include "users/push/video_push_receiver.h"
 #include "users/second_reviewer.h"
 #include "users/views/custom_layouts.h"
 #include "users/views/view_digital_ptz.h"
@@ -126,6 +128,11 @@ struct CData {
   ViewReader viewReader{services.modules, cameras, devices, groups};
   Views views{viewReader, services.modules, services.rights, services.identity};
   ViewDigitalPtz viewDigitalPtz{views, cameras, digitalPtzCameras};
+  VideoPushClients videoPushClients{server, services.rights, services.requests};
+  PushedViewWriter pushedViewWriter{services.modules, cameras, digitalPtzCameras, groups};
+  VideoPush videoPush{videoPushClients, server,           services.rights,  views,
+                      customLayouts,    pushedViewWriter, services.requests};
+  VideoPushReceiver videoPushReceiver{views, viewReader, services.events};
 };
 
 }  // namespace hx

@@ -93,6 +93,7 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.cases.UpdateMode(kKind);
   data.memory.ParseMemory(kKind, root.Child("Memory"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
+  data.videoPushClients.ReadVideoPushTargets(root.Child("Users"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);
