@@ -138,6 +138,8 @@ enum {
   HXAPI_EVENT_TIMEZONES = 65,
   /** A configuration states the server's clock. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_SERVER_TIME = 66,
+  /** Another client pushed something to this one. value: an HXAPI_PUSHED_*. data: HXAPI_VideoPushEvent. */
+  HXAPI_EVENT_VIDEO_PUSH = 67,
   /** The server reports on one of its automatic connections. value: its status. data: HXAPI_EventRecord with the
    * connection's id, the time, and in `extra` 1 while the connection is pending. */
   HXAPI_EVENT_AUTO_CONNECTION = 68,

@@ -82,6 +82,8 @@
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>
 #include <hxapi/users.h>
+#include <hxapi/video_push.h>
+#include <hxapi/views.h>
 #include <hxapi/window.h>
 
 #endif

@@ -77,6 +77,8 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Groups, layouts and views
   data.groups.ParseGroups(root.Child("Groups"));
+  data.customLayouts.ReadCustomLayouts(root.Child("Layouts"));
+  data.views.ReadViews(root.Child("Views"));
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));
@@ -99,6 +101,7 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.memory.ParseMemory(kKind, root.Child("Memory"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
   data.directory.ReadDirectoryStatus(root.Child("Users"));
+  data.videoPushClients.ReadVideoPushTargets(root.Child("Users"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);

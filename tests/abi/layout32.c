@@ -394,6 +394,25 @@ AT(HXAPI_TargetInfo, oldest, 48);
 AT(HXAPI_TargetInfo, archivedMb, 104);
 AT(HXAPI_TargetInfo, contentAge, 112);
 
+/* video_push.h */
+SIZE(HXAPI_VideoPushClientInfo, 32);
+AT(HXAPI_VideoPushClientInfo, guid, 12);
+AT(HXAPI_VideoPushClientInfo, type, 20);
+AT(HXAPI_VideoPushClientInfo, maxPanels, 28);
+SIZE(HXAPI_VideoPushMessage, 20);
+AT(HXAPI_VideoPushMessage, toGuids, 8);
+AT(HXAPI_VideoPushMessage, messageCount, 16);
+SIZE(HXAPI_VideoPushEvent, 12);
+AT(HXAPI_VideoPushEvent, displayFlags, 8);
+
+/* views.h */
+SIZE(HXAPI_TourStepInfo, 24);
+AT(HXAPI_TourStepInfo, dwell, 8);
+AT(HXAPI_TourStepInfo, view, 16);
+SIZE(HXAPI_TourInfo, 24);
+AT(HXAPI_TourInfo, index, 12);
+AT(HXAPI_TourInfo, steps, 20);
+
 /* window.h */
 SIZE(HXAPI_LocalTime, 16);
 AT(HXAPI_LocalTime, day, 6);
