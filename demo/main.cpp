@@ -8,6 +8,7 @@
 #include "support/environment.h"
 #include "support/live_feed.h"
 #include "support/process.h"
+#include "support/video_push_relay.h"
 
 namespace hx::demo {
 namespace {
@@ -40,6 +41,29 @@ std::string Groups() {
          camera(3, "") + "</Group><Group Name='Inside' Map='6f1c3a52-2d4e-4c1b-9a0e-5b7d8c9e0f12'>" +
          camera(1, "<MapItem X='120' Y='80' Balloon='circle'/>") +
          camera(2, "<MapItem X='560' Y='300' Balloon='stickpin'/>") + "</Group></Groups>";
+}
+
+/// A view of all four, one of the car park alone with a custom layout, and a tour through both.
+std::string Views() {
+  const auto camera = [](int input, int position) {
+    return "<Input Number='" + std::to_string(input) + "' Position='" + std::to_string(position) + "'/>";
+  };
+  const std::string cameras = camera(0, 0) + camera(1, 1) + camera(2, 2) + camera(3, 3);
+  return "<Servers><Server SupportsRemoteClient='1'/></Servers>"
+         "<Layouts><Layout Name='Wide and two' Rows='2' Cols='2'><Item X='0' Y='0' Width='2' Height='1'/>"
+         "<Item X='0' Y='1' Width='1' Height='1'/><Item X='1' Y='1' Width='1' Height='1'/></Layout></Layouts>"
+         "<Views><View Name='All cameras' Desc='Everything at once' Index='1' Layout='4'>"
+         "<Devices ID='{CameraPI}'><Device Number='1'><Video>" +
+         cameras +
+         "</Video></Device></Devices><Tour Name='Rounds' Index='1' Position='0' Dwell='20'/></View>"
+         "<Folder Name='Outside'><View Name='Car park' Index='2' Layout='3'><Devices ID='{CameraPI}'>"
+         "<Device Number='1'><Video>" +
+         camera(0, 0) + camera(3, 1) +
+         "</Video></Device></Devices>"
+         "<Groups><Group Name='Inside' Position='2'/></Groups><Layout Rows='2' Cols='2'>"
+         "<Item X='0' Y='0' Width='2' Height='1'/><Item X='0' Y='1' Width='1' Height='1'/>"
+         "<Item X='1' Y='1' Width='1' Height='1'/></Layout>"
+         "<Tour Name='Rounds' Index='1' Position='1' Dwell='10'/></View></Folder></Views>";
 }
 
 std::string Caption(const std::string& text, const char* x) {
@@ -76,7 +100,8 @@ void Run(const char* client, const char* folder) {
 
   const test::ScopedEnv password("HXAPI_PASSWORD", test::kPassword);
   test::Server server(
-      {.config = test::ConfigDocument(test::DevicesSection(specs) + Groups()), .recordRequests = false});
+      {.config = test::ConfigDocument(test::DevicesSection(specs) + Groups() + Views()), .recordRequests = false});
+  test::RelayVideoPush(server);
   const test::LiveFeed feed(server, std::move(clips));
   std::fprintf(stderr, "serving them on %s:%u\n", test::kLoopback, server.port());
   std::vector<std::string> command{client, test::kLoopback, std::to_string(server.port()), test::kUser};

@@ -119,8 +119,13 @@ enum {
   HXAPI_EVENT_LOG = 56,
   /** value: an analytics rule's alarm state. data: HXAPI_EventRecord with the camera, and the rule's id in `extra`. */
   HXAPI_EVENT_ANALYTICS = 57,
+  /** The groups of the server's directory, from a status. data: HXAPI_DirectoryGroupList. */
+  HXAPI_EVENT_DIRECTORY_GROUPS = 58,
   /** value: the server's failover state. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_FAILOVER_STATUS = 59,
+  /** From every status that lists users. value: the state of the directory's binding. data: HXAPI_ConnectedClientList.
+   */
+  HXAPI_EVENT_CONNECTED_CLIENTS = 60,
   /** value: an output's state. data: HXAPI_EventRecord with the device, and the output's number in `extra`. */
   HXAPI_EVENT_OUTPUT_TRIGGER = 61,
   /** A configuration states the server's uptime. data: HXAPI_EventRecord with it in `time`. */
@@ -133,6 +138,8 @@ enum {
   HXAPI_EVENT_TIMEZONES = 65,
   /** A configuration states the server's clock. data: HXAPI_EventRecord with the time. */
   HXAPI_EVENT_SERVER_TIME = 66,
+  /** Another client pushed something to this one. value: an HXAPI_PUSHED_*. data: HXAPI_VideoPushEvent. */
+  HXAPI_EVENT_VIDEO_PUSH = 67,
   /** The server reports on one of its automatic connections. value: its status. data: HXAPI_EventRecord with the
    * connection's id, the time, and in `extra` 1 while the connection is pending. */
   HXAPI_EVENT_AUTO_CONNECTION = 68,
@@ -147,8 +154,11 @@ enum {
   HXAPI_EVENT_MONITORING_CHANGED = 72,
   /** value: 1 while a source group is in alarm, else 0. data: the group's id, an int32_t. */
   HXAPI_EVENT_SOURCE_GROUP_ALARM = 73,
-  /** The answer to a directory query. value: HXAPI_DIRECTORY_ANSWERED, with HXAPI_DirectoryResult, or _REFUSED. */
+  /** The answer to a directory query. value: HXAPI_DIRECTORY_ANSWERED, with HXAPI_DirectoryQueryResult, or _REFUSED
+   * with no data. */
   HXAPI_EVENT_DIRECTORY_RESULT = 74,
+  /** value: the state of the server's service principal name. */
+  HXAPI_EVENT_SPN_STATUS = 75,
   /** value: non-zero while the server is connected to an access-control panel. data: HXAPI_EventRecord. */
   HXAPI_EVENT_ACCESS_CONNECTION = 76,
   /**

@@ -69,7 +69,8 @@ class __attribute__((visibility("default"))) callback {
 
   /**
    * One interface has received a message; this object's own come back too. A failure comes with an empty map and closes
-   * that interface. Datagrams that are no discovery message, or do not fit 4096 bytes, are dropped.
+   * that interface. Datagrams that are no discovery message are dropped, and only the first 4096 bytes of one are
+   * read, so a longer message is dropped too.
    *
    *   "action"        "ProbeMatch" (an answer, to anyone's Probe), "Hello", "Bye" or "Probe"
    *   "sender_ip"     where the datagram came from, dotted

@@ -56,7 +56,6 @@
 #include <hxapi/connection.h>
 #include <hxapi/device_templates.h>
 #include <hxapi/devices.h>
-#include <hxapi/directory.h>
 #include <hxapi/event_kinds.h>
 #include <hxapi/event_links.h>
 #include <hxapi/export.h>
@@ -82,6 +81,9 @@
 #include <hxapi/storage.h>
 #include <hxapi/streaming.h>
 #include <hxapi/triggers.h>
+#include <hxapi/users.h>
+#include <hxapi/video_push.h>
+#include <hxapi/views.h>
 #include <hxapi/window.h>
 
 #endif

@@ -117,6 +117,28 @@ enum { HXAPI_DIGITAL_PTZ_CANNOT_PAN = -2, HXAPI_DIGITAL_PTZ_CANNOT_TILT = -3, HX
  */
 HXAPI_EXPORT int32_t HXAPI_CanDigitalPTZ(HXAPI_Handle handle, uint32_t camera, int32_t pan, int32_t tilt, int32_t zoom);
 
+/*
+ * The digital PTZ that a pane of a view stores for its camera (<hxapi/views.h>): open a view of the type that the pane
+ * asks for with HXAPI_CreateDigitalPTZCamera, then move it there. The plain forms read HXAPI_VIEWS_SERVER.
+ */
+
+/**
+ * The type of view that a pane's settings are for: HXAPI_DIGITAL_PTZ_CROP or _DEWARP_*, 0 when the pane stores none,
+ * or -1 when there is no such pane or kind.
+ */
+HXAPI_EXPORT int32_t HXAPI_GetDigitalPTZTypeForView(HXAPI_Handle handle, const char* view, int32_t pane);
+HXAPI_EXPORT int32_t HXAPI_GetDigitalPTZTypeForViewEx(HXAPI_Handle handle, const char* view, int32_t pane,
+                                                      uint32_t kind);
+
+/**
+ * Moves a digital-PTZ camera to the settings of a pane, by a rectangle or by angles as the camera's present setting
+ * is moved. Returns 0, or -1 when the pane stores none or `camera` is no digital-PTZ camera.
+ */
+HXAPI_EXPORT int32_t HXAPI_ApplyDigitalPTZSettingsForView(HXAPI_Handle handle, const char* view, int32_t pane,
+                                                          uint32_t camera);
+HXAPI_EXPORT int32_t HXAPI_ApplyDigitalPTZSettingsForViewEx(HXAPI_Handle handle, const char* view, int32_t pane,
+                                                            uint32_t camera, uint32_t kind);
+
 /* The protocols in which the server can steer cameras over a serial port */
 
 /** The numbers are the server's, and 0 where it gave none. */

@@ -1,4 +1,5 @@
 #include <hxapi/ptz.h>
+#include <hxapi/views.h>
 
 #include "api/call.h"
 
@@ -120,6 +121,26 @@ int32_t HXAPI_CanDigitalPTZ(HXAPI_Handle handle, uint32_t camera, int32_t pan, i
     DigitalPTZCamera* view = h.data().digitalPtzCameras.Find({camera});
     return view ? view->CanMove(pan, tilt, zoom) : int32_t{HXAPI_FAILED};
   });
+}
+
+int32_t HXAPI_GetDigitalPTZTypeForViewEx(HXAPI_Handle handle, const char* view, int32_t pane, uint32_t kind) {
+  return Call(handle, HXAPI_FAILED,
+              [&](Handle& h) { return h.data().viewDigitalPtz.GetDigitalPTZTypeForView(view, pane, kind); });
+}
+
+int32_t HXAPI_GetDigitalPTZTypeForView(HXAPI_Handle handle, const char* view, int32_t pane) {
+  return HXAPI_GetDigitalPTZTypeForViewEx(handle, view, pane, HXAPI_VIEWS_SERVER);
+}
+
+int32_t HXAPI_ApplyDigitalPTZSettingsForViewEx(HXAPI_Handle handle, const char* view, int32_t pane, uint32_t camera,
+                                               uint32_t kind) {
+  return Try(handle, [&](Handle& h) {
+    return h.data().viewDigitalPtz.ApplyDigitalPTZSettingsForView(view, pane, {camera}, kind);
+  });
+}
+
+int32_t HXAPI_ApplyDigitalPTZSettingsForView(HXAPI_Handle handle, const char* view, int32_t pane, uint32_t camera) {
+  return HXAPI_ApplyDigitalPTZSettingsForViewEx(handle, view, pane, camera, HXAPI_VIEWS_SERVER);
 }
 
 int32_t HXAPI_NumSerialPTZProtocols(HXAPI_Handle handle) {

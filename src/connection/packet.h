@@ -67,6 +67,10 @@ inline constexpr PacketKind kBinaryFetched{PacketType::kBinaryData, 4};
 inline constexpr PacketKind kBinaryDelete{PacketType::kBinaryData, 5};
 inline constexpr PacketKind kBinaryDeleted{PacketType::kBinaryData, 6};
 inline constexpr PacketKind kAuditRecord{PacketType::kAudit, 1};
+/// Video push, in both directions: this client's identities, then a push, then an acknowledgement.
+inline constexpr PacketKind kVideoPushClients{PacketType::kVideoPush, 1};
+inline constexpr PacketKind kVideoPushMessage{PacketType::kVideoPush, 2};
+inline constexpr PacketKind kVideoPushAcknowledgement{PacketType::kVideoPush, 3};
 
 }  // namespace packet
 

@@ -9,6 +9,8 @@ enum class DocumentKind { kStatus, kConfig };
 struct DocumentState {
   /// A configuration has been applied in full, so the next one reports changes.
   bool configReceived = false;
+  /// A configuration has begun to arrive. It stays set for the handle's life.
+  bool configBegun = false;
 };
 
 }  // namespace hx

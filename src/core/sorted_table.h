@@ -32,6 +32,14 @@ class SortedTable {
     std::erase_if(entries_, [&](const Entry& entry) { return entry.first == key; });
   }
 
+  /// Puts the record under the key, and returns the one that it replaces. Takes time in proportion to the table's size.
+  std::optional<Record> Put(const Key& key, Record record) {
+    const auto found = std::ranges::lower_bound(entries_, key, {}, &Entry::first);
+    if (found != entries_.end() && found->first == key) return std::exchange(found->second, std::move(record));
+    entries_.emplace(found, key, std::move(record));
+    return std::nullopt;
+  }
+
   /// Null past the end.
   const Entry* At(size_t index) const { return index < entries_.size() ? &entries_[index] : nullptr; }
   std::optional<Key> KeyAt(size_t index) const {

@@ -72,11 +72,20 @@ void CreateScopes(XmlNode parent, const std::vector<std::string>& scopes) {
   if (!scopes.empty()) AppendText(parent, "wsd:Scopes", Join(scopes));
 }
 
-void CreateDescription(XmlNode parent, const SDiscoveryInfo& info, const std::vector<std::string>& scopes) {
+void CreateMacScope(XmlNode parent, const std::string& mac) { AppendText(parent, "wsd:Scopes", "mac:" + mac); }
+
+void CreateXAddrs(XmlNode parent, const std::string& xaddrs) { AppendText(parent, "wsd:XAddrs", xaddrs); }
+
+/// What a ProbeMatch and a Hello say of the responder. In a Hello a MAC scope stands for the scopes.
+void CreateDescription(XmlNode parent, const SDiscoveryInfo& info, bool withMac) {
   CreateEndpointReference(parent, info.endpoint);
   CreateTypes(parent, info.types);
-  CreateScopes(parent, scopes);
-  AppendText(parent, "wsd:XAddrs", info.xaddrs);
+  if (withMac && !info.mac_scope.empty()) {
+    CreateMacScope(parent, info.mac_scope);
+  } else {
+    CreateScopes(parent, info.scopes);
+  }
+  CreateXAddrs(parent, info.xaddrs);
   AppendText(parent, "wsd:MetadataVersion", "1");
 }
 
@@ -97,7 +106,7 @@ Bytes BuildProbeMatches(std::string_view productNamespace, const std::string& pr
   // The product's peers get this prefix even before an id that already has it.
   AppendText(envelope.header, "wsa:RelatesTo", "uuid:" + probeId);
   AppendText(envelope.header, "wsa:To", kAnonymousRole);
-  CreateDescription(XmlAppendChild(envelope.content, "wsd:ProbeMatch"), info, info.scopes);
+  CreateDescription(XmlAppendChild(envelope.content, "wsd:ProbeMatch"), info, /*withMac=*/false);
   return PrintWithZero(envelope);
 }
 
@@ -106,8 +115,7 @@ Bytes BuildAnnouncement(std::string_view productNamespace, const SDiscoveryInfo&
   const Envelope envelope = CreateEnvelope(productNamespace, hello ? "Hello" : "Bye", "urn:uuid:");
   AppendText(envelope.header, "wsa:To", kEveryone);
   if (hello) {
-    CreateDescription(envelope.content, info,
-                      info.mac_scope.empty() ? info.scopes : std::vector{"mac:" + info.mac_scope});
+    CreateDescription(envelope.content, info, /*withMac=*/true);
   } else {
     CreateEndpointReference(envelope.content, info.endpoint);
   }

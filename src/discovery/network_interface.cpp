@@ -70,10 +70,11 @@ void boost_asio_network_interface::receive_multicast() {
 }
 
 void boost_asio_network_interface::handle_send(const SharedBytes& /*buffer*/, const NetworkError& error) {
-  // Hosts hear of a failure twice: as the error, and as the end of the send.
+  // Hosts hear of a failure twice: as the error, and as the end of the send. The sockets close first, so that a
+  // callback that throws leaves no half-working interface behind.
   if (error) {
-    notify_send(error);
     close_sockets();
+    notify_error(error, Side::kSend);
   }
   notify_send(error);
 }
@@ -151,9 +152,18 @@ void boost_asio_network_interface::notify_receive(hx::ByteView datagram, const N
   callback_.on_receive(error_code(error.number, error.text), message);
 }
 
+void boost_asio_network_interface::notify_error(const NetworkError& error, Side side) {
+  const error_code reported(error.number, error.text);
+  if (side == Side::kSend) {
+    callback_.on_send(reported);
+  } else {
+    callback_.on_receive(reported, {});
+  }
+}
+
 void boost_asio_network_interface::fail_receive(const NetworkError& error) {
   close_sockets();
-  callback_.on_receive(error_code(error.number, error.text), {});
+  notify_error(error, Side::kReceive);
 }
 
 }  // namespace hxapi

@@ -51,7 +51,11 @@ class boost_asio_network_interface {
  private:
   void answer_probe(hx::ByteView datagram);
   void close_sockets();
+  enum class Side { kSend, kReceive };
+
   void notify_send(const NetworkError& error);
+  /// Reports a failure to the callback of its side: a receive failure comes with an empty message.
+  void notify_error(const NetworkError& error, Side side);
   void notify_receive(hx::ByteView datagram, const NetworkError& error, const hx::ws::Sender& sender);
   void fail_receive(const NetworkError& error);
 

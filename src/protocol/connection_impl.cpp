@@ -1,6 +1,6 @@
 #include "protocol/connection_impl.h"
 
-#include <hxapi/directory.h>
+#include <hxapi/users.h>
 
 #include "protocol/document_dispatcher.h"
 #include "protocol/result_dispatcher.h"
@@ -27,6 +27,8 @@ bool CConnectionImpl::Dispatch(const Packet& packet) {
     case PacketType::kLive:
     case PacketType::kPlayback: return DispatchMedia(packet);
     case PacketType::kBinaryData: binaryData_.OnBinaryData(packet); return true;
+    case PacketType::kVideoPush:
+      return data_.videoPushReceiver.OnRemoteClientMessage(packet.kind.subtype, AsText(packet.payload));
     default: return true;
   }
 }

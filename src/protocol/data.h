@@ -45,11 +45,18 @@
 #include "model/sources/sources.h"
 #include "model/storage/archives.h"
 #include "model/storage/storage.h"
+#include "users/accounts/user_requests.h"
+#include "users/accounts/users.h"
 #include "users/audit/audits.h"
 #include "users/cases/case_list.h"
 #include "users/cases/case_requests.h"
+#include "users/directory/directory_service.h"
 #include "users/groups/camera_groups.h"
+#include "users/push/video_push.h"
+#include "users/push/video_push_receiver.h"
 #include "users/second_reviewer.h"
+#include "users/views/custom_layouts.h"
+#include "users/views/view_digital_ptz.h"
 
 namespace hx {
 
@@ -137,8 +144,21 @@ struct CData {
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
+  SecondReviewerRequests secondReviewerRequests{secondReviewer, services.rights, services.requests};
+  Users users{services.modules, services.rights, services.identity};
+  UserRequests userRequests{users, ownerships, services.modules, services.rights, services.requests};
+  DirectoryService directory{server, services.rights, services.documents, services.requests, services.events};
   CameraGroups groups{services.modules, services.rights, services.requests};
   Audits audits{sources, cameras, services.requests, services.events};
+  CustomLayouts customLayouts{};
+  ViewReader viewReader{services.modules, cameras, devices, groups};
+  Views views{viewReader, services.modules, services.rights, services.identity};
+  ViewDigitalPtz viewDigitalPtz{views, cameras, digitalPtzCameras};
+  VideoPushClients videoPushClients{server, services.rights, services.requests};
+  PushedViewWriter pushedViewWriter{services.modules, cameras, digitalPtzCameras, groups};
+  VideoPush videoPush{videoPushClients, server,           services.rights,  views,
+                      customLayouts,    pushedViewWriter, services.requests};
+  VideoPushReceiver videoPushReceiver{views, viewReader, services.events};
 };
 
 }  // namespace hx

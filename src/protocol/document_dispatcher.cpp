@@ -19,12 +19,15 @@ void ApplyModules(Services& services, XmlElement section) {
 
 void ApplyUsers(CData& data, XmlElement section) {
   if (!section) return;
+  data.users.ReadUserGroups(section);
+  data.users.ReadUsers(section);
   data.secondReviewer.ReadSecondReviewerSettings(section.Child("SecondReviewer"));
   data.services.rights.ApplyLoggedInUserRights(section, data.services.identity);
 }
 
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
+  data.services.documents.configBegun = true;
 
   // The document as it came, before anything changes
   data.settings.OnConfigDocument();
@@ -74,6 +77,8 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Groups, layouts and views
   data.groups.ParseGroups(root.Child("Groups"));
+  data.customLayouts.ReadCustomLayouts(root.Child("Layouts"));
+  data.views.ReadViews(root.Child("Views"));
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));
@@ -95,6 +100,8 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.cases.UpdateMode(kKind);
   data.memory.ParseMemory(kKind, root.Child("Memory"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
+  data.directory.ReadDirectoryStatus(root.Child("Users"));
+  data.videoPushClients.ReadVideoPushTargets(root.Child("Users"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);

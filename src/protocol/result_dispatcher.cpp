@@ -2,7 +2,6 @@
 
 #include "core/xml_document.h"
 #include "protocol/data.h"
-#include "protocol/directory_results.h"
 #include "protocol/search_results.h"
 
 // A reply that lacks the element of its type is an empty one: the host is waiting for its closing event.
@@ -40,7 +39,7 @@ bool ParseResultDocument(CData& data, SearchListener& search, bool isLive, std::
   switch (*type) {
     case kAuditTrail: data.audits.OnAuditEntries(root.Child("Audit")); break;
     case kLog: data.serverLog.OnLogMessages(root.Child("Logs")); break;
-    case kDirectory: OnLdapQueryResult(root.Child("LDAP"), data.services.events); break;
+    case kDirectory: data.directory.OnLdapQueryResult(root.Child("LDAP")); break;
     default:
       if (isLive) break;
       ParseEventsReply(data, search, root);

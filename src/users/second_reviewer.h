@@ -1,6 +1,10 @@
 #pragma once
 
+#include <hxapi/users.h>
+
+#include "connection/request_sender.h"
 #include "core/event_sink.h"
+#include "core/rights.h"
 #include "core/xml.h"
 
 namespace hx {
@@ -20,6 +24,9 @@ class SecondReviewer {
 
   bool IsSecondReviewerRequired(Activity activity) const;
 
+  /// Fills all but the passwords. False for a wrong size.
+  bool GetSecondReviewerInfo(HXAPI_SecondReviewerInfo& info) const;
+
  private:
   void ResetSecondReviewerSettings();
 
@@ -30,6 +37,24 @@ class SecondReviewer {
   bool search_ = false;
   bool export_ = false;
   bool authenticated_ = false;
+};
+
+/// Changes the server's second-reviewer settings, and hands it a second reviewer's passwords.
+class SecondReviewerRequests {
+ public:
+  /// All must outlive this object.
+  SecondReviewerRequests(const SecondReviewer& reviewer, const Rights& rights, RequestSender& requests)
+      : reviewer_(reviewer), rights_(rights), requests_(requests) {}
+
+  // These return the results of the exports of the same names.
+  int32_t GetSecondReviewerInfo(HXAPI_SecondReviewerInfo& info) const;
+  int32_t SetSecondReviewerInfo(const HXAPI_SecondReviewerInfo& info);
+  int32_t SecondReviewerAuthenticate(const char* password1, const char* password2);
+
+ private:
+  const SecondReviewer& reviewer_;
+  const Rights& rights_;
+  RequestSender& requests_;
 };
 
 }  // namespace hx

@@ -186,6 +186,50 @@ AT(HXAPI_RoleDescription, nameSize, 8);
 AT(HXAPI_RoleDescription, privileges, 12);
 AT(HXAPI_RoleDescription, adminBits, 20);
 
+/* users.h */
+SIZE(HXAPI_Priority, 8);
+SIZE(HXAPI_UserInfo, 68);
+AT(HXAPI_UserInfo, passwordSize, 16);
+AT(HXAPI_UserInfo, role, 24);
+AT(HXAPI_UserInfo, description, 28);
+AT(HXAPI_UserInfo, groupGuid, 52);
+SIZE(HXAPI_UserGroupInfo, 84);
+AT(HXAPI_UserGroupInfo, description, 20);
+AT(HXAPI_UserGroupInfo, priorities, 44);
+AT(HXAPI_UserGroupInfo, videoInputs, 52);
+AT(HXAPI_UserGroupInfo, softTriggerCount, 80);
+SIZE(HXAPI_DirectoryServiceInfo, 84);
+AT(HXAPI_DirectoryServiceInfo, ldapAddress, 8);
+AT(HXAPI_DirectoryServiceInfo, ldapPort, 24);
+AT(HXAPI_DirectoryServiceInfo, useSsl, 26);
+AT(HXAPI_DirectoryServiceInfo, ldapSchemaCount, 28);
+AT(HXAPI_DirectoryServiceInfo, serverFqdn, 36);
+AT(HXAPI_DirectoryServiceInfo, serverSpn, 44);
+AT(HXAPI_DirectoryServiceInfo, ldapBindingDn, 60);
+AT(HXAPI_DirectoryServiceInfo, lockoutLocalAccounts, 68);
+AT(HXAPI_DirectoryServiceInfo, hasExtendedSettings, 70);
+AT(HXAPI_DirectoryServiceInfo, ldapSearchItemLimit, 72);
+AT(HXAPI_DirectoryServiceInfo, ldapFollowReferrals, 80);
+AT(HXAPI_DirectoryServiceInfo, enableUserDisabling, 81);
+SIZE(HXAPI_DirectoryGroup, 20);
+AT(HXAPI_DirectoryGroup, orphaned, 16);
+SIZE(HXAPI_DirectoryGroupList, 8);
+SIZE(HXAPI_ConnectedClient, 28);
+AT(HXAPI_ConnectedClient, address, 12);
+AT(HXAPI_ConnectedClient, clientName, 24);
+SIZE(HXAPI_ConnectedClientList, 8);
+SIZE(HXAPI_DirectoryEntry, 12);
+AT(HXAPI_DirectoryEntry, id, 8);
+SIZE(HXAPI_DirectoryQueryResult, 12);
+AT(HXAPI_DirectoryQueryResult, sizeLimitReached, 2);
+AT(HXAPI_DirectoryQueryResult, entries, 4);
+AT(HXAPI_DirectoryQueryResult, count, 8);
+SIZE(HXAPI_SecondReviewerInfo, 20);
+AT(HXAPI_SecondReviewerInfo, exportVideo, 8);
+AT(HXAPI_SecondReviewerInfo, authenticated, 9);
+AT(HXAPI_SecondReviewerInfo, password1, 12);
+AT(HXAPI_SecondReviewerInfo, password2, 16);
+
 /* ownership.h */
 SIZE(HXAPI_OwnershipInfo, 40);
 AT(HXAPI_OwnershipInfo, areas, 12);
@@ -210,13 +254,6 @@ AT(HXAPI_ExportProfileInfo, before, 16);
 AT(HXAPI_ExportProfileInfo, burnOpticalMedia, 32);
 AT(HXAPI_ExportProfileInfo, exportPath, 40);
 AT(HXAPI_ExportProfileInfo, sources, 52);
-
-/* directory.h */
-SIZE(HXAPI_DirectoryEntry, 12);
-AT(HXAPI_DirectoryEntry, id, 8);
-SIZE(HXAPI_DirectoryResult, 12);
-AT(HXAPI_DirectoryResult, sizeLimitReached, 2);
-AT(HXAPI_DirectoryResult, count, 8);
 
 /* ptz.h */
 SIZE(HXAPI_SerialPTZProtocolInfo, 56);
@@ -356,6 +393,25 @@ AT(HXAPI_TargetInfo, usedGb, 32);
 AT(HXAPI_TargetInfo, oldest, 48);
 AT(HXAPI_TargetInfo, archivedMb, 104);
 AT(HXAPI_TargetInfo, contentAge, 112);
+
+/* video_push.h */
+SIZE(HXAPI_VideoPushClientInfo, 32);
+AT(HXAPI_VideoPushClientInfo, guid, 12);
+AT(HXAPI_VideoPushClientInfo, type, 20);
+AT(HXAPI_VideoPushClientInfo, maxPanels, 28);
+SIZE(HXAPI_VideoPushMessage, 20);
+AT(HXAPI_VideoPushMessage, toGuids, 8);
+AT(HXAPI_VideoPushMessage, messageCount, 16);
+SIZE(HXAPI_VideoPushEvent, 12);
+AT(HXAPI_VideoPushEvent, displayFlags, 8);
+
+/* views.h */
+SIZE(HXAPI_TourStepInfo, 24);
+AT(HXAPI_TourStepInfo, dwell, 8);
+AT(HXAPI_TourStepInfo, view, 16);
+SIZE(HXAPI_TourInfo, 24);
+AT(HXAPI_TourInfo, index, 12);
+AT(HXAPI_TourInfo, steps, 20);
 
 /* window.h */
 SIZE(HXAPI_LocalTime, 16);

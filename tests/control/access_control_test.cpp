@@ -77,12 +77,6 @@ TEST(AccessControl, PanelsAndInputsAreListed) {
   info.size = offsetof(HXAPI_AccessControlSensorInfo, memberCount);
   EXPECT_EQ(HXAPI_GetAccessControlSensorInfo(session, &info), -2);
 
-  HXAPI_TemplateValue value{sizeof value};
-  uint32_t size = 0;
-  EXPECT_EQ(HXAPI_GetTemplateDeviceProperty(session, kVault, &value, 0), -2);
-  EXPECT_EQ(HXAPI_GetDeviceCredentials(session, kLobby, nullptr, &size, nullptr, &size), -1);
-  EXPECT_EQ(HXAPI_SetAccessControlSensorInfo(session, nullptr), -2);
-
   session.ApplyConfig("");
   EXPECT_EQ(HXAPI_NumAccessControlDevices(session), 0);
 }

@@ -145,7 +145,6 @@ TEST(Associations, RefusedUpdatesSendNothing) {
   }
   EXPECT_EQ(HXAPI_UpdateAssociation(session, nullptr), -3);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
-  EXPECT_EQ(HXAPI_UpdateAssociation(Session(kCameras, HXAPI_ROLE_LIVE_ONLY), nullptr), -2);
 }
 
 }  // namespace

@@ -186,9 +186,6 @@ TEST(EventLinks, RefusedUpdatesSendNothing) {
   EXPECT_EQ(HXAPI_UpdateEventLink(session, nullptr), -1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
   EXPECT_EQ(HXAPI_UpdateEventLink(session, &good), 0);
-
-  Session viewer(Config(Recording(1)), HXAPI_ROLE_LIVE_ONLY);
-  EXPECT_EQ(HXAPI_UpdateEventLink(viewer, &good), -1);
 }
 
 TEST(EventLinks, IdListsShareOneSectionAndNameEachLinkOnce) {

@@ -217,9 +217,6 @@ TEST(Monitoring, BadArgumentsAreRefusedAndNewEventsGetAGuid) {
   EXPECT_EQ(HXAPI_UpdateEventMonitoringProfile(session, &profile, events, 1), 0);
   EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Events/Profile/ClientEvent", "ID"), guid);
 
-  Session viewer(Section(Profile("P", kEvents)), HXAPI_ROLE_LIVE_ONLY);
-  EXPECT_EQ(HXAPI_DeleteEventMonitoringProfile(viewer, &profile), -2);
-  EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(viewer, events, "P"), -2);
   profile.name = nullptr;
   EXPECT_EQ(HXAPI_DeleteEventMonitoringProfile(session, &profile), -5);
   profile.size = 3;

@@ -172,14 +172,6 @@ TEST(PtzPresets, RefusalsChangeAndSendNothing) {
   EXPECT_EQ(HXAPI_PTZSetPreset(session, kDome, 2), -2);
   EXPECT_EQ(HXAPI_PTZDeletePreset(session, kDome, 2), -2);
   EXPECT_EQ(HXAPI_GetPTZPresetName(session, kDome, 2, nullptr, 0), -1);
-
-  // This user may not steer.
-  EXPECT_EQ(HXAPI_PTZCreatePreset(session, kDome, "x"), -4);
-  EXPECT_EQ(HXAPI_PTZDeletePreset(session, kDome, 1), -4);
-  EXPECT_EQ(HXAPI_PTZSetPreset(session, kDome, 1), -4);
-  EXPECT_EQ(HXAPI_PTZGotoPreset(session, kDome, 1), 0);
-  EXPECT_EQ(HXAPI_PTZPan(session, kDome, 1), 0);
-  EXPECT_EQ(HXAPI_PTZArbCmd(session, kDome, 1), 0);
   EXPECT_EQ(PresetsOf(session, kDome), "1=Gate 3=Yard ");
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }

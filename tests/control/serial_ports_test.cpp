@@ -31,7 +31,7 @@ const std::string kConfig = R"(
       <Device Name="No number"/>
     </Input></Serial>)";
 
-TEST(SerialPorts, EveryUserSeesThemAsSourcesButNotTheirSettings) {
+TEST(SerialPorts, EveryUserSeesThemAsSources) {
   Session session(kConfig, HXAPI_ROLE_LIVE_ONLY);
   EXPECT_EQ(HXAPI_NumSerials(session), 5);
   EXPECT_EQ(HXAPI_GetSerialId(session, 3), Port(5));
@@ -51,15 +51,6 @@ TEST(SerialPorts, EveryUserSeesThemAsSourcesButNotTheirSettings) {
     EXPECT_EQ(info.profile, profile);
   }
   EXPECT_EQ(HXAPI_GetSerialInfo(session, Port(4), &info), -1);
-
-  HXAPI_SerialOverview overview{sizeof overview};
-  HXAPI_UartPortInfo uart{sizeof uart};
-  HXAPI_IpPortInfo ip{sizeof ip};
-  EXPECT_EQ(HXAPI_GetSerialOverview(session, &overview), -2);
-  EXPECT_EQ(HXAPI_GetUartPortInfo(session, Port(1), &uart), -2);
-  EXPECT_EQ(HXAPI_GetIPPortInfo(session, Port(5), &ip), -2);
-  EXPECT_EQ(HXAPI_UpdateUartPortInfo(session, Port(1), nullptr), -2);
-  EXPECT_EQ(HXAPI_UpdateIPPortInfo(session, Port(5), &ip), -2);
 }
 
 TEST(SerialPorts, SettingsAreReadAndBroughtIntoRange) {

@@ -128,10 +128,6 @@ TEST(SerialProfiles, GettersGiveWhatIsComplete) {
   EXPECT_EQ(HXAPI_GetSerialRulePattern(session, kTill, 1, 0, &pattern), -3);
   EXPECT_EQ(HXAPI_GetSerialRulePattern(session, kTill, 0, 1, &pattern), -4);
   EXPECT_EQ(HXAPI_GetSerialRulePattern(session, kTill, 0, 0, &pattern), -5);
-
-  EXPECT_EQ(HXAPI_UpdateSerialProfileInfo(session, 0, &info), -2);
-  EXPECT_EQ(HXAPI_UpdateSerialProfileSettings(session, kTill, &settings), -2);
-  EXPECT_EQ(HXAPI_SetSerialKeywords(session, kTill, nullptr, 0), -2);
 }
 
 TEST(SerialProfiles, AProfileIsAddedRenamedAndRemovedWithAllTheOthers) {

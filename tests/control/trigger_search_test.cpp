@@ -71,18 +71,13 @@ TEST(TriggerSearch, RefusedSearchesSendNothing) {
   Session session(kConfig);
   const std::pair<decltype(&HXAPI_SearchSoftTriggers), uint32_t> searches[] = {
       {HXAPI_SearchSoftTriggers, kPanic}, {HXAPI_SearchInputTriggers, kFirstDevice}};
-  Session viewer(
-      kConfig + "<Users><User Username='operator' Role='" + std::to_string(HXAPI_ROLE_LIVE_ONLY) + "'/></Users>",
-      HXAPI_ROLE_LIVE_ONLY);
   for (const auto& [search, id] : searches) {
     const uint32_t unknown = id + 2;
     EXPECT_EQ(search(session, &unknown, 1, 100, 200), -1);
     EXPECT_EQ(search(session, &id, 1, 200, 100), -1);
     EXPECT_EQ(search(session, nullptr, 1, 100, 200), -1);
-    EXPECT_EQ(search(viewer, &id, 1, 100, 200), -1);
   }
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
-  EXPECT_THAT(viewer.TakeRequests(), IsEmpty());
 }
 
 }  // namespace

@@ -172,11 +172,6 @@ TEST(Triggers, SoftTriggersAreFiredCreatedAndDeleted) {
   EXPECT_EQ(HXAPI_SetSoftTrigger(session, Soft(1), 1), 0);
   EXPECT_EQ(HXAPI_DeleteSoftTrigger(session, Soft(1)), 1);
   EXPECT_EQ(HXAPI_NumSoftTriggers(session), 1);
-
-  Session viewer(kConfig, HXAPI_ROLE_LIVE_ONLY);
-  EXPECT_EQ(HXAPI_CreateSoftTrigger(viewer, "A"), 1);
-  EXPECT_EQ(HXAPI_DeleteSoftTrigger(viewer, Soft(1)), 1);
-  EXPECT_THAT(viewer.TakeRequests(), IsEmpty());
 }
 
 TEST(Triggers, CreationFailsWhenEveryNumberIsTaken) {

@@ -48,6 +48,7 @@ struct Node : hxapi::callback {
   void on_send(const hxapi::error_code& error) override {
     EXPECT_EQ(!error, error.value() == 0);
     sends.push_back(error.value());
+    if (afterSend) afterSend();
   }
 
   void on_receive(const hxapi::error_code& error, const Message& message) override {
@@ -73,6 +74,7 @@ struct Node : hxapi::callback {
   std::vector<int> receiveErrors;
   std::vector<Message> messages;
   std::function<void()> afterReceive;
+  std::function<void()> afterSend;
   std::optional<hxapi::discovery> discovery;
 };
 
@@ -281,13 +283,35 @@ TEST_F(Discovery, StartThrowsWhenThePortIsHeldAndSocketsAreNotInherited) {
   close(holder);
 }
 
+TEST_F(Discovery, TheByeLeavesWhileEarlierAnnouncementsWaitForTheLink) {
+  Node& prober = Start(*client_);
+  Node& responder = StartRecorder();
+  Await(prober, "Hello");
+  // On a link that takes nothing, enough Hellos fill the socket's buffer, and the later ones wait for completions.
+  server_->Run("tc qdisc add dev lan0 root tbf rate 8bit burst 2k limit 100m");
+  for (int hello = 0; hello < 1000; ++hello) responder.discovery->respond_with({"Recorder"}, {"4000"}, {});
+  server_->Run("tc qdisc del dev lan0 root");
+  // No completion runs after a stop, so a Bye that waited for one would never leave.
+  responder.discovery->stop();
+  EXPECT_THAT(Await(prober, "Bye"), ElementsAre("10.0.0.1"));
+}
+
 TEST_F(Discovery, AFailedSendIsReportedTwiceAndClosesTheInterface) {
   Node& node = Start(*client_);
+  Node& throwing = Start(*client_);
   client_->Run("ip link set dev lan0 down");
   node.discovery->probe("Recorder");
   EXPECT_EQ(node.discovery->run(), 0);
   EXPECT_THAT(node.sends, ElementsAre(HXAPI_SOCKET_NETWORK_UNREACHABLE, HXAPI_SOCKET_NETWORK_UNREACHABLE));
-  EXPECT_THAT(node.receiveErrors, ElementsAre(HXAPI_SOCKET_OPERATION_ABORTED, HXAPI_SOCKET_OPERATION_ABORTED));
+  const std::vector<int> aborted(2, HXAPI_SOCKET_OPERATION_ABORTED);
+  EXPECT_EQ(node.receiveErrors, aborted);
+
+  // A host that throws at the news still finds the interface closed.
+  throwing.afterSend = [&] { throw std::logic_error("from the host"); };
+  throwing.discovery->probe("Recorder");
+  EXPECT_THROW(throwing.discovery->poll(), std::logic_error);
+  throwing.afterSend = nullptr;
+  EXPECT_TRUE(PollUntil([&] { return throwing.receiveErrors == aborted; }));
 }
 
 TEST_F(Discovery, TheNamespaceSettingDecidesWhichProbesAreAnswered) {

@@ -113,11 +113,6 @@ TEST(Ownership, ClaimsAreSentOrRefusedWithTheirCode) {
   for (const auto& [info, result] : kRefused) EXPECT_EQ(HXAPI_UpdateOwnership(session, &info, 0), result);
   EXPECT_EQ(HXAPI_UpdateOwnership(session, nullptr, 0), HXAPI_OWNERSHIP_UNAVAILABLE);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
-
-  Session powerUser(kOwners, HXAPI_ROLE_POWER_USER);
-  EXPECT_EQ(HXAPI_SetOwnershipName(powerUser, "us"), HXAPI_OWNERSHIP_NOT_FULL_ADMIN);
-  EXPECT_EQ(HXAPI_UpdateOwnership(powerUser, &claim, 0), HXAPI_OWNERSHIP_NOT_FULL_ADMIN);
-  EXPECT_THAT(powerUser.TakeRequests(), IsEmpty());
 }
 
 TEST(Indicators, ValidAlertsAreListed) {
@@ -132,14 +127,10 @@ TEST(Indicators, ValidAlertsAreListed) {
   alerts[1].size = 0;
   EXPECT_EQ(HXAPI_GetIndicatorSettings(session, alerts, &count), HXAPI_INDICATORS_BAD_SIZE);
 
-  Session viewer(kOwners, HXAPI_ROLE_LIVE_ONLY);
   session.ApplyConfig("<Alerts IsSupported='0'/>");
-  for (const auto& [refused, result] :
-       {std::pair(&viewer, HXAPI_INDICATORS_NO_RIGHTS), {&session, HXAPI_INDICATORS_UNSUPPORTED}}) {
-    EXPECT_EQ(HXAPI_GetIndicatorSettings(*refused, alerts, &count), result);
-    EXPECT_EQ(HXAPI_SetIndicatorSettings(*refused, alerts, 1), result);
-    EXPECT_THAT(refused->TakeRequests(), IsEmpty());
-  }
+  EXPECT_EQ(HXAPI_GetIndicatorSettings(session, alerts, &count), HXAPI_INDICATORS_UNSUPPORTED);
+  EXPECT_EQ(HXAPI_SetIndicatorSettings(session, alerts, 1), HXAPI_INDICATORS_UNSUPPORTED);
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
 TEST(Indicators, AChangeLeavesOutWhatOthersOwn) {

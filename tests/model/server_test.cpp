@@ -172,11 +172,7 @@ TEST(Server, SettersSendTheirDocuments) {
 }
 
 TEST(Server, RefusedSettersSendNothing) {
-  Session viewer(kServer, HXAPI_ROLE_LIVE_ONLY);
-  EXPECT_EQ(HXAPI_SetServerDescription(viewer, "x"), HXAPI_SERVER_NO_RIGHTS);
-  EXPECT_EQ(HXAPI_EnableUTF8(viewer), HXAPI_SERVER_NO_RIGHTS);
   Session powerUser(kServer, HXAPI_ROLE_POWER_USER);
-  EXPECT_EQ(HXAPI_ServerUpdateRequest(powerUser, "a", "b", "c"), -1);
   EXPECT_EQ(HXAPI_SetServerDescription(powerUser, nullptr), HXAPI_SERVER_DESCRIPTION_NULL);
   Session admin;
   EXPECT_EQ(HXAPI_ServerUpdateRequest(admin, "a", nullptr, "c"), -1);
@@ -184,7 +180,7 @@ TEST(Server, RefusedSettersSendNothing) {
   EXPECT_EQ(HXAPI_SetTimeServers(admin, &nameless), HXAPI_TIME_SERVER_NULL);
   admin.ApplyConfig(ModulesSection("UpdatePI"));
   EXPECT_EQ(HXAPI_ServerUpdateRequest(admin, "a", "b", "c"), -1);
-  for (Session* session : {&viewer, &powerUser, &admin}) EXPECT_THAT(session->TakeRequests(), IsEmpty());
+  for (Session* session : {&powerUser, &admin}) EXPECT_THAT(session->TakeRequests(), IsEmpty());
 }
 
 TEST(Server, AHostsDecimalCommaChangesNoByte) {

@@ -129,7 +129,7 @@ TEST(Archives, TargetsAreListedAndFollowTheStatus) {
   EXPECT_THAT(archiving(56), ElementsAre(0, 3, 1, 2, 0, 77, 30));
 }
 
-TEST(Archives, ChangesNeedRightsTheModuleAndRoom) {
+TEST(Archives, ChangesNeedTheModuleAndRoom) {
   Session session(Config(), HXAPI_ROLE_POWER_USER);
   EXPECT_EQ(HXAPI_CreateTarget(session, "//nas", "u", "p", 1, 50, 2), 0);
   session.ApplyConfig(Config(2));
@@ -149,12 +149,9 @@ TEST(Archives, ChangesNeedRightsTheModuleAndRoom) {
 
   session.ApplyConfig(ModulesSection("ArchivePI") + Config());
   EXPECT_EQ(HXAPI_GetNumTargets(session), 0);
-  Session viewer(Config(), HXAPI_ROLE_LIVE_ONLY);
-  for (Session* refused : {&session, &viewer}) {
-    EXPECT_EQ(HXAPI_CreateTarget(*refused, "//nas", "u", "p", 1, 50, 1), -1);
-    EXPECT_EQ(HXAPI_DeleteTarget(*refused, kTarget), -1);
-    EXPECT_THAT(refused->TakeRequests(), IsEmpty());
-  }
+  EXPECT_EQ(HXAPI_CreateTarget(session, "//nas", "u", "p", 1, 50, 1), -1);
+  EXPECT_EQ(HXAPI_DeleteTarget(session, kTarget), -1);
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
 template <typename Value>

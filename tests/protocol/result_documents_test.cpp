@@ -33,9 +33,9 @@ TEST(ResultDocuments, EachGoesWhereItsTypeOrItsElementSays) {
 TEST(ResultDocuments, ADirectoryAnswerListsItsNamedEntries) {
   Session session;
   std::vector<std::string> entries;
-  HXAPI_DirectoryResult result{};
+  HXAPI_DirectoryQueryResult result{};
   session.onEvent = [&](const Event& event) {
-    result = event.As<HXAPI_DirectoryResult>();
+    result = event.As<HXAPI_DirectoryQueryResult>();
     for (const HXAPI_DirectoryEntry& entry : std::span(result.entries, result.count)) {
       entries.push_back(std::to_string(entry.kind) + ' ' + entry.name + ' ' + entry.id);
     }

@@ -1,0 +1,25 @@
+#include "users/push/guid_buffer.h"
+
+#include <hxapi/base.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace hx {
+
+bool AsksForNewGuid(const char* buffer, uint32_t size) {
+  return !buffer || size == 0 || std::all_of(buffer, buffer + size, [](char c) { return c == '\0'; });
+}
+
+std::string_view TextInBuffer(const char* buffer, uint32_t size) {
+  return buffer ? std::string_view(buffer, strnlen(buffer, size)) : std::string_view();
+}
+
+bool PutNewGuid(const std::string& guid, char* buffer, uint32_t& size) {
+  const bool fits = size >= HXAPI_GUID_TEXT_SIZE;
+  size = HXAPI_GUID_TEXT_SIZE;
+  if (fits && buffer) std::memcpy(buffer, guid.c_str(), HXAPI_GUID_TEXT_SIZE);
+  return fits;
+}
+
+}  // namespace hx

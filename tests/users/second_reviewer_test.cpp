@@ -1,0 +1,68 @@
+#include "support/matchers.h"
+
+namespace hx::test {
+namespace {
+
+constexpr const char* kReviewed = "<Users><SecondReviewer Enabled='1' Live='1' Search='0' Export='1'/></Users>";
+
+std::vector<int> Flags(const HXAPI_SecondReviewerInfo& info) {
+  return {info.supported, info.enabled, info.live, info.search, info.exportVideo, info.authenticated};
+}
+
+TEST(SecondReviewer, SettingsAreReadAndSent) {
+  Session session(kReviewed, HXAPI_ROLE_POWER_USER);
+  HXAPI_SecondReviewerInfo info{.size = sizeof info, .password1 = "kept", .password2 = "kept"};
+  ASSERT_EQ(HXAPI_GetSecondReviewerInfo(session, &info), 0);
+  EXPECT_THAT(Flags(info), ElementsAre(1, 1, 1, 0, 1, 0));
+  EXPECT_EQ(std::string(info.password1) + info.password2, "keptkept");
+  info.size += 4;
+  EXPECT_EQ(HXAPI_GetSecondReviewerInfo(session, &info), -1);
+  EXPECT_EQ(HXAPI_GetSecondReviewerInfo(session, nullptr), -1);
+
+  EXPECT_EQ(HXAPI_SetSecondReviewerInfo(session, &info), 0);
+  info = {.size = sizeof info, .enabled = 0, .live = 2, .search = 1, .password1 = "one"};
+  EXPECT_EQ(HXAPI_SetSecondReviewerInfo(session, &info), 0) << "one password is none";
+  EXPECT_EQ(HXAPI_SetSecondReviewerInfo(session, nullptr), -1);
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsConfigChange("<Users><SecondReviewer Enabled='1' Password1='kept' Password2='kept' "
+                                         "Live='1' Search='0' Export='1'/></Users>"),
+                          IsConfigChange("<Users><SecondReviewer Enabled='0' Live='1' Search='1' Export='0'/>"
+                                         "</Users>")));
+
+  session.ApplyConfig("<Users/>");
+  ASSERT_EQ(HXAPI_GetSecondReviewerInfo(session, &info), 0);
+  EXPECT_EQ(std::tuple(info.supported, info.enabled, info.authenticated), std::tuple(0, 0, 0))
+      << "what the server no longer has is off";
+}
+
+TEST(SecondReviewer, ThePasswordsAreJudgedByTheServer) {
+  Session session(kReviewed);
+  session.server().On(kLogin, 6, [](Peer& peer, const Packet& request) {
+    const bool right = AttributeAt(request.payload, "Users/SecondReviewer", "Password2") == "two";
+    peer.Push({kLogin, 7, "", static_cast<int16_t>(right ? 0 : 5)});
+  });
+  HXAPI_SecondReviewerInfo info{.size = sizeof info};
+  for (const auto& [second, verdict] : {std::pair("two", 0), {"three", 5}, {nullptr, 5}}) {
+    ASSERT_EQ(HXAPI_SecondReviewerAuthenticate(session, "one", second), 0);
+    EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_SECOND_REVIEWER).value, verdict);
+    ASSERT_EQ(HXAPI_GetSecondReviewerInfo(session, &info), 0);
+    EXPECT_EQ(info.authenticated, verdict == 0);
+  }
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsRequest(kLogin, 6,
+                                    Envelope("<Users><SecondReviewer Password1='one' Password2='two'/>"
+                                             "</Users>")),
+                          IsRequest(kLogin, 6,
+                                    Envelope("<Users><SecondReviewer Password1='one' Password2='three'/>"
+                                             "</Users>")),
+                          IsRequest(kLogin, 6, Envelope("<Users><SecondReviewer/></Users>"))));
+
+  ASSERT_EQ(HXAPI_SecondReviewerAuthenticate(session, "one", "two"), 0);
+  EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_SECOND_REVIEWER).value, 0);
+  session.ApplyConfig("<Users/>");
+  ASSERT_EQ(HXAPI_GetSecondReviewerInfo(session, &info), 0);
+  EXPECT_EQ(info.authenticated, 0) << "a server without second reviewers forgets the last";
+}
+
+}  // namespace
+}  // namespace hx::test
