@@ -12,6 +12,24 @@
 #include <iterator>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HX_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(HX_SANITIZED)
+// A sanitizer keeps malloc to itself, so only operator new is replaced.
+#define HX_REPLACES_MALLOC 0
+#else
+#define HX_REPLACES_MALLOC 1
+// glibc's own allocator, under the names that it keeps for those who replace malloc.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
+extern "C" void* __libc_memalign(size_t alignment, size_t size);
+extern "C" void __libc_free(void* block);
+#endif
+
 namespace hx::test {
 namespace {
 
@@ -41,20 +59,38 @@ struct alignas(16) Header {
 };
 static_assert(sizeof(Header) == 16);
 
-void* Allocate(size_t size, size_t alignment) {
+/// Whether this allocation is the one to fail.
+bool FailsNow() {
   AllocationState& state = tAllocations;
-  if (state.active && ++state.count == state.failAt) {
-    state.failed = true;
-    return nullptr;
-  }
+  if (!state.active || ++state.count != state.failAt) return false;
+  state.failed = true;
+  return true;
+}
+
+void* RawAllocate(size_t size, size_t alignment) {
+#if HX_REPLACES_MALLOC
+  return alignment <= alignof(std::max_align_t) ? __libc_malloc(size) : __libc_memalign(alignment, size);
+#else
+  void* block = nullptr;
+  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+  return posix_memalign(&block, alignment, size) == 0 ? block : nullptr;
+#endif
+}
+
+void RawFree(void* block) {
+#if HX_REPLACES_MALLOC
+  __libc_free(block);
+#else
+  std::free(block);
+#endif
+}
+
+void* Allocate(size_t size, size_t alignment) {
+  if (FailsNow()) return nullptr;
   const size_t padding = std::max(alignment, sizeof(Header));
-  void* base = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
-    base = std::malloc(padding + size);
-  } else if (posix_memalign(&base, alignment, padding + size) != 0) {
-    base = nullptr;
-  }
+  void* base = RawAllocate(padding + size, alignment);
   if (!base) return nullptr;
+  const AllocationState& state = tAllocations;
   auto* block = static_cast<std::byte*>(base) + padding;
   auto* header = reinterpret_cast<Header*>(block) - 1;
   header->base = base;
@@ -73,7 +109,7 @@ void Free(void* block) {
   if (!block) return;
   const Header* header = static_cast<Header*>(block) - 1;
   if (header->scoped) gLiveScoped.fetch_sub(1, std::memory_order_relaxed);
-  std::free(header->base);
+  RawFree(header->base);
 }
 
 /// Whether this call of recv or send goes on, and how many bytes it may move.
@@ -127,6 +163,27 @@ extern "C" ssize_t send(int socket, const void* bytes, size_t size, int flags) {
   static const auto next = hx::test::Next<ssize_t (*)(int, const void*, size_t, int)>("send");
   return hx::test::Shape(size) ? next(socket, bytes, size, flags) : -1;
 }
+
+#if HX_REPLACES_MALLOC
+// Blocks of C pass through unmarked, so free needs no header, whoever allocated the block.
+extern "C" void* malloc(size_t size) { return hx::test::FailsNow() ? nullptr : __libc_malloc(size); }
+extern "C" void* calloc(size_t count, size_t size) {
+  return hx::test::FailsNow() ? nullptr : __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* block, size_t size) {
+  return hx::test::FailsNow() ? nullptr : __libc_realloc(block, size);
+}
+extern "C" void free(void* block) { __libc_free(block); }
+extern "C" void* memalign(size_t alignment, size_t size) {
+  return hx::test::FailsNow() ? nullptr : __libc_memalign(alignment, size);
+}
+extern "C" void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+extern "C" int posix_memalign(void** block, size_t alignment, size_t size) {
+  if (hx::test::FailsNow()) return ENOMEM;
+  *block = __libc_memalign(alignment, size);
+  return *block ? 0 : ENOMEM;
+}
+#endif
 
 // NOLINTBEGIN(misc-new-delete-overloads): every form is replaced, in pairs that clang-tidy does not see.
 void* operator new(size_t size) { return AllocateOrThrow(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__); }

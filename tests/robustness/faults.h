@@ -7,8 +7,9 @@
 
 namespace hx::test {
 
-/// While it lives, the allocations by operator new on this thread are counted, and the `failAt`-th one (from 1; 0 for
-/// none) fails: the throwing forms throw std::bad_alloc, the others return null. Scopes do not nest.
+/// While it lives, the allocations on this thread are counted, and the `failAt`-th one (from 1; 0 for none) fails: the
+/// throwing forms of operator new throw std::bad_alloc, the others return null. Without a sanitizer, which keeps malloc
+/// to itself, the C allocations of the library and of the libraries it calls count too. Scopes do not nest.
 class AllocationFaults {
  public:
   explicit AllocationFaults(size_t failAt = 0);
@@ -21,8 +22,8 @@ class AllocationFaults {
   bool failed() const;
 };
 
-/// The blocks that were allocated on some thread inside an AllocationFaults scope and are not freed yet, wherever they
-/// are freed. What a scope leaves behind shows as a difference.
+/// The blocks of operator new that were allocated on some thread inside an AllocationFaults scope and are not freed
+/// yet, wherever they are freed. What a scope leaves behind shows as a difference.
 size_t LiveScopedAllocations();
 
 /// How the socket calls of this thread behave while it lives. Scopes do not nest.

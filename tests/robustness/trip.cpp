@@ -20,9 +20,10 @@ namespace {
 constexpr uint32_t kCamera = CameraId(0);
 constexpr uint32_t kPlayedFrame = 3;
 
+const VideoOptions kVideo{.codec = kH264, .width = 176, .height = 144, .frames = 8, .keyInterval = 4};
+
 const VideoStream& Video() {
-  static const VideoStream video =
-      MakeVideoStream({.codec = kH264, .width = 176, .height = 144, .frames = 8, .keyInterval = 4});
+  static const VideoStream video = MakeVideoStream(kVideo);
   return video;
 }
 
@@ -154,6 +155,7 @@ void TripServer::WaitUntilAllClosed() {
 }
 
 int TripServer::frames() { return static_cast<int>(Video().frames.size()); }
+int TripServer::keyInterval() { return kVideo.keyInterval; }
 
 TripResult MakeTrip(TripServer& server, const TripFiles& files, TripOptions options) {
   TripResult result;

@@ -41,8 +41,9 @@ class TripServer {
   Server& server() { return *server_; }
   /// Waits until the server has seen every connection close, so that its descriptors are gone.
   void WaitUntilAllClosed();
-  /// The frames of the clip, live and recorded alike.
+  /// The frames of the clip, live and recorded alike, and how many of them a key frame begins.
   static int frames();
+  static int keyInterval();
 
  private:
   std::unique_ptr<Server> server_;
