@@ -87,7 +87,8 @@ class EveryExport : public testing::TestWithParam<std::tuple<State, Fill>> {
   State state() const { return std::get<0>(GetParam()); }
   Fill fill() const { return std::get<1>(GetParam()); }
 
-  /// Calls the row on a handle of the test's state, and tells what is wrong with the handle after it.
+  /// Calls the row on a handle of the test's state, then checks that the handle still takes calls and, where the row
+  /// keeps it, still has its connection.
   void CallOnOwnHandle(const ExportRow& row) {
     if (state() == State::kNull) return row.call(nullptr, fill());
     if (state() == State::kFresh) {
