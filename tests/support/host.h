@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/server.h"
@@ -82,6 +83,8 @@ class Host {
   bool isOpen() const { return handle_ && HXAPI_GetSocket(handle_) >= 0; }
   /// HXAPI_Cleanup ahead of the destructor, also from onEvent.
   int32_t Cleanup();
+  /// Forgets the handle without cleaning it up, for one that was freed in another way.
+  HXAPI_Handle Release() { return std::exchange(handle_, nullptr); }
 
   /// The events not taken yet, without syncing.
   std::vector<Event> events;

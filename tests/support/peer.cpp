@@ -52,7 +52,12 @@ void Peer::Push(const Packet& packet) {
   if (kTrafficFolder && !packet.Is(kLogin, 5) && traffic_.size() + packet.payload.size() < kMaxTrafficSize) {
     traffic_ += EncodePlain(packet);
   }
-  PushRaw(EncodeSealed(packet, key_));
+  std::string bytes = EncodeSealed(packet, key_);
+  const ServerOptions& options = server_.options_;
+  const bool last = options.hangUpAfter > 0 && ++pushed_ == options.hangUpAfter;
+  if (last && options.hangUpWithinPacket) bytes.resize(bytes.size() / 2);
+  PushRaw(std::move(bytes));
+  if (last) link_.Finish();
 }
 
 void Peer::PushRaw(std::string bytes) {

@@ -92,6 +92,7 @@ class Peer {
   std::string fault_;
   std::vector<Packet> requests_;
   std::string traffic_;
+  size_t pushed_ = 0;
   std::deque<bool> openProbes_;  // True for those of Probe, false for those that a test pushed itself.
   bool quietSinceProbe_ = false;
 };

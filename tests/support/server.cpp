@@ -62,7 +62,8 @@ Peer& Server::Dial(uint16_t toPort) { return Serve(ConnectTo(toPort)); }
 Peer& Server::PeerOf(int clientSocket) {
   return WaitForPeer([&]() -> Peer* {
     for (auto peer = peers_.rbegin(); peer != peers_.rend(); ++peer) {
-      if ((*peer)->link_.IsOtherEndOf(clientSocket)) return peer->get();
+      // A connection that ended may have had the same ports, which the system then gave out again.
+      if (!(*peer)->link_.closed() && (*peer)->link_.IsOtherEndOf(clientSocket)) return peer->get();
     }
     return nullptr;
   });

@@ -45,8 +45,8 @@ class Server {
   /// Connects to a listening port on loopback and serves that connection like any other.
   Peer& Dial(uint16_t toPort);
 
-  /// The other end of a client's socket, and the connection that came `index`-th. Both wait until it is accepted, and
-  /// throw std::runtime_error after kPatience.
+  /// The other end of a client's socket, which must still be open, and the connection that came `index`-th. Both wait
+  /// until it is accepted, and throw std::runtime_error after kPatience.
   Peer& PeerOf(int clientSocket);
   Peer& PeerAt(size_t index);
   /// The connections that are open now.

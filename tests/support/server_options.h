@@ -48,6 +48,10 @@ struct ServerOptions {
   bool recordRequests = true;
   /// True writes every byte by itself.
   bool singleBytes = false;
+  /// When not 0, each connection ends after so many packets from the server, or with `hangUpWithinPacket` half-way
+  /// through the last of them. Probes are not counted.
+  size_t hangUpAfter = 0;
+  bool hangUpWithinPacket = false;
   /// 0 takes a free port.
   uint16_t port = 0;
 };

@@ -154,6 +154,7 @@ class AvcodecDecoder final : public VideoDecoder {
   }
 
   int32_t pendingCount() const override { return helper_.PendingCount(); }
+  bool opened() const { return opened_; }
 
   bool HasPicture() const override {
     return gotPicture_ && !pictureSize().empty() && std::max(frame_->width, frame_->height) <= kMaxPictureSide;
@@ -204,7 +205,10 @@ std::unique_ptr<VideoDecoder> OpenAvcodecDecoder(VideoCodec codec, Size size, in
   const AVCodec* decoder = av ? av->avcodec_find_decoder(kCodecIds[static_cast<size_t>(codec)]) : nullptr;
   if (!decoder) return nullptr;
   if (codec < VideoCodec::kH264) plugin.reset();
-  return std::make_unique<AvcodecDecoder>(*decoder, codec, size, threads, std::move(plugin));
+  auto opened = std::make_unique<AvcodecDecoder>(*decoder, codec, size, threads, std::move(plugin));
+  // One that libavcodec could not open, for want of memory say, is not kept, so that the next key frame tries again.
+  if (!opened->opened()) return nullptr;
+  return opened;
 }
 
 }  // namespace hx
