@@ -9,10 +9,12 @@ library=$(readlink -f "$1")
 cd "$(dirname "$0")/.."
 
 # C functions are bare names; members of the C++ classes are written as nm --demangle shows them, with the standard
-# library's long spellings of std::string and std::vector<std::string> made short.
+# library's long spellings of std::string and std::vector<std::string> made short. An inline variable (nm's type u),
+# such as a static constexpr member, is defined again by every program that uses it: the library's copy, which only
+# some levels of optimisation emit, is no part of the interface.
 listed=$(sed -e '/^#/d' -e '/^$/d' scripts/exports.txt | sort)
 exported=$(
-  nm -D --defined-only --demangle "$library" | cut -d' ' -f3- |
+  nm -D --defined-only --demangle "$library" | awk '$2 != "u"' | cut -d' ' -f3- |
     sed -e 's/std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >/std::string/g' \
       -e 's/std::vector<std::string, std::allocator<std::string > >/std::vector<std::string>/g' | sort -u
 )
