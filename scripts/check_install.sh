@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix and builds the examples against it, through pkg-config and through find_package.
+# Installs into a temporary prefix, moves the installed tree elsewhere, and builds the examples against it there,
+# through pkg-config and through find_package.
 # usage: check_install.sh BUILD_FOLDER
 set -euo pipefail
 shopt -s nullglob
@@ -8,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build" --prefix "$work/prefix"
+cmake --install "$build" --prefix "$work/installed"
+mv "$work/installed" "$work/prefix"
 
 PKG_CONFIG_LIBDIR=$(dirname "$(find "$work/prefix" -name hxAPI.pc)")
 export PKG_CONFIG_LIBDIR

@@ -24,8 +24,8 @@ class Sealer {
   void SetSendKey(const AesKey& key) { sendKey_ = key; }
   void ReceiveUnderSendKey();
   void ForgetKeys();
-  bool HasSendKey() const { return sendKey_ != AesKey(); }
-  bool HasReceiveKey() const { return receiveKey_ != AesKey(); }
+  bool HasSendKey() const { return !sendKey_.IsZero(); }
+  bool HasReceiveKey() const { return !receiveKey_.IsZero(); }
 
   std::optional<Bytes> Seal(ByteView payload) const { return hx::Seal(sendKey_, payload, kMaxStreamSize); }
 

@@ -19,6 +19,7 @@ struct Guid {
       : Data1(guid.Data1), Data2(guid.Data2), Data3(guid.Data3), Data4(std::to_array(guid.Data4)) {}
   constexpr operator HXAPI_Guid() const { return std::bit_cast<HXAPI_Guid>(*this); }
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted comparison for a null pointer constant.
   auto operator<=>(const Guid&) const = default;
 
   uint32_t Data1 = 0;

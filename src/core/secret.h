@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,11 @@ struct SecretArray : std::array<uint8_t, N> {
   SecretArray(const SecretArray&) = default;
   SecretArray& operator=(const SecretArray&) = default;
   ~SecretArray() { Wipe(this->data(), N); }
+
+  /// True while every byte is zero, as a key that was never set is.
+  bool IsZero() const {
+    return std::all_of(this->begin(), this->end(), [](uint8_t byte) { return byte == 0; });
+  }
 };
 
 }  // namespace hx

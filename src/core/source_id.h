@@ -31,6 +31,7 @@ struct SourceId {
   constexpr bool isAudio() const { return (value & kAudioBit) != 0; }
   constexpr uint32_t inputNumber() const { return value & kInputMask; }
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted comparison for a null pointer constant.
   constexpr auto operator<=>(const SourceId&) const = default;
 };
 

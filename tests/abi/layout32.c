@@ -160,8 +160,19 @@ AT(HXAPI_FrameInfo, hasPicture, 12);
 AT(HXAPI_FrameInfo, endTime, 16);
 AT(HXAPI_FrameInfo, endMilliseconds, 20);
 
-/* plugins/: a table has one pointer per slot. */
+/* plugins/: an object is a pointer to its table, and a table has one pointer per slot. */
 #define SLOT(table, operation, number) AT(table, operation, 4 * (number))
+SIZE(HXAPI_IDecompressor, 4);
+SIZE(HXAPI_IDecompVideoData, 4);
+SIZE(HXAPI_IHWDecompMutex, 4);
+SIZE(HXAPI_HWDecompDecoder, 4);
+SIZE(HXAPI_HWDecompFactory, 4);
+SIZE(HXAPI_Dewarper, 4);
+SIZE(HXAPI_DewarpRegistry, 4);
+SIZE(HXAPI_HWDecompDecoderOps, 48);
+SIZE(HXAPI_HWDecompFactoryOps, 52);
+SIZE(HXAPI_DewarperOps, 84);
+SIZE(HXAPI_DewarpRegistryOps, 36);
 SIZE(HXAPI_IDecompressorOps, 16);
 SIZE(HXAPI_IDecompVideoDataOps, 20);
 SIZE(HXAPI_IHWDecompMutexOps, 12);
