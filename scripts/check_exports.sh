@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Holds the library's exports (nm -D) and the declarations of the public headers to the committed list
 # scripts/exports.txt: every listed name must be both declared and exported, and nothing else may be.
-# Exits 77 when the only fault is that listed C functions are still neither declared nor exported, 1 on any other.
+# Exits 1 on any fault.
 # usage: check_exports.sh LIBRARY
 set -euo pipefail
 export LC_ALL=C
@@ -31,13 +31,12 @@ classesOf() {
 }
 
 status=0
-# report TITLE NAMES [STATUS]: prints the names under one title, and sets the exit status.
+# report TITLE NAMES: prints the names under one title, and fails the check.
 report() {
   [[ -n $2 ]] || return 0
   printf '%s (%d):\n' "$1" "$(wc -l <<<"$2")" >&2
   printf '  %s\n' "${2//$'\n'/$'\n'  }" >&2
-  local code=${3:-1}
-  if ((status != 1)); then status=$code; fi
+  status=1
 }
 
 report "Listed twice in scripts/exports.txt" "$(uniq -d <<<"$listed")"
@@ -46,7 +45,7 @@ listed=$(uniq <<<"$listed")
 listedC=$(cNames <<<"$listed")
 exportedC=$(cNames <<<"$exported")
 neitherYet=$(comm -23 <(comm -23 <(echo "$listedC") <(echo "$declared")) <(echo "$exportedC"))
-report "Listed, but neither declared nor exported yet" "$neitherYet" 77
+report "Listed, but neither declared nor exported" "$neitherYet"
 report "Declared but not exported" "$(comm -23 <(echo "$declared") <(echo "$exportedC"))"
 report "Exported but not declared" "$(comm -13 <(echo "$declared") <(echo "$exportedC"))"
 report "Declared but not listed" "$(comm -23 <(echo "$declared") <(echo "$listedC"))"
