@@ -66,10 +66,10 @@ HXAPI_EXPORT void HXAPI_EnableDecompression(HXAPI_Handle handle, int32_t on);
 
 /**
  * Lists the codec numbers that video can be transcoded to; they are the same for every camera. Returns 0, or their
- * count when `capacity` is smaller (nothing is written then), or -1 for a negative capacity or a missing array.
+ * count when `capacity` is smaller (nothing is written then), or -1 for a missing array.
  */
 HXAPI_EXPORT int32_t HXAPI_GetTranscodingFormats(HXAPI_Handle handle, uint32_t camera, int32_t* formats,
-                                                 int32_t capacity);
+                                                 uint32_t capacity);
 
 /**
  * Gives the video frame whose event is being raised, as it was received; it lives until the callback returns. At any

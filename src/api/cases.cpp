@@ -22,25 +22,25 @@ int32_t HXAPI_GetBookMarkGuid(HXAPI_Handle handle, int32_t index, const char* ca
 }
 
 int32_t HXAPI_GetCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info) {
-  if (handle && !info) return HXAPI_CASE_GET_BAD_INFO;
+  if (!info) return HXAPI_CASE_GET_BAD_INFO;
   return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.data().cases.GetCaseInfo(*info); });
 }
 
 int32_t HXAPI_GetBookmarkInfo(HXAPI_Handle handle, const char* caseGuid, int32_t caseGuidSize,
                               HXAPI_BookmarkInfo* info) {
-  if (handle && !info) return HXAPI_CASE_GET_BAD_INFO;
+  if (!info) return HXAPI_CASE_GET_BAD_INFO;
   return Call(handle, HXAPI_FAILED,
               [&](Handle& h) { return h.data().cases.GetBookmarkInfo(caseGuid, caseGuidSize, *info); });
 }
 
 int32_t HXAPI_UpdateCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info) {
-  if (handle && !info) return HXAPI_CASE_BAD_CASE;
+  if (!info) return HXAPI_CASE_BAD_CASE;
   return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.data().caseRequests.UpdateCaseInfo(*info); });
 }
 
 int32_t HXAPI_UpdateBookmarkInfo(HXAPI_Handle handle, HXAPI_CaseInfo* caseInfo, HXAPI_BookmarkInfo* bookmark) {
-  if (handle && !caseInfo) return HXAPI_CASE_BAD_CASE;
-  if (handle && !bookmark) return HXAPI_CASE_BAD_BOOKMARK;
+  if (!caseInfo) return HXAPI_CASE_BAD_CASE;
+  if (!bookmark) return HXAPI_CASE_BAD_BOOKMARK;
   return Call(handle, HXAPI_FAILED,
               [&](Handle& h) { return h.data().caseRequests.UpdateBookmarkInfo(*caseInfo, *bookmark); });
 }

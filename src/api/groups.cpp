@@ -29,11 +29,13 @@ int32_t HXAPI_GetGroupItem(HXAPI_Handle handle, uint32_t group, uint32_t index, 
 
 int32_t HXAPI_CreateGroup(HXAPI_Handle handle, const HXAPI_GroupInfo* info, const HXAPI_GroupItemInfo* items,
                           uint32_t count) {
+  if (!info) return HXAPI_GROUP_BAD_ARGUMENT;
   return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.data().groups.CreateGroup(info, items, count); });
 }
 
 int32_t HXAPI_UpdateGroup(HXAPI_Handle handle, uint32_t group, const HXAPI_GroupInfo* info,
                           const HXAPI_GroupItemInfo* items, uint32_t count) {
+  if (!info) return HXAPI_GROUP_BAD_ARGUMENT;
   return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.data().groups.UpdateGroup(group, info, items, count); });
 }
 

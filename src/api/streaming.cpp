@@ -32,10 +32,10 @@ void HXAPI_EnableDecompression(HXAPI_Handle handle, int32_t on) {
   Do(handle, [&](Handle& h) { h.media().liveVideo.EnableDecompression(on != 0); });
 }
 
-int32_t HXAPI_GetTranscodingFormats(HXAPI_Handle handle, uint32_t /*camera*/, int32_t* formats, int32_t capacity) {
+int32_t HXAPI_GetTranscodingFormats(HXAPI_Handle handle, uint32_t /*camera*/, int32_t* formats, uint32_t capacity) {
   constexpr auto kCount = static_cast<int32_t>(kTranscodingFormats.size());
-  if (!handle || capacity < 0) return HXAPI_FAILED;
-  if (capacity < kCount) return kCount;
+  if (!handle) return HXAPI_FAILED;
+  if (capacity < kTranscodingFormats.size()) return kCount;
   if (!formats) return HXAPI_FAILED;
   std::copy(kTranscodingFormats.begin(), kTranscodingFormats.end(), formats);
   return HXAPI_OK;

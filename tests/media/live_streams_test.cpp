@@ -77,7 +77,6 @@ TEST(LiveStreams, ListsTheTranscodingFormats) {
   std::array<int32_t, 5> formats{-1};
   EXPECT_EQ(HXAPI_GetTranscodingFormats(host, 0, nullptr, 4), 5);
   EXPECT_EQ(HXAPI_GetTranscodingFormats(host, 0, nullptr, 5), -1);
-  EXPECT_EQ(HXAPI_GetTranscodingFormats(host, 0, formats.data(), -1), -1);
   EXPECT_EQ(HXAPI_GetTranscodingFormats(host, 0, formats.data(), 5), 0);
   EXPECT_THAT(formats, ElementsAre(0, 1, 2, 3, 4));
 }
