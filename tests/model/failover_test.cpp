@@ -156,6 +156,8 @@ TEST(Failover, OtherStatesAreSentAlone) {
   Session viewer("", HXAPI_ROLE_LIVE_AND_SEARCH);
   EXPECT_EQ(SetState(viewer, 101, ""), -1);
   EXPECT_EQ(SetState(viewer, HXAPI_FAILOVER_STATE_SETTINGS_REQUIRED, blob), -1);
+  EXPECT_EQ(HXAPI_SetFailoverState(viewer, HXAPI_FAILOVER_STATE_SETTINGS_REQUIRED, nullptr, 0),
+            HXAPI_FAILOVER_SETTINGS_MISSING);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
   EXPECT_THAT(viewer.TakeRequests(), IsEmpty());
 }

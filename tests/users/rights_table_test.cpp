@@ -1,7 +1,11 @@
 // Every role against every call that the library refuses by the logged-in user's rights. A refused call returns its
 // code and sends nothing; an allowed one gets past the test, so that it returns something else or sends its request.
+// Groups, maps, views and push targets are not read without their rights, so a getter finds nothing there and a
+// change finds no group to change.
+#include <cstring>
 #include <functional>
 
+#include "model/settings_blobs.h"
 #include "support/devices.h"
 #include "support/environment.h"
 #include "support/live_feed.h"
@@ -11,7 +15,22 @@ namespace hx::test {
 namespace {
 
 /// What a call needs.
-enum class Gate { kConfigure, kFullAdmin, kUserAdmin, kUserAdminOrPowerUser, kCases, kLive, kSearch, kPtz, kSaveImage };
+enum class Gate {
+  kConfigure,
+  kFullAdmin,
+  kUserAdmin,
+  kUserAdminOrPowerUser,
+  kCases,
+  kLive,
+  kSearch,
+  kPtz,
+  kSaveImage,
+  kExportVideo,
+  kRemote,
+  kGroups,
+  kMaps,
+  kViews,
+};
 
 struct Role {
   const char* name;
@@ -34,15 +53,23 @@ struct Role {
       case Gate::kSearch: return (privileges & HXAPI_PRIVILEGE_ALLOW_SEARCH) != 0;
       case Gate::kPtz: return (privileges & HXAPI_PRIVILEGE_PTZ) != 0;
       case Gate::kSaveImage: return (privileges & HXAPI_PRIVILEGE_SAVE_IMAGE) != 0;
+      case Gate::kExportVideo: return (privileges & HXAPI_PRIVILEGE_EXPORT_VIDEO) != 0;
+      case Gate::kRemote: return (privileges & HXAPI_PRIVILEGE_ALLOW_REMOTE) != 0;
+      case Gate::kGroups: return (privileges & (HXAPI_PRIVILEGE_LIVE_GROUPS | HXAPI_PRIVILEGE_SEARCH_GROUPS)) != 0;
+      case Gate::kMaps: return (privileges & (HXAPI_PRIVILEGE_LIVE_MAPS | HXAPI_PRIVILEGE_SEARCH_MAPS)) != 0;
+      case Gate::kViews: return (privileges & (HXAPI_PRIVILEGE_LIVE_VIEWS | HXAPI_PRIVILEGE_SEARCH_VIEWS)) != 0;
     }
     return false;
   }
 };
 
-/// The group that custom roles name, with a member other than kUser.
+/// The groups that custom roles name, with a member other than kUser. Desk sees plain groups and Wall maps.
 constexpr const char* kGroup = R"(
     <UserGroup ID="aaaaaaaa-0000-0000-0000-000000000001" Name="Desk">
-      <Privileges AllowLive="1" AllowSearch="1" PTZ="1" SaveImage="1" AllowUserAdmin="1" AllowCaseAdmin="1"/></UserGroup>
+      <Privileges AllowLive="1" LiveGroups="1" AllowSearch="1" PTZ="1" SaveImage="1" AllowUserAdmin="1"
+                  AllowCaseAdmin="1"/></UserGroup>
+    <UserGroup ID="aaaaaaaa-0000-0000-0000-000000000002" Name="Wall">
+      <Privileges LiveMaps="1" SearchViews="1" ExportVideo="1" AllowRemote="1"/></UserGroup>
     <User Username="member" Password="pw" Role="3"><UserGroup ID="aaaaaaaa-0000-0000-0000-000000000001"/></User>)";
 
 const Role kRoles[] = {
@@ -54,7 +81,9 @@ const Role kRoles[] = {
     {"SearchOnly", "<User Username='operator' Role='11'/>", false, false, false, false, 0x441F00},
     {"LiveAndSearch", "<User Username='operator' Role='12'/>", false, false, false, false, 0x641F0F},
     {"CustomGroup", "<User Username='operator' Role='3'><UserGroup ID='aaaaaaaa-0000-0000-0000-000000000001'/></User>",
-     false, false, true, true, 0x2121},
+     false, false, true, true, 0x2123},
+    {"RemoteGroup", "<User Username='operator' Role='3'><UserGroup ID='aaaaaaaa-0000-0000-0000-000000000002'/></User>",
+     false, false, false, false, 0x810804},
     {"UnknownRole", "<User Username='operator' Role='7'/>", false, false, false, false, 0},
 };
 
@@ -71,10 +100,14 @@ constexpr uint32_t kDoor = kAccessModule | 1 << 8 | 130;
 constexpr uint32_t kTrigger = kSoftTriggerModule | 1;
 constexpr uint32_t Port(uint32_t number) { return kSerialModule | number << 8; }
 
+constexpr const char* kTheft = "cccccccc-0000-0000-0000-000000000001";
+constexpr const char* kEntry = "cccccccc-0000-0000-0000-000000000002";
+
 const std::string& ServerConfig() {
   static const std::string config = R"(<Servers><Server UseUTF8="0"/></Servers><Ownerships/>
     <Alerts IsSupported="1"><Alert ID="6" Level="2" Enabled="1"/></Alerts>
-    <Cases ID="{StreamPI}"><Case ID="c1" Name="Theft"/></Cases>)";
+    <Cases ID="{StreamPI}" SupportsCases="1"><Case ID="cccccccc-0000-0000-0000-000000000001" Name="Theft">
+      <Bookmark ID="cccccccc-0000-0000-0000-000000000002" Name="Entry" Start="1" End="2"/></Case></Cases>)";
   return config;
 }
 
@@ -137,20 +170,65 @@ const std::string& PtzConfig() {
   return config;
 }
 
+/// Groups, maps, views and a tour, on a server that takes pushes.
+const std::string& DisplayConfig() {
+  static const std::string config = DevicesSection(2) + R"(<Servers><Server SupportsRemoteClient="1"/></Servers>
+    <Groups ID="{GroupsPI}">
+      <Group Name="Plain"><Devices ID="{CameraPI}"><Device Number="1"><Video><Input Number="0"/></Video></Device>
+        </Devices></Group>
+      <Group Name="Map" Map="0000000a-0000-0000-0000-000000000001"><Devices ID="{CameraPI}"><Device Number="1"><Video>
+        <Input Number="1"><MapItem X="5" Y="6"/></Input></Video></Device></Devices></Group></Groups>
+    <Views><View Name="Hall" Layout="1"><Devices ID="{CameraPI}"><Device Number="1"><Video><Input Number="0"/></Video>
+      </Device></Devices><Tour Name="Round" Index="1"/></View></Views>)";
+  return config;
+}
+
+/// The id of a group of DisplayConfig where the user sees it. Elsewhere, since a host may have kept an id from another
+/// handle, one that the user's tree does not hold.
+uint32_t GroupId(Session& session, const char* path) {
+  const uint32_t id = HXAPI_FindGroup(session, path);
+  return id != 0 ? id : kGroupsModule | 0xFFFF;
+}
+
+const HXAPI_GroupItemInfo kCameraItem{
+    .size = sizeof kCameraItem, .kind = HXAPI_GROUP_ITEM_VIDEO, .target = CameraId(0), .index = -1};
+
+/// The header of a push from an identity that the session has just made known.
+HXAPI_VideoPushMessage& PushHeader(Session& session) {
+  static char from[] = "dddddddd-0000-0000-0000-000000000001";
+  static char sessionGuid[] = "session 1";
+  static HXAPI_VideoPushMessage message;
+  HXAPI_VideoPushClientInfo identity{.size = sizeof identity, .guid = from, .guidSize = sizeof from, .type = 2};
+  if (HXAPI_UpdateVideoPushClient(session, &identity) != 0) throw std::runtime_error("no identity");
+  session.TakeRequests();
+  message = {sessionGuid, sizeof sessionGuid, "wall-1", from, 1};
+  return message;
+}
+
+/// Applies a status that lists another client, both as a connected user and as a target of pushes.
+void ShowOtherClient(Session& session) {
+  session.ApplyStatus(R"(<Users><User Username="ann" Address="10.0.0.5" ClientGUID="wall-1"/></Users>)");
+}
+
 /// A picture to save comes from live video.
 const std::string& PicturesConfig() {
   static const std::string config = DevicesSection(1, {.codec = kMjpeg, .width = 64, .height = 48});
   return config;
 }
 
+/// Where pictures and exports go.
+const TempFolder& Folder() {
+  static const TempFolder folder;
+  return folder;
+}
+
 /// Streams the camera of PicturesConfig and gives it a picture, where the user may watch. Returns where to save it.
 std::string ShowPicture(Session& session) {
   static const MediaFrame frame =
       ClipOf(MakeVideoStream({.codec = kMjpeg, .width = 64, .height = 48, .frames = 1, .source = "color=red"}))[0];
-  static const TempFolder folder;
   if (HXAPI_StreamCamera(session, CameraId(0)) == HXAPI_OK) PushFrame(session, CameraStream(0), frame);
   session.TakeRequests();
-  return folder / "picture.bmp";
+  return Folder() / "picture.bmp";
 }
 
 struct Case {
@@ -172,6 +250,14 @@ template <typename Info>
 int32_t Sized(Session& session, int32_t (*get)(HXAPI_Handle, Info*)) {
   Info info{.size = sizeof info};
   return get(session, &info);
+}
+
+/// A case's or a bookmark's record that names it.
+template <typename Info>
+Info Named(const char* guid, const char* name = nullptr) {
+  Info info{.size = sizeof info, .name = Text(name)};
+  std::strcpy(info.guid, guid);
+  return info;
 }
 
 const Case kCases[] = {
@@ -235,15 +321,82 @@ const Case kCases[] = {
        HXAPI_UserGroupInfo info{.size = sizeof info, .description = {.size = sizeof(HXAPI_RoleDescription)}};
        return HXAPI_GetUserGroupForUsername(s, "member", &info);
      }},
-    {"GetNumCases", ServerConfig, Gate::kCases, -1, [](Session& s) { return HXAPI_GetNumCases(s); }},
     {"UpdateUser", ServerConfig, Gate::kUserAdmin, -1,
      [](Session& s) {
        const HXAPI_UserInfo user{.size = sizeof user, .name = Text("new"), .password = Text("pw"), .role = 10};
        return HXAPI_UpdateUser(s, &user, nullptr);
      }},
+    {"UpdateUserWithGroup", ServerConfig, Gate::kUserAdmin, -1,
+     [](Session& s) {
+       const HXAPI_UserInfo user{
+           .size = sizeof user, .name = Text("new"), .password = Text("pw"), .role = HXAPI_ROLE_CUSTOM};
+       const HXAPI_UserGroupInfo group{
+           .size = sizeof group,
+           .description = {.size = sizeof group.description, .name = Text("Night"), .resourceFlags = HXAPI_RESOURCES_ALL}};
+       return HXAPI_UpdateUser(s, &user, &group);
+     }},
     {"SetPassword", ServerConfig, Gate::kUserAdmin, -1, [](Session& s) { return HXAPI_SetPassword(s, 0, "pw"); }},
     {"QueryDirectoryService", ServerConfig, Gate::kUserAdmin, -2,
      [](Session& s) { return HXAPI_QueryDirectoryService(s, "(cn=*)"); }},
+
+    // Cases and bookmarks
+    {"GetNumCases", ServerConfig, Gate::kCases, -1, [](Session& s) { return HXAPI_GetNumCases(s); }},
+    {"GetCaseGuid", ServerConfig, Gate::kCases, -1,
+     [](Session& s) {
+       char guid[HXAPI_GUID_TEXT_SIZE];
+       int32_t size = sizeof guid;
+       return HXAPI_GetCaseGuid(s, 0, guid, &size);
+     }},
+    {"GetBookMarkGuid", ServerConfig, Gate::kCases, -1,
+     [](Session& s) {
+       char guid[HXAPI_GUID_TEXT_SIZE];
+       int32_t size = sizeof guid;
+       return HXAPI_GetBookMarkGuid(s, 0, kTheft, HXAPI_GUID_TEXT_SIZE, guid, &size);
+     }},
+    {"GetCaseInfo", ServerConfig, Gate::kCases, -1,
+     [](Session& s) {
+       HXAPI_CaseInfo info = Named<HXAPI_CaseInfo>(kTheft);
+       return HXAPI_GetCaseInfo(s, &info);
+     }},
+    {"GetBookmarkInfo", ServerConfig, Gate::kCases, -1,
+     [](Session& s) {
+       HXAPI_BookmarkInfo info = Named<HXAPI_BookmarkInfo>(kEntry);
+       return HXAPI_GetBookmarkInfo(s, kTheft, HXAPI_GUID_TEXT_SIZE, &info);
+     }},
+    {"UpdateCaseInfo", ServerConfig, Gate::kCases, HXAPI_CASE_NOT_ALLOWED,
+     [](Session& s) {
+       HXAPI_CaseInfo info = Named<HXAPI_CaseInfo>(HXAPI_NEW_GUID, "New");
+       return HXAPI_UpdateCaseInfo(s, &info);
+     }},
+    {"UpdateBookmarkInfo", ServerConfig, Gate::kCases, HXAPI_CASE_NOT_ALLOWED,
+     [](Session& s) {
+       HXAPI_CaseInfo info = Named<HXAPI_CaseInfo>(kTheft, "Theft");
+       HXAPI_BookmarkInfo removal = Named<HXAPI_BookmarkInfo>(kEntry);
+       return HXAPI_UpdateBookmarkInfo(s, &info, &removal);
+     }},
+
+    // Settings blobs and failover
+    {"ExportServerSettings", ServerConfig, Gate::kConfigure, -1,
+     [](Session& s) { return HXAPI_ExportServerSettings(s); }},
+    {"GetServerSettings", ServerConfig, Gate::kConfigure, -1,
+     [](Session& s) {
+       const void* blob = nullptr;
+       uint32_t size = 0;
+       return HXAPI_GetServerSettings(s, &blob, &size);
+     }},
+    {"ImportServerSettings", ServerConfig, Gate::kConfigure, -1,
+     [](Session& s) {
+       const std::string blob = MakeBlob("<hxDVR/>");
+       return HXAPI_ImportServerSettings(s, blob.data(), static_cast<uint32_t>(blob.size()));
+     }},
+    {"SetFailoverState", ServerConfig, Gate::kConfigure, -1,
+     [](Session& s) { return HXAPI_SetFailoverState(s, 101, nullptr, 0); }},
+    {"SetFailoverStateWithSettings", ServerConfig, Gate::kConfigure, -1,
+     [](Session& s) {
+       const std::string blob = MakeBlob("<hxDVR><Update/><Servers><Server><Network/></Server></Servers></hxDVR>");
+       return HXAPI_SetFailoverState(s, HXAPI_FAILOVER_STATE_SETTINGS_OPTIONAL, blob.data(),
+                                     static_cast<uint32_t>(blob.size()));
+     }},
 
     // Serial ports and point of sale
     {"GetSerialOverview", SerialConfig, Gate::kConfigure, -2,
@@ -453,18 +606,66 @@ const Case kCases[] = {
     {"PTZFocus", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZFocus(s, kDome, 1); }},
     {"PTZIris", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZIris(s, kDome, 1); }},
     {"PTZSetPanSpeed", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZSetPanSpeed(s, kDome, 5); }},
+    {"PTZSetTiltSpeed", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZSetTiltSpeed(s, kDome, 5); }},
+    {"PTZSetZoomSpeed", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZSetZoomSpeed(s, kDome, 5); }},
+    {"PTZSetFocusSpeed", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZSetFocusSpeed(s, kDome, 5); }},
+    {"PTZSetIrisSpeed", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZSetIrisSpeed(s, kDome, 5); }},
     {"PTZGotoPreset", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZGotoPreset(s, kDome, 1); }},
     {"PTZArbCmd", PtzConfig, Gate::kPtz, 0, [](Session& s) { return HXAPI_PTZArbCmd(s, kDome, 1); }},
     {"PTZCreatePreset", PtzConfig, Gate::kPtz, -4, [](Session& s) { return HXAPI_PTZCreatePreset(s, kDome, "x"); }},
+    {"PTZCreatePresetById", PtzConfig, Gate::kPtz, -4,
+     [](Session& s) { return HXAPI_PTZCreatePresetById(s, kDome, 3, "x"); }},
     {"PTZSetPreset", PtzConfig, Gate::kPtz, -4, [](Session& s) { return HXAPI_PTZSetPreset(s, kDome, 1); }},
     {"PTZDeletePreset", PtzConfig, Gate::kPtz, -4, [](Session& s) { return HXAPI_PTZDeletePreset(s, kDome, 2); }},
     {"SaveDib", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED,
      [](Session& s) { return HXAPI_SaveDib(s, ShowPicture(s).c_str()); }},
     {"SaveDibMulti", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED,
      [](Session& s) { return HXAPI_SaveDibMulti(s, ShowPicture(s).c_str(), 64, 48); }},
-    {"SaveDibMultiEx", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED, [](Session& s) {
+    {"SaveDibMultiEx", PicturesConfig, Gate::kSaveImage, HXAPI_SAVE_FAILED,
+     [](Session& s) {
        const uint32_t cameras[] = {CameraId(0)};
        return HXAPI_SaveDibMultiEx(s, ShowPicture(s).c_str(), 64, 48, cameras, 1);
+     }},
+    {"Export", PicturesConfig, Gate::kExportVideo, HXAPI_EXPORT_NOT_ALLOWED,
+     [](Session& s) { return HXAPI_Export(s, (Folder() / "clip.mov").c_str(), HXAPI_EXPORT_MOVIE); }},
+
+    // What the user sees of groups, maps and views, what they may change of them, and pushes to other clients
+    {"FindGroup", DisplayConfig, Gate::kGroups, 0,
+     [](Session& s) { return static_cast<int32_t>(HXAPI_FindGroup(s, "Plain")); }},
+    {"FindMap", DisplayConfig, Gate::kMaps, 0, [](Session& s) { return static_cast<int32_t>(HXAPI_FindGroup(s, "Map")); }},
+    {"UpdateGroup", DisplayConfig, Gate::kGroups, HXAPI_GROUP_NOT_FOUND,
+     [](Session& s) {
+       const HXAPI_GroupInfo info{.size = sizeof info, .index = -1};
+       return HXAPI_UpdateGroup(s, GroupId(s, "Plain"), &info, &kCameraItem, 1);
+     }},
+    {"CreateGroup", DisplayConfig, Gate::kMaps, HXAPI_GROUP_NOT_FOUND,
+     [](Session& s) {
+       const HXAPI_GroupInfo info{.size = sizeof info, .parentId = GroupId(s, "Map"), .name = Text("Inner"), .index = -1};
+       return HXAPI_CreateGroup(s, &info, &kCameraItem, 1);
+     }},
+    {"DeleteGroup", DisplayConfig, Gate::kMaps, HXAPI_GROUP_UNKNOWN,
+     [](Session& s) { return HXAPI_DeleteGroup(s, GroupId(s, "Map")); }},
+    {"GetNumViews", DisplayConfig, Gate::kViews, 0, [](Session& s) { return HXAPI_GetNumViews(s); }},
+    {"NumTours", DisplayConfig, Gate::kViews, 0, [](Session& s) { return static_cast<int32_t>(HXAPI_NumTours(s)); }},
+    {"VideoPushLiveView", DisplayConfig, Gate::kRemote, HXAPI_PUSH_NOT_ALLOWED,
+     [](Session& s) {
+       const uint32_t cameras[] = {CameraId(0)};
+       return HXAPI_VideoPushLiveView(s, &PushHeader(s), cameras, 1, 0);
+     }},
+    {"VideoPushLiveTour", DisplayConfig, Gate::kRemote, HXAPI_PUSH_NOT_ALLOWED,
+     [](Session& s) { return HXAPI_VideoPushLiveTour(s, &PushHeader(s), "Round"); }},
+    {"VideoPushDisplaySettings", DisplayConfig, Gate::kRemote, HXAPI_PUSH_NOT_ALLOWED,
+     [](Session& s) { return HXAPI_VideoPushDisplaySettings(s, &PushHeader(s), HXAPI_PUSH_FULL_SCREEN); }},
+    {"VideoPushTargets", DisplayConfig, Gate::kRemote, 0,
+     [](Session& s) {
+       ShowOtherClient(s);
+       return HXAPI_GetNumVideoPushTargets(s);
+     }},
+    {"ConnectedClients", DisplayConfig, Gate::kConfigure, 0,
+     [](Session& s) {
+       s.TakeEvents();
+       ShowOtherClient(s);
+       return static_cast<int32_t>(s.TakeEvent(HXAPI_EVENT_CONNECTED_CLIENTS).As<HXAPI_ConnectedClientList>().count);
      }},
 };
 
@@ -472,6 +673,7 @@ class RightsTable : public ::testing::TestWithParam<Role> {};
 
 TEST_P(RightsTable, ARefusedCallReturnsItsCodeAndSendsNothing) {
   const Role& role = GetParam();
+  const WithSettingsKey key;
   const std::string users = std::string("<Users>") + role.self + kGroup + "</Users>";
   const std::string& (*config)() = nullptr;
   std::unique_ptr<Session> session;

@@ -120,6 +120,8 @@ bool ServerSettings::ImportServerSettings(ByteView bytes, bool isBlob) {
 
 int32_t ServerSettings::SetFailoverState(int32_t state, const void* settings, uint32_t size) {
   if (ownerships_.IsOwnedByOther(HXAPI_OWNS_UPDATE)) return HXAPI_FAILOVER_OWNED_BY_OTHER;
+  // Missing settings are reported before missing rights.
+  if (state == HXAPI_FAILOVER_STATE_SETTINGS_REQUIRED && !settings) return HXAPI_FAILOVER_SETTINGS_MISSING;
   if (!rights_.MayConfigure()) return HXAPI_FAILED;
   const bool takesSettings =
       state == HXAPI_FAILOVER_STATE_SETTINGS_OPTIONAL || state == HXAPI_FAILOVER_STATE_SETTINGS_REQUIRED;
@@ -127,7 +129,6 @@ int32_t ServerSettings::SetFailoverState(int32_t state, const void* settings, ui
     const auto prepared = PrepareFailoverSettings(AsBytes(settings, size), state);
     return prepared && ImportServerSettings(*prepared, false) ? HXAPI_OK : HXAPI_FAILED;
   }
-  if (state == HXAPI_FAILOVER_STATE_SETTINGS_REQUIRED) return HXAPI_FAILOVER_SETTINGS_MISSING;
   const Request request = requests_.BuildRequestEnvelope("Update", kUpdateModule);
   request.body.Set("FailoverState", state);
   return requests_.SendRequest(packet::kConfigChange, request, "failover-state") ? HXAPI_OK : HXAPI_FAILED;
