@@ -170,7 +170,10 @@ typedef struct HXAPI_AcceptedConnection {
   uint16_t reserved;
 } HXAPI_AcceptedConnection;
 
-/** Queues a keep-alive now. Returns 0, or 1 when it could not be queued. */
+/** The result of HXAPI_Discover when nothing could be queued. */
+enum { HXAPI_KEEPALIVE_NOT_QUEUED = 1 };
+
+/** Queues a keep-alive now. Returns 0, or HXAPI_KEEPALIVE_NOT_QUEUED, also when the connection is closed. */
 HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
 
 /**
