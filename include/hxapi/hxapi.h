@@ -60,10 +60,10 @@
  *   heartbeat intervals without data (HXAPI_SetDiscoverInterval) HXAPI_EVENT_SERVER_SILENT comes with 1, and with 0
  *   when data comes again; whether to give up is the host's choice (HXAPI_Close).
  *   The library never reconnects by itself. To reconnect, call HXAPI_Open and HXAPI_Login on the same handle, with the
- *   password again, since the library keeps none. The handle keeps its callback and settings, and its mirror until the
- *   new configuration replaces it. Streams must be asked for again, and searches made again. A window goes on driving
- *   only the connection that was open when it was made, so a new one is polled. Wait between attempts: each costs the
- *   server a key exchange and a login.
+ *   password again: the library wipes it once it has been used. The handle keeps its callback and settings, and its
+ *   mirror until the new configuration replaces it. Streams must be asked for again, and searches made again. A window
+ *   goes on driving only the connection that was open when it was made, so a new one is polled. Wait between attempts:
+ *   each costs the server a key exchange and a login.
  *
  * Texts, structures and pointers
  *   Texts are zero-terminated bytes, passed on as the server holds them. Set a structure's leading `size` field to its
@@ -72,8 +72,8 @@
  *   handle: event data until the callback returns, pointers into the mirror until it changes.
  *
  * Settings
- *   The library reads no file of its own. Environment variables set what a deployment shares: HXAPI_DEBUG=1 sends debug
- *   lines to standard error; HXAPI_SPAKE2_M, HXAPI_SPAKE2_N, HXAPI_SETTINGS_KEY, HXAPI_CONTAINER_KEY and
+ *   The library reads no configuration file. Environment variables set what a deployment shares: HXAPI_DEBUG=1 sends
+ *   debug lines to standard error; HXAPI_SPAKE2_M, HXAPI_SPAKE2_N, HXAPI_SETTINGS_KEY, HXAPI_CONTAINER_KEY and
  *   HXAPI_DISCOVERY_NAMESPACE hold what the servers and files agree on (README.md). A malformed value fails the
  *   operation that needs it.
  */
