@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   if (HXAPI_Open(handle, argv[1], (uint16_t)atoi(argv[2])) != HXAPI_OK) {
     failure = "could not reach the server";
   } else if (HXAPI_Login(handle, argv[3], password) != HXAPI_OK) {
-    /* No outcome at all means that the login time-out passed. */
+    /* No outcome at all means that the server could not be reached, or the login time-out passed. */
     if (seen.login >= 0) fprintf(stderr, "login outcome %ld (HXAPI_LOGIN_*)\n", (long)seen.login);
     failure = "could not log in";
   } else {
