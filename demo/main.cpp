@@ -1,6 +1,7 @@
-// Runs a client against a loopback server with four synthetic cameras.
+// Runs a client against a loopback server with four synthetic cameras, which also has ten seconds of each recorded.
 //
 //   hxapi_demo CLIENT [FOLDER]    calls: CLIENT HOST PORT USER [FOLDER], with the password in HXAPI_PASSWORD
+#include <chrono>
 #include <cstdio>
 #include <future>
 
@@ -8,6 +9,7 @@
 #include "support/environment.h"
 #include "support/live_feed.h"
 #include "support/process.h"
+#include "support/recordings.h"
 #include "support/video_push_relay.h"
 
 namespace hx::demo {
@@ -16,6 +18,8 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 constexpr int kFrames = 25;
+constexpr std::chrono::milliseconds kFramePeriod(40);
+constexpr int kRecordedSeconds = 10;
 
 struct Camera {
   const char* name;
@@ -84,6 +88,22 @@ test::VideoStream Record(const Camera& camera) {
       {.codec = camera.codec, .width = kWidth, .height = kHeight, .frames = kFrames, .source = source});
 }
 
+/// What the server has recorded of a camera: its clip over and over for kRecordedSeconds, up to a minute ago.
+test::Recording Recorded(uint32_t camera, const test::VideoStream& video) {
+  using std::chrono::seconds;
+  const auto now = std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch());
+  const auto start = now - seconds(60 + kRecordedSeconds) - seconds(test::kClipStart);
+  test::Recording recording = test::RecordingOf(camera, video, start);
+  const test::Clip once = recording.frames;
+  for (auto offset = kFrames * kFramePeriod; offset < seconds(kRecordedSeconds); offset += kFrames * kFramePeriod) {
+    for (test::MediaFrame frame : once) {
+      test::SetTime(frame, test::TimeOf(frame) + offset);
+      recording.frames.push_back(frame);
+    }
+  }
+  return recording;
+}
+
 void Run(const char* client, const char* folder) {
   std::fputs("filming four cameras\n", stderr);
   std::vector<std::future<test::VideoStream>> recordings;
@@ -91,11 +111,13 @@ void Run(const char* client, const char* folder) {
 
   std::vector<test::CameraSpec> specs;
   std::map<uint32_t, test::Clip> clips;
+  std::vector<test::Recording> recorded;
   for (uint32_t i = 0; i < recordings.size(); ++i) {
     const test::VideoStream video = recordings[i].get();
     specs.push_back(test::CameraFor(video, kCameras[i].name));
     specs.back().children = "<DigPTZ/>";
     clips[test::CameraStream(i)] = test::ClipOf(video);
+    recorded.push_back(Recorded(i, video));
   }
 
   const test::ScopedEnv password("HXAPI_PASSWORD", test::kPassword);
@@ -103,6 +125,7 @@ void Run(const char* client, const char* folder) {
       {.config = test::ConfigDocument(test::DevicesSection(specs) + Groups() + Views()), .recordRequests = false});
   test::RelayVideoPush(server);
   const test::LiveFeed feed(server, std::move(clips));
+  test::ServeRecordings(server, std::move(recorded));
   std::fprintf(stderr, "serving them on %s:%u\n", test::kLoopback, server.port());
   std::vector<std::string> command{client, test::kLoopback, std::to_string(server.port()), test::kUser};
   if (folder) command.emplace_back(folder);

@@ -62,7 +62,14 @@ typedef struct HXAPI_AccessControlSensorInfo {
 
 enum { HXAPI_ACCESS_GET_TOO_SMALL = -2, HXAPI_ACCESS_GET_UNKNOWN = -3 };
 
-/** Returns -1 for NULL, one of those two, or a bit for each field that had no room: 1 name, 2 members, 4 deviceId. */
+/** The bits of HXAPI_GetAccessControlSensorInfo's positive result: the fields that found no room, and are not copied.
+ */
+enum { HXAPI_ACCESS_MISSING_NAME = 1, HXAPI_ACCESS_MISSING_MEMBERS = 2, HXAPI_ACCESS_MISSING_DEVICE_ID = 4 };
+
+/**
+ * Fills `info` for input `id`; a `deviceId` outside `size` is left alone. Returns 0, -1 for NULL, one of those two
+ * failures, or HXAPI_ACCESS_MISSING_* bits, with the rest filled.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetAccessControlSensorInfo(HXAPI_Handle handle, HXAPI_AccessControlSensorInfo* info);
 
 enum {
@@ -83,8 +90,8 @@ HXAPI_EXPORT int32_t HXAPI_NumTemplateDeviceProperties(HXAPI_Handle handle, uint
 
 /**
  * One of them, with `size` set to sizeof(HXAPI_TemplateValue). It may be a password, so this needs configuration
- * rights. Returns -1 for NULL; HXAPI_TEMPLATE_NO_RIGHTS, _UNKNOWN, _WRONG_SIZE or _NO_SUCH_PROPERTY; or a bit for each
- * text that had no room: 1 name, 2 value.
+ * rights. Returns 0; -1 for NULL; HXAPI_TEMPLATE_NO_RIGHTS, _UNKNOWN, _WRONG_SIZE or _NO_SUCH_PROPERTY; or
+ * HXAPI_VALUE_MISSING_* bits.
  */
 HXAPI_EXPORT int32_t HXAPI_GetTemplateDeviceProperty(HXAPI_Handle handle, uint32_t panel, HXAPI_TemplateValue* value,
                                                      uint32_t index);

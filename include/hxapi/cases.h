@@ -104,8 +104,12 @@ enum {
   HXAPI_CASE_MISSING_POS_PORTS = 32,
 };
 
-/** Each returns -1, an HXAPI_CASE_GET_* result, or HXAPI_CASE_MISSING_* bits. `caseGuidSize` must not be 0. */
+/**
+ * Fills `info` for the case that its `guid` names. Returns 0, -1, an HXAPI_CASE_GET_* result, or HXAPI_CASE_MISSING_*
+ * bits, with the rest filled.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info);
+/** The same for the bookmark that `info->guid` names in the case `caseGuid`, whose `caseGuidSize` must not be 0. */
 HXAPI_EXPORT int32_t HXAPI_GetBookmarkInfo(HXAPI_Handle handle, const char* caseGuid, int32_t caseGuidSize,
                                            HXAPI_BookmarkInfo* info);
 

@@ -110,10 +110,13 @@ HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const ch
  */
 HXAPI_EXPORT int32_t HXAPI_LoginWithToken(HXAPI_Handle handle, const void* token, uint32_t length);
 
-/** Sets how long a login may block: 10 seconds by default. */
+/** Sets how long a login, and a search for recordings, may block: 10 seconds by default. */
 HXAPI_EXPORT void HXAPI_SetTimeout(HXAPI_Handle handle, uint32_t seconds);
 
-/** With a non-zero `flag`, logins and searches return at once and complete while the host polls. Returns 0. */
+/**
+ * With a non-zero `flag`, logins and the trigger searches return at once and complete while the host polls; the other
+ * searches still wait for the server's first answer. Returns 0.
+ */
 HXAPI_EXPORT int32_t HXAPI_SetNonBlocking(HXAPI_Handle handle, int32_t flag);
 
 /**
@@ -167,12 +170,16 @@ typedef struct HXAPI_AcceptedConnection {
   uint16_t reserved;
 } HXAPI_AcceptedConnection;
 
-/** Queues a keep-alive now. Returns 0, or 1 when it could not be queued. */
+/** The result of HXAPI_Discover when nothing could be queued. */
+enum { HXAPI_KEEPALIVE_NOT_QUEUED = 1 };
+
+/** Queues a keep-alive now. Returns 0, or HXAPI_KEEPALIVE_NOT_QUEUED, also when the connection is closed. */
 HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
 
 /**
  * Sets the heartbeat: 30 seconds by default. After one silent interval the library sends a keep-alive, after the second
- * it raises HXAPI_EVENT_SERVER_SILENT. The server learns the value when the next connection opens.
+ * (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns the
+ * value when the next connection opens.
  * Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);

@@ -76,6 +76,9 @@ typedef struct HXAPI_TemplateValue {
   uint32_t valueSize;
 } HXAPI_TemplateValue;
 
+/** The bits of a positive result of HXAPI_GetTemplateDeviceProperty (<hxapi/access_control.h>): what found no room. */
+enum { HXAPI_VALUE_MISSING_NAME = 1, HXAPI_VALUE_MISSING_VALUE = 2 };
+
 /**
  * A template of the plug-in with that description (in any letter case), in ascending order of ids. 0 without the
  * rights, for an unknown plug-in and for an index out of range.
@@ -85,7 +88,16 @@ HXAPI_EXPORT uint32_t HXAPI_GetDeviceTemplateId(HXAPI_Handle handle, const char*
 /** Returns 0, HXAPI_TEMPLATE_NOT_COPIED when the name has no room (the rest is filled), or a negative result. */
 HXAPI_EXPORT int32_t HXAPI_GetDeviceTemplate(HXAPI_Handle handle, uint32_t templateId, HXAPI_DeviceTemplateInfo* info);
 
-/** Returns a negative result, or a bit for each text that had no room: 1 name, 2 caption, 4 default, 8 min, 16 max. */
+/** The bits of HXAPI_GetDeviceTemplateProperty's positive result: the texts that found no room, and are not copied. */
+enum {
+  HXAPI_PROPERTY_MISSING_NAME = 1,
+  HXAPI_PROPERTY_MISSING_CAPTION = 2,
+  HXAPI_PROPERTY_MISSING_DEFAULT = 4,
+  HXAPI_PROPERTY_MISSING_MIN = 8,
+  HXAPI_PROPERTY_MISSING_MAX = 16,
+};
+
+/** Returns 0, a negative result, or HXAPI_PROPERTY_MISSING_* bits, with the rest filled. */
 HXAPI_EXPORT int32_t HXAPI_GetDeviceTemplateProperty(HXAPI_Handle handle, uint32_t templateId, uint32_t property,
                                                      HXAPI_TemplatePropertyInfo* info);
 

@@ -56,6 +56,7 @@ typedef struct HXAPI_EventLinkInfo {
   uint32_t reserved;
 } HXAPI_EventLinkInfo;
 
+/** The number of links; 0 before a configuration has listed them. */
 HXAPI_EXPORT int32_t HXAPI_NumEventLinks(HXAPI_Handle handle);
 
 /** Returns 0 for an index out of range. */
@@ -75,9 +76,13 @@ HXAPI_EXPORT int32_t HXAPI_UpdateEventLink(HXAPI_Handle handle, const HXAPI_Even
 
 /* Link recordings: the links by which a soft trigger records a camera. */
 
+/** The number of links that make a soft trigger record a camera. */
 HXAPI_EXPORT int32_t HXAPI_NumLinkRecordings(HXAPI_Handle handle);
 
-/** Returns the link's id and stores its values through the pointers that are not NULL. 0 for an index out of range. */
+/**
+ * One of those, counted in ascending order of link ids. Returns the link's id and stores its values through the
+ * pointers that are not NULL; returns 0, storing nothing, for an index out of range.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetLinkRecordingId(HXAPI_Handle handle, int32_t index, uint32_t* trigger, uint32_t* camera,
                                               uint32_t* preAlarm, uint32_t* postAlarm, uint32_t* log);
 
@@ -111,6 +116,7 @@ typedef struct HXAPI_SourceGroupItem {
   uint8_t inverse; /**< 1: the entry counts while its source is not in alarm. */
 } HXAPI_SourceGroupItem;
 
+/** The number of source groups. */
 HXAPI_EXPORT int32_t HXAPI_NumSourceGroups(HXAPI_Handle handle);
 
 /** Returns 0 for an index out of range. */

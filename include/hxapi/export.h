@@ -26,8 +26,14 @@
 
 #include <hxapi/base.h>
 
-/** The `type` of HXAPI_Export. */
-enum { HXAPI_EXPORT_CONTAINER = 1, HXAPI_EXPORT_AVI = 2, HXAPI_EXPORT_MOVIE = 3, HXAPI_EXPORT_PACKAGE = 4 };
+/** The `type` of HXAPI_Export. HXAPI_EXPORT_NONE only ends the export that is running. */
+enum {
+  HXAPI_EXPORT_NONE = 0,
+  HXAPI_EXPORT_CONTAINER = 1,
+  HXAPI_EXPORT_AVI = 2,
+  HXAPI_EXPORT_MOVIE = 3,
+  HXAPI_EXPORT_PACKAGE = 4,
+};
 
 /** The further results of HXAPI_Export. */
 enum {
@@ -39,7 +45,7 @@ enum {
 
 /**
  * Arms an export to `name`, a path of the host's file system; the text is copied. An export that is running ends first.
- * Any other type than those above arms an export that ends at its first frame without writing anything.
+ * Any type but those above arms an export that ends at its first frame without writing anything.
  * Returns 0 when armed, HXAPI_EXPORT_NOT_ALLOWED or HXAPI_EXPORT_NEEDS_REVIEWER with nothing armed and nothing ended,
  * and -1 for a NULL name.
  */

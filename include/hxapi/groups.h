@@ -11,7 +11,8 @@
  * with no item and no child group is not shown.
  *
  * A change is sent as the whole branch of its top-level group, as the mirror holds it with the change made; the mirror
- * itself changes when the server sends its next configuration.
+ * itself changes when the server sends its next configuration. A user who sees a group may send its changes; the server
+ * decides.
  */
 #ifndef HXAPI_GROUPS_H
 #define HXAPI_GROUPS_H

@@ -27,11 +27,15 @@ enum {
 
 /**
  * `count` gives the room and receives the number of alerts. When `settings` is NULL or too short nothing is copied, and
- * the result is still 0.
+ * the result is still 0. Otherwise returns 0, or HXAPI_INDICATORS_UNSUPPORTED, _NULL (for `count`), _NO_RIGHTS or
+ * _BAD_SIZE.
  */
 HXAPI_EXPORT int32_t HXAPI_GetIndicatorSettings(HXAPI_Handle handle, HXAPI_IndicatorSetting* settings, uint32_t* count);
 
-/** Changes the listed alerts, less those that another client owns. Returns 0 when queued. */
+/**
+ * Changes the listed alerts, less those that another client owns. Returns 0 when queued, or HXAPI_INDICATORS_*:
+ * _UNSUPPORTED, _NULL, _BAD_SIZE, _NO_RIGHTS, _BAD_VALUE for a level or an id out of range, or _NOT_SENT.
+ */
 HXAPI_EXPORT int32_t HXAPI_SetIndicatorSettings(HXAPI_Handle handle, const HXAPI_IndicatorSetting* settings,
                                                 uint32_t count);
 

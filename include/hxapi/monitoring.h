@@ -68,6 +68,7 @@ enum {
 /** The bits of a getter's positive result: the texts that found no room. All else is filled. */
 enum { HXAPI_MONITORING_DESCRIPTION = 1, HXAPI_MONITORING_MESSAGE = 1, HXAPI_MONITORING_ACTION_TEXT = 2 };
 
+/** The number of profiles, which HXAPI_GetEventMonitoringProfileName names in the server's order. */
 HXAPI_EXPORT int32_t HXAPI_NumEventProfiles(HXAPI_Handle handle);
 
 /** Returns 0, -1 for an index out of range, or HXAPI_MONITORING_NAME_NO_ROOM (also for a NULL `size`). */

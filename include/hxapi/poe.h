@@ -57,9 +57,13 @@ enum {
   HXAPI_POE_BAD_INDEX = -5,
 };
 
+/** Returns 0, -1, HXAPI_POE_BAD_SIZE, HXAPI_POE_UNKNOWN_DEVICE, or HXAPI_POE_NO_SWITCH for a device without ports. */
 HXAPI_EXPORT int32_t HXAPI_GetPoeDeviceInfo(HXAPI_Handle handle, uint32_t device, HXAPI_PoeDeviceInfo* info);
 
-/** Describes the ports in the order of their numbers. */
+/**
+ * Describes the ports in the order of their numbers. Returns 0, the _NOT_COPIED bits of the texts that found no room,
+ * which are copied whole or not at all (the rest is filled), -1, or a negative HXAPI_POE_* result.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetPoePortInfo(HXAPI_Handle handle, uint32_t device, uint32_t index,
                                           HXAPI_PoePortInfo* info);
 

@@ -18,6 +18,7 @@ typedef struct HXAPI_NotifyServerInfo {
   const char* password;
 } HXAPI_NotifyServerInfo;
 
+/** The number of mail servers, which HXAPI_GetNotifyServerInfo reads by index. */
 HXAPI_EXPORT int32_t HXAPI_NumNotifyServers(HXAPI_Handle handle);
 HXAPI_EXPORT int32_t HXAPI_GetNotifyServerInfo(HXAPI_Handle handle, HXAPI_NotifyServerInfo* info);
 
@@ -44,10 +45,12 @@ typedef struct HXAPI_NotifyRecipient {
   const char* address;
 } HXAPI_NotifyRecipient;
 
+/** The number of mails. */
 HXAPI_EXPORT int32_t HXAPI_NumNotifyProfiles(HXAPI_Handle handle);
 /** The ids in ascending order; 0 past the last. */
 HXAPI_EXPORT uint32_t HXAPI_GetNotifyProfileId(HXAPI_Handle handle, uint32_t index);
 HXAPI_EXPORT int32_t HXAPI_GetNotifyProfileInfo(HXAPI_Handle handle, HXAPI_NotifyProfileInfo* info);
+/** Reads recipient `index` of a mail; there are `recipientCount`. */
 HXAPI_EXPORT int32_t HXAPI_GetNotifyProfileRecip(HXAPI_Handle handle, HXAPI_NotifyRecipient* recipient);
 
 /** An export of the recordings around an event. */
@@ -65,6 +68,7 @@ typedef struct HXAPI_ExportProfileInfo {
   const uint32_t* sources; /**< Source ids; NULL when there are none. */
 } HXAPI_ExportProfileInfo;
 
+/** The number of exports. */
 HXAPI_EXPORT int32_t HXAPI_NumExportProfiles(HXAPI_Handle handle);
 /** The ids in ascending order; 0 past the last. */
 HXAPI_EXPORT uint32_t HXAPI_GetExportProfileId(HXAPI_Handle handle, uint32_t index);

@@ -85,6 +85,7 @@ HXAPI_EXPORT int32_t HXAPI_PTZCreatePreset(HXAPI_Handle handle, uint32_t camera,
 /** A mechanical preset keeps its places in tours, and is added to the list if it is not there. */
 HXAPI_EXPORT int32_t HXAPI_PTZRenamePreset(HXAPI_Handle handle, uint32_t camera, int32_t preset, const char* name);
 
+/** Removes a preset that exists. */
 HXAPI_EXPORT int32_t HXAPI_PTZDeletePreset(HXAPI_Handle handle, uint32_t camera, int32_t preset);
 
 /* Digital-PTZ cameras */
@@ -159,14 +160,18 @@ typedef struct HXAPI_SerialPTZProtocolInfo {
   int32_t pattern;
 } HXAPI_SerialPTZProtocolInfo;
 
-enum { HXAPI_PTZ_PROTOCOL_UNKNOWN = -2, HXAPI_PTZ_PROTOCOL_BAD_SIZE = -3 };
+enum { HXAPI_PTZ_PROTOCOL_NAME_NOT_COPIED = 1, HXAPI_PTZ_PROTOCOL_UNKNOWN = -2, HXAPI_PTZ_PROTOCOL_BAD_SIZE = -3 };
 
+/** The number of protocols. */
 HXAPI_EXPORT int32_t HXAPI_NumSerialPTZProtocols(HXAPI_Handle handle);
 
 /** The ids in ascending order; 0 for an index out of range. */
 HXAPI_EXPORT uint32_t HXAPI_GetSerialPTZProtocolId(HXAPI_Handle handle, uint32_t index);
 
-/** Returns 0; 1 when all but the name was delivered; -1 for a NULL `info`; or an HXAPI_PTZ_PROTOCOL_* code. */
+/**
+ * Returns 0; HXAPI_PTZ_PROTOCOL_NAME_NOT_COPIED when all but the name, which is copied whole or not at all, was
+ * delivered; -1 for a NULL `info`; or HXAPI_PTZ_PROTOCOL_UNKNOWN or _BAD_SIZE.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetSerialPTZProtocolInfo(HXAPI_Handle handle, uint32_t id,
                                                     HXAPI_SerialPTZProtocolInfo* info);
 

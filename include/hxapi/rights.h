@@ -36,6 +36,9 @@ enum {
 /** What a user may administer. */
 enum { HXAPI_ADMIN_USERS = 1, HXAPI_ADMIN_VIEWS = 2, HXAPI_ADMIN_CASES = 4, HXAPI_ADMIN_USER_VIEWS = 8 };
 
+/** What HXAPI_GetAdminAccess (<hxapi/users.h>) gives for the two roles that may administer everything. */
+enum { HXAPI_ADMIN_ACCESS_POWER_USER = 14, HXAPI_ADMIN_ACCESS_FULL = 15 };
+
 /** Kinds of resource that are granted as a whole. */
 enum {
   HXAPI_RESOURCES_VIDEO_INPUTS = 1,

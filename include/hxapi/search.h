@@ -2,9 +2,9 @@
  * Searching recordings, and playing back what was found.
  *
  * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required. It stops all live streams, also
- * when it is then refused. It blocks until the server says what it found, at most for the time of HXAPI_SetTimeout and
- * whatever HXAPI_SetNonBlocking says; without an answer it raises HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are
- * raised meanwhile, and the first frames or even the end may come before the function returns.
+ * when it is then refused. It blocks until the server says what it found, at most for the time of HXAPI_SetTimeout,
+ * also on a non-blocking handle; without an answer it raises HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are raised
+ * meanwhile, and the first frames or even the end may come before the function returns. From a callback it fails.
  *
  * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be

@@ -6,6 +6,7 @@
 
 enum { HXAPI_SENSOR_VOLTAGE = 1, HXAPI_SENSOR_TEMPERATURE = 2, HXAPI_SENSOR_FAN_SPEED = 3 };
 
+/** The number of sensors. */
 HXAPI_EXPORT int32_t HXAPI_GetNumSensors(HXAPI_Handle handle);
 
 /** The ids in ascending order; -1 past the last. */

@@ -127,10 +127,10 @@ typedef struct HXAPI_IpPortInfo {
 /** Returns 0, -1 for NULL, HXAPI_PORT_NO_RIGHTS or HXAPI_PORT_WRONG_OVERVIEW_SIZE. */
 HXAPI_EXPORT int32_t HXAPI_GetSerialOverview(HXAPI_Handle handle, HXAPI_SerialOverview* overview);
 
-/**
- * Each returns -1 for NULL, an HXAPI_PORT_* result, or a bit for each text that had no room: 1 the name, 2 the device's
- * name or the address, 4 the line ending.
- */
+/** The bits of a port getter's positive result: the texts that found no room, and are not copied. */
+enum { HXAPI_PORT_MISSING_NAME = 1, HXAPI_PORT_MISSING_PORT_OR_ADDRESS = 2, HXAPI_PORT_MISSING_LINE_ENDING = 4 };
+
+/** Each returns 0, -1 for NULL, an HXAPI_PORT_* result, or HXAPI_PORT_MISSING_* bits, with the rest filled. */
 HXAPI_EXPORT int32_t HXAPI_GetUartPortInfo(HXAPI_Handle handle, uint32_t port, HXAPI_UartPortInfo* info);
 HXAPI_EXPORT int32_t HXAPI_GetIPPortInfo(HXAPI_Handle handle, uint32_t port, HXAPI_IpPortInfo* info);
 

@@ -22,6 +22,7 @@ HXAPI_EXPORT int32_t HXAPI_GetStorageDrive(HXAPI_Handle handle, uint32_t index, 
 
 /* Drives, by index. */
 
+/** The number of drives. */
 HXAPI_EXPORT int32_t HXAPI_NumDrives(HXAPI_Handle handle);
 HXAPI_EXPORT int32_t HXAPI_GetDriveName(HXAPI_Handle handle, uint32_t index, char* buffer, uint32_t size);
 HXAPI_EXPORT int32_t HXAPI_GetDriveMessage(HXAPI_Handle handle, uint32_t index, char* buffer, uint32_t size);
@@ -55,6 +56,7 @@ typedef struct HXAPI_ArchivingInfo {
 /** Returns 0, or -1 for NULL or too small a size. */
 HXAPI_EXPORT int32_t HXAPI_GetArchivingInfo(HXAPI_Handle handle, HXAPI_ArchivingInfo* info);
 
+/** The number of archive targets. */
 HXAPI_EXPORT int32_t HXAPI_GetNumTargets(HXAPI_Handle handle);
 /** The targets' ids in ascending order; -1 past the last. */
 HXAPI_EXPORT int32_t HXAPI_GetTargetId(HXAPI_Handle handle, uint32_t index);

@@ -25,6 +25,7 @@ enum {
   HXAPI_SOFT_TRIGGER_NO_GUID = -2,
 };
 
+/** The number of soft triggers. */
 HXAPI_EXPORT int32_t HXAPI_NumSoftTriggers(HXAPI_Handle handle);
 
 /** Returns 0xFFFFFFFF for an index out of range. */
@@ -74,6 +75,7 @@ typedef struct HXAPI_TimeTriggerInfo {
   int64_t end;
 } HXAPI_TimeTriggerInfo;
 
+/** The number of time triggers. */
 HXAPI_EXPORT int32_t HXAPI_NumTimeTriggers(HXAPI_Handle handle);
 
 /** Returns 0 for an index out of range. */
@@ -90,6 +92,7 @@ HXAPI_EXPORT int32_t HXAPI_UpdateTimeTrigger(HXAPI_Handle handle, const HXAPI_Ti
 
 /* The inputs and outputs of a device. An unknown device has none. */
 
+/** The number of a device's inputs. */
 HXAPI_EXPORT int32_t HXAPI_NumInputTriggers(HXAPI_Handle handle, uint32_t device);
 
 /** The id of a device's input, counted from 0. Nothing is checked, and the handle is not used. */
@@ -110,6 +113,7 @@ typedef struct HXAPI_OutputTriggerInfo {
   uint32_t flags;   /**< HXAPI_OUTPUT_* */
 } HXAPI_OutputTriggerInfo;
 
+/** The number of a device's outputs. */
 HXAPI_EXPORT int32_t HXAPI_NumOutputTriggers(HXAPI_Handle handle, uint32_t device);
 
 /** Returns 0 for an index out of range. */

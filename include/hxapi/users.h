@@ -71,7 +71,10 @@ typedef struct HXAPI_UserGroupInfo {
 /** The user's HXAPI_PRIVILEGE_* bits. */
 HXAPI_EXPORT int32_t HXAPI_GetUserPermissions(HXAPI_Handle handle);
 
-/** 15 for a full admin, 14 for a power user, else the user's HXAPI_ADMIN_* bits. */
+/**
+ * HXAPI_ADMIN_ACCESS_FULL for a full admin, HXAPI_ADMIN_ACCESS_POWER_USER for a power user, else the user's
+ * HXAPI_ADMIN_* bits.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetAdminAccess(HXAPI_Handle handle);
 
 /* Users, in the server's order: local users first, then directory users. */

@@ -86,7 +86,8 @@ int32_t HXAPI_SetSocket(HXAPI_Handle handle, int32_t socket) {
 }
 
 int32_t HXAPI_Discover(HXAPI_Handle handle) {
-  return Call(handle, false, [](Handle& h) { return h.login().SendClientHello(false); }) ? 0 : 1;
+  const bool queued = Call(handle, false, [](Handle& h) { return h.login().SendClientHello(false); });
+  return queued ? int32_t{HXAPI_OK} : int32_t{HXAPI_KEEPALIVE_NOT_QUEUED};
 }
 
 uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds) {

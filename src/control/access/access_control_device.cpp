@@ -6,11 +6,6 @@
 namespace hx {
 namespace {
 
-// The bits of a sensor's result.
-constexpr int32_t kNameMissing = 1;
-constexpr int32_t kMembersMissing = 2;
-constexpr int32_t kDeviceIdMissing = 4;
-
 std::optional<AccessControlInput> ParseAccessControlInput(XmlElement element) {
   AccessControlInput input;
   if (!ReadAttribute(element, "ID", input.id)) return std::nullopt;
@@ -47,9 +42,10 @@ int32_t AccessControlInput::CopyOut(SourceId owner, HXAPI_AccessControlSensorInf
   const auto memberId = [&](uint32_t member) { return owner.value | member; };
   const bool hasDeviceId = info.size >= HX_END_OF(HXAPI_AccessControlSensorInfo, deviceIdSize);
   int32_t missing = 0;
-  if (!CopyTextWhole(name, info.name, info.nameSize)) missing |= kNameMissing;
-  if (!CopyListWhole(members, info.members, info.memberCount, memberId)) missing |= kMembersMissing;
-  if (hasDeviceId && !CopyTextWhole(deviceId, info.deviceId, info.deviceIdSize)) missing |= kDeviceIdMissing;
+  if (!CopyTextWhole(name, info.name, info.nameSize)) missing |= HXAPI_ACCESS_MISSING_NAME;
+  if (!CopyListWhole(members, info.members, info.memberCount, memberId)) missing |= HXAPI_ACCESS_MISSING_MEMBERS;
+  if (hasDeviceId && !CopyTextWhole(deviceId, info.deviceId, info.deviceIdSize))
+    missing |= HXAPI_ACCESS_MISSING_DEVICE_ID;
   return missing;
 }
 

@@ -8,9 +8,6 @@
 namespace hx {
 namespace {
 
-/// What HXAPI_GetAdminAccess reports for the two highest roles.
-constexpr int32_t kFullAdminAccess = 15;
-constexpr int32_t kPowerUserAccess = 14;
 constexpr const char* kRestrictedGroupName = "Restricted";
 
 std::vector<uint32_t> ReadIds(XmlElement element, SourceKind kind, const hxPlugin& modules) {
@@ -147,8 +144,8 @@ int32_t Users::GetUserPermissions() const {
 
 int32_t Users::GetAdminAccess() const {
   if (users_.empty()) return HXAPI_FAILED;
-  if (rights_.fullAdmin()) return kFullAdminAccess;
-  if (rights_.powerUser()) return kPowerUserAccess;
+  if (rights_.fullAdmin()) return HXAPI_ADMIN_ACCESS_FULL;
+  if (rights_.powerUser()) return HXAPI_ADMIN_ACCESS_POWER_USER;
   return static_cast<int32_t>(rights_.adminBits());
 }
 
