@@ -50,6 +50,7 @@ struct AvcodecLibrary {
   /// handles while the process exits.
   static std::optional<AvcodecLibrary> Load(std::string_view folder, bool* found = nullptr);
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a function's name, declared here as a member's.
 #define HX_DECLARE(name) decltype(&::name) name = nullptr;
   HX_AVCODEC_FUNCTIONS(HX_DECLARE)
 #undef HX_DECLARE

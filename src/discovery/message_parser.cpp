@@ -17,7 +17,9 @@ std::string FindNamespacePrefix(XmlElement element, std::string_view tail) {
   for (const auto* attribute = element.raw()->FirstAttribute(); attribute; attribute = attribute->Next()) {
     const std::string_view name = attribute->Name();
     const std::string_view uri = attribute->Value();
-    if (!name.starts_with(kDeclaration) || !uri.starts_with(kScheme) || uri.find(tail) == uri.npos) continue;
+    if (!name.starts_with(kDeclaration) || !uri.starts_with(kScheme) || uri.find(tail) == std::string_view::npos) {
+      continue;
+    }
     const std::string prefix(name.substr(kDeclaration.size()));
     return prefix.empty() ? prefix : prefix + ':';
   }

@@ -22,7 +22,7 @@ CWindowConnection::Hold::~Hold() {
 HXAPI_Handle CWindowConnection::Create() { return reinterpret_cast<HXAPI_Handle>(new CWindowConnection); }
 
 HXAPI_Handle CWindowConnection::AdoptAccepted(int socket) {
-  const HXAPI_Handle handle = Create();
+  auto* const handle = Create();
   if (From(handle).SetSocket(socket)) return handle;
   delete &From(handle);
   return nullptr;

@@ -90,7 +90,7 @@ void PackRgb24(const Pixels& pixels, uint8_t* to) {
   uint8_t wide[4 * kLanes];
   PackRgb32(pixels, wide);
 #pragma GCC unroll 8
-  for (int i = 0; i < kLanes; ++i) std::memcpy(to + 3 * i, wide + 4 * i, 3);
+  for (ptrdiff_t i = 0; i < kLanes; ++i) std::memcpy(to + 3 * i, wide + 4 * i, 3);
 }
 
 template <int kGreenBits>

@@ -40,7 +40,7 @@ bool HasValidSize(const DecoreStream& stream) {
 DecoreMemory MemoryFor(const DecoreStream& stream) {
   const auto width = static_cast<size_t>(stream.width);
   const auto height = static_cast<size_t>(stream.height);
-  constexpr size_t kBorder = 2 * kMargin;
+  constexpr size_t kBorder = 2 * size_t{kMargin};
   const size_t picture = (width + kBorder) * (height + kBorder) + 2 * (width / 2 + kBorder) * (height / 2 + kBorder);
   return {{picture, picture, picture},
           width * height * 3 / 2,

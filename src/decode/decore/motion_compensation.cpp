@@ -96,7 +96,7 @@ void PredictBlock(const Plane& reference, const Plane& destination, int width, i
   // An area wholly outside the plane is the same at any distance, so it is read where the margin still holds it.
   const uint8_t* const from = reference.At(std::min(left, reference.width), std::max(top, -2 * height));
   const auto& kernels = width == kMacroblockSide ? kKernels<kMacroblockSide> : kKernels<kBlockSide>;
-  const auto phase = static_cast<size_t>(2 * (vector.y & 1) + (vector.x & 1));
+  const size_t phase = 2 * static_cast<size_t>(vector.y & 1) + static_cast<size_t>(vector.x & 1);
   kernels[static_cast<size_t>(blend)][phase](from, destination.At(x, y), destination.pitch, height);
 }
 

@@ -41,12 +41,14 @@ void ExtendEdges(const Plane& plane, int margin) {
 
 void PutPixels8x8(const Block& values, uint8_t* destination, ptrdiff_t pitch) {
 #pragma GCC unroll 8
-  for (int y = 0; y < kBlockSide; ++y) StoreSamples(destination + y * pitch, LoadWords(values.data() + y * kBlockSide));
+  for (ptrdiff_t y = 0; y < kBlockSide; ++y) {
+    StoreSamples(destination + y * pitch, LoadWords(values.data() + y * kBlockSide));
+  }
 }
 
 void AddPixels8x8(const Block& values, uint8_t* destination, ptrdiff_t pitch) {
 #pragma GCC unroll 8
-  for (int y = 0; y < kBlockSide; ++y) {
+  for (ptrdiff_t y = 0; y < kBlockSide; ++y) {
     uint8_t* const line = destination + y * pitch;
     StoreSamples(line, AddSaturated(LoadSamples(line), LoadWords(values.data() + y * kBlockSide)));
   }

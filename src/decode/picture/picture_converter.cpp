@@ -98,7 +98,7 @@ void Pack(const Planes& strip, const Packers& packers, const Picture& source, co
     case kRgb565:
     case kRgb555: {
       const int32_t pitch = kBgraBytes * to.size.width;
-      wideRows.Reserve(static_cast<size_t>(pitch * to.size.height));
+      wideRows.Reserve(static_cast<size_t>(pitch) * static_cast<size_t>(to.size.height));
       pack(packers.toBgra, Picture::InBuffer(kBgra, to.size, wideRows.data(), pitch), matrix);
       const auto narrow = to.format == kRgb565 ? libyuv::ARGBToRGB565 : libyuv::ARGBToARGB1555;
       narrow(wideRows.data(), pitch, to.planes[0], to.pitches[0], to.size.width, to.size.height);

@@ -81,7 +81,8 @@ void PlaneScaler::Start(const Plane& source, Size target) {
     Position position = axis.At(x);
     // The last sample has no right neighbour to load.
     if (position.first > 0 && position.weight == 0) position = {position.first - 1, kFullWeight};
-    const auto slot = static_cast<size_t>(x / kBlock * kBlock + x % 2 * kLaneCount + x % kBlock / 2);
+    const auto column = static_cast<size_t>(x);
+    const size_t slot = column / kBlock * kBlock + column % 2 * kLaneCount + column % kBlock / 2;
     columns_[slot] = static_cast<uint16_t>(position.first);
     weights_[slot] = static_cast<uint16_t>(position.weight);
   }

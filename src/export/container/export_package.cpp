@@ -10,7 +10,7 @@
 namespace hx {
 namespace {
 
-constexpr size_t kCopyBufferSize = 128 * 1024;
+constexpr size_t kCopyBufferSize = size_t{128} * 1024;
 
 struct Part {
   uint64_t offset = 0;

@@ -21,6 +21,7 @@ class Cameras {
     int32_t encoder;
     int32_t channel;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted comparison for a null pointer constant.
     auto operator<=>(const Channel&) const = default;
   };
 

@@ -47,6 +47,7 @@ CameraGroup& CameraGroup::operator=(const CameraGroup& other) {
 
 CameraGroup& CameraGroup::operator=(CameraGroup&& other) noexcept {
   GroupRecord::operator=(std::move(other));
+  // NOLINTNEXTLINE(bugprone-use-after-move): the base's assignment moved only the GroupRecord part of `other`.
   children_ = std::move(other.children_);
   AdoptChildren();
   return *this;

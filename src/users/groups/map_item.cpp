@@ -168,10 +168,10 @@ MapItem MapItemFromInfo(const HXAPI_GroupItemInfo& info) {
   return item;
 }
 
-int32_t CopyOut(const MapItem& item, uint32_t target, bool inMap, HXAPI_GroupItemInfo& out) {
+int32_t CopyOut(const MapItem& item, uint32_t linkedId, bool inMap, HXAPI_GroupItemInfo& out) {
   if (out.size < HX_END_OF(HXAPI_GroupItemInfo, labelColor)) return HXAPI_GROUP_ITEM_SHORT;
   out.kind = item.kind;
-  out.target = target;
+  out.target = linkedId;
   out.flags = item.flags;
   out.x = item.x;
   out.y = item.y;

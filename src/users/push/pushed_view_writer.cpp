@@ -18,7 +18,8 @@ int32_t StandardPanesFor(int64_t count) {
 void PushedViewWriter::Write(XmlNode message, std::span<const uint32_t> sources, const CustomLayoutRecord* layout) {
   const XmlNode view =
       XmlAppendChild(message, "View").Set("Name", "Remote View").Set("Index", 0).Set("Description", "");
-  const auto panes = static_cast<uint32_t>(layout ? layout->grid.slots().size() : StandardPanesFor(sources.size()));
+  const auto panes = layout ? static_cast<uint32_t>(layout->grid.slots().size())
+                            : static_cast<uint32_t>(StandardPanesFor(static_cast<int64_t>(sources.size())));
   view.Set("Layout", panes);
   const XmlNode grid = XmlAppendChild(view, "Layout");
   if (layout) WriteLayoutGrid(*layout, grid);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -81,6 +82,7 @@ struct StandardLayout {
 
 std::vector<StandardLayout> MakeStandardLayouts() {
   std::vector<StandardLayout> layouts;
+  layouts.reserve(kPaneCounts.size() + 1);  // One for each number of panes, and a wide one of 6.
   constexpr std::array<std::array<int32_t, 3>, 10> kGrids = {{{1, 1, 1},
                                                               {4, 2, 2},
                                                               {9, 3, 3},
@@ -99,7 +101,7 @@ std::vector<StandardLayout> MakeStandardLayouts() {
                        layout.SplitSlot(3, true, 0);
                      })});
   layouts.push_back({7, false, Divided([](Layout& layout) {
-                       for (const uint32_t slot : {0, 3, 0}) layout.QuadSplitSlot(slot, 0);
+                       for (const uint32_t slot : {0U, 3U, 0U}) layout.QuadSplitSlot(slot, 0);
                        layout.MergeSlots(std::array<uint32_t, 4>{0, 1, 3, 4});
                      })});
   layouts.push_back({8, false, Divided([](Layout& layout) {
@@ -110,11 +112,11 @@ std::vector<StandardLayout> MakeStandardLayouts() {
                        layout.SplitSlot(1, false, 0);
                      })});
   layouts.push_back({10, false, Divided([](Layout& layout) {
-                       for (const uint32_t slot : {0, 3, 1, 0}) layout.QuadSplitSlot(slot, 0);
+                       for (const uint32_t slot : {0U, 3U, 1U, 0U}) layout.QuadSplitSlot(slot, 0);
                        layout.MergeSlots(std::array<uint32_t, 4>{0, 1, 4, 5});
                      })});
   layouts.push_back({13, false, Divided([](Layout& layout) {
-                       for (const uint32_t slot : {0, 3, 2, 1}) layout.QuadSplitSlot(slot, 0);
+                       for (const uint32_t slot : {0U, 3U, 2U, 1U}) layout.QuadSplitSlot(slot, 0);
                      })});
   return layouts;
 }
@@ -266,15 +268,16 @@ void Layout::MergeSlots(std::span<const uint32_t> list) {
   SlotRect& kept = slots_[static_cast<size_t>(keeper)];
   kept.width = static_cast<int32_t>(bounds.right - bounds.left);
   kept.height = static_cast<int32_t>(bounds.bottom - bounds.top);
-  std::set<uint32_t> removed(list.begin(), list.end());
+  // The highest first, so that each erasure leaves the indices still to come in place.
+  std::set<uint32_t, std::greater<>> removed(list.begin(), list.end());
   removed.erase(static_cast<uint32_t>(keeper));
-  for (auto index = removed.rbegin(); index != removed.rend(); ++index) slots_.erase(slots_.begin() + *index);
+  for (const uint32_t index : removed) slots_.erase(slots_.begin() + index);
 }
 
 void Layout::InsertColumn(uint32_t index, bool after) {
   if (index >= slots_.size()) return;
   const SlotRect slot = slots_[index];
-  if (CountSlotsInColumn(slot.x) + slots_.size() > kMaxSlots) return;
+  if (static_cast<size_t>(CountSlotsInColumn(slot.x)) + slots_.size() > kMaxSlots) return;
   OnChange();
   const int64_t column = after ? Right(slot) : slot.x;
   if (column < columnCount_) {
@@ -304,7 +307,7 @@ void Layout::InsertColumn(uint32_t index, bool after) {
 
 void Layout::InsertRow(uint32_t index, bool after) {
   if (index >= slots_.size()) return;
-  if (CountSlotsInRow(slots_[index].y) + slots_.size() > kMaxSlots) return;
+  if (static_cast<size_t>(CountSlotsInRow(slots_[index].y)) + slots_.size() > kMaxSlots) return;
   OnChange();
   const int32_t row = std::min(slots_[index].y, rowCount_ - 1);
   const bool atGridEdge = after ? row == rowCount_ - 1 : row == 0;

@@ -19,7 +19,9 @@ int32_t ViewDigitalPtz::GetDigitalPTZTypeForView(const char* view, int32_t pane,
   int32_t subMode = item->digitalPTZ.subMode;
   // Settings without a sub-mode on a camera that dewarps are for its first dewarped view.
   if (subMode == 0 && digitalPtzCameras_.GetDigitalPTZTypes(item->source) > HXAPI_DIGITAL_PTZ_CROP) subMode = 1;
-  return subMode >= 0 && static_cast<size_t>(subMode) < kTypeOfSubMode.size() ? kTypeOfSubMode[subMode] : 0;
+  return subMode >= 0 && static_cast<size_t>(subMode) < kTypeOfSubMode.size()
+             ? kTypeOfSubMode[static_cast<size_t>(subMode)]
+             : 0;
 }
 
 bool ViewDigitalPtz::ApplyDigitalPTZSettingsForView(const char* view, int32_t pane, SourceId camera, uint32_t kind) {
