@@ -321,6 +321,11 @@ TEST(VideoPush, AViewCarriesEachSourceInItsOwnPane) {
                               <Input Number="0" AutoContext="0" Position="0"/></Video></Device>
                             <Device Number="1"><Audio><Input Number="0"/></Audio></Device></Devices></View>)"))));
 
+  // Each audio input leaves one pane fewer: four cameras and two audio inputs fill four panes, not six.
+  const std::array<uint32_t, 6> mixed{CameraId(0), AudioId(0), CameraId(1), AudioId(0), CameraId(2), CameraId(3)};
+  EXPECT_EQ(HXAPI_VideoPushLiveView(session, &header.message, mixed.data(), 6, 1), 0);
+  EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Message/View", "Layout"), "4");
+
   EXPECT_EQ(HXAPI_VideoPushLiveView(session, &header.message, nullptr, 0, 0), 0);
   EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Message/View", "Layout"), "2");
   EXPECT_EQ(HXAPI_VideoPushLiveView(session, &header.message, nullptr, 0, 1), 0);

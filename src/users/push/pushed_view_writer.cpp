@@ -25,13 +25,17 @@ void PushedViewWriter::Write(XmlNode message, std::span<const uint32_t> sources,
   if (layout) WriteLayoutGrid(*layout, grid);
 
   uint32_t position = 0;
+  int64_t audioInputs = 0;
   for (const uint32_t id : sources) {
     if (WriteSource(view, SourceId{id}, position)) {
       ++position;
-    } else if (!layout) {
-      // An audio input takes no pane, and leaves one pane fewer to lay out.
-      view.Set("Layout", StandardPanesFor(static_cast<int64_t>(sources.size()) - 1));
+    } else {
+      ++audioInputs;
     }
+  }
+  // An audio input takes no pane, and leaves one pane fewer to lay out.
+  if (!layout && audioInputs > 0) {
+    view.Set("Layout", StandardPanesFor(static_cast<int64_t>(sources.size()) - audioInputs));
   }
 }
 
