@@ -29,8 +29,8 @@ int32_t FillUserInfo(const UserRecord& user, HXAPI_UserInfo& info) {
   if (HasGroupPart(info.description)) {
     // A built-in role belongs to no group, whatever the record says.
     const bool custom = user.role == HXAPI_ROLE_CUSTOM;
-    info.groupGuid = custom ? user.group.guid : Guid{};
-    const RoleDescription description = custom ? DescriptionOf(user.group) : GetRoleDescription(user.role);
+    info.groupGuid = custom ? user.group().guid : Guid{};
+    const RoleDescription description = custom ? DescriptionOf(user.group()) : GetRoleDescription(user.role);
     if (!description.CopyOut(info.description)) missing = std::max(missing, info.description.nameSize);
   }
   return static_cast<int32_t>(missing);

@@ -3,6 +3,7 @@
 #include <hxapi/users.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,15 @@ struct UserRecord {
   SecretText password;
   int32_t role = 0;  ///< HXAPI_ROLE_*
   bool directory = false;
-  /// The group that the user's role names, else an empty one.
-  UserGroupRecord group;
+  /// The group that the user's role names, shared with the table of groups; null for none.
+  std::shared_ptr<const UserGroupRecord> groupRecord;
 
-  bool belongsToGroup() const { return group.guid != Guid{}; }
+  /// The user's group, else an empty one.
+  const UserGroupRecord& group() const {
+    static const UserGroupRecord kNone;
+    return groupRecord ? *groupRecord : kNone;
+  }
+  bool belongsToGroup() const { return group().guid != Guid{}; }
 };
 
 }  // namespace hx

@@ -84,7 +84,7 @@ bool GroupChanged(const UserGroupRecord& record, const HXAPI_UserGroupInfo& grou
 bool UserChanged(const UserRecord& record, const HXAPI_UserInfo& user) {
   return UserNameEquals(record.name, TextOrEmpty(user.name)) &&
          (record.password.text() != TextOrEmpty(user.password) || record.role != user.role ||
-          record.group.guid != Guid(user.groupGuid));
+          record.group().guid != Guid(user.groupGuid));
 }
 
 void WritePrivileges(XmlNode group, uint32_t adminBits, uint32_t privileges) {
@@ -196,11 +196,11 @@ void UserRequests::ReleaseOwnerships(const HXAPI_UserInfo& user, const UserRecor
   const std::string_view name = TextOrEmpty(user.name);
   if (user.role == HXAPI_USER_DELETE) ownerships_.ForceReleaseOwnership(0, OwnedKind::kUser, name);
   if (!before || before->role != HXAPI_ROLE_CUSTOM) return;
-  if (user.role == HXAPI_ROLE_CUSTOM && group == before->group.guid) return;
-  const std::string oldGroup = GuidToStdString(before->group.guid);
+  if (user.role == HXAPI_ROLE_CUSTOM && group == before->group().guid) return;
+  const std::string oldGroup = GuidToStdString(before->group().guid);
   if (ownerships_.FindOwnership(0, OwnedKind::kUserGroup, oldGroup).empty()) return;
   const bool stillUsed = std::ranges::any_of(users_.users(), [&](const UserRecord& other) {
-    return !UserNameEquals(other.name, name) && other.group.guid == before->group.guid;
+    return !UserNameEquals(other.name, name) && other.group().guid == before->group().guid;
   });
   if (!stillUsed) ownerships_.ForceReleaseOwnership(0, OwnedKind::kUserGroup, oldGroup);
 }
@@ -214,7 +214,7 @@ bool UserRequests::SetPassword(uint32_t index, const char* password) {
                               .Set("Username", user.name)
                               .Set("Password", password)
                               .Set(users_.usesLevels() ? "Level" : "Role", user.role);
-  if (user.belongsToGroup()) XmlAppendChild(element, "UserGroup").Set("ID", user.group.guid);
+  if (user.belongsToGroup()) XmlAppendChild(element, "UserGroup").Set("ID", user.group().guid);
   return requests_.SendRequest(packet::kConfigChange, request, "password");
 }
 

@@ -50,7 +50,7 @@ std::optional<UserGroupRecord> ReadGroup(XmlElement element, const hxPlugin& mod
 }  // namespace
 
 void Users::ReadUserGroups(XmlElement section) {
-  std::map<std::string, UserGroupRecord> groups;
+  std::map<std::string, std::shared_ptr<const UserGroupRecord>> groups;
   for (const XmlElement element : section.Children("UserGroup")) {
     Guid guid;
     if (!StringToGuid(element.Text("ID"), guid)) continue;
@@ -58,7 +58,7 @@ void Users::ReadUserGroups(XmlElement section) {
     // The server writes complete groups first, so one without its privileges ends the list.
     if (!group) break;
     group->guid = guid;
-    groups.insert_or_assign(ToLower(element.Text("ID")), std::move(*group));
+    groups.insert_or_assign(ToLower(element.Text("ID")), std::make_shared<const UserGroupRecord>(std::move(*group)));
   }
   groups_ = SortedTable(std::move(groups));
 }
@@ -74,7 +74,7 @@ void Users::ReadUsers(XmlElement section) {
     UserRecord user{.name = name, .password = SecretText(element.Text("Password"))};
     if (const auto role = element.Int("Role")) {
       user.role = *role;
-      user.group = GroupOf(element);
+      user.groupRecord = GroupOf(element);
     } else if (const auto level = element.Int("Level")) {
       user.role = *level;
       if (user.name == identity_.userName) usesLevels_ = true;
@@ -88,14 +88,14 @@ void Users::ReadUsers(XmlElement section) {
     const char* id = element.Find("ID");
     const auto role = element.Int("Role");
     if (!id || !role) continue;
-    Append({.name = id, .role = *role, .directory = true, .group = GroupOf(element)});
+    Append({.name = id, .role = *role, .directory = true, .groupRecord = GroupOf(element)});
   }
 }
 
-UserGroupRecord Users::GroupOf(XmlElement element) const {
+std::shared_ptr<const UserGroupRecord> Users::GroupOf(XmlElement element) const {
   const char* id = element.Child("UserGroup").Find("ID");
-  const UserGroupRecord* group = id ? FindGroup(id) : nullptr;
-  return group ? *group : UserGroupRecord();
+  const auto* group = id ? groups_.Find(ToLower(id)) : nullptr;
+  return group ? *group : nullptr;
 }
 
 UserGroupRecord Users::RestrictedGroup(XmlElement element) const {
@@ -125,11 +125,14 @@ const UserRecord* Users::FindSameUser(std::string_view name) const {
   return nullptr;
 }
 
-const UserGroupRecord* Users::FindGroup(std::string_view id) const { return groups_.Find(ToLower(id)); }
+const UserGroupRecord* Users::FindGroup(std::string_view id) const {
+  const auto* group = groups_.Find(ToLower(id));
+  return group ? group->get() : nullptr;
+}
 
 const UserGroupRecord* Users::FindGroup(const Guid& guid) const {
   for (const auto& [id, group] : groups_) {
-    if (group.guid == guid) return &group;
+    if (group->guid == guid) return group.get();
   }
   return nullptr;
 }
@@ -178,7 +181,7 @@ int32_t Users::GetNumUserGroups() const {
 int32_t Users::GetUserGroup(uint32_t index, HXAPI_UserGroupInfo& info) const {
   if (!rights_.MayAdministerUsers()) return HXAPI_USER_NO_RIGHTS;
   const auto* entry = groups_.At(index);
-  return entry ? FillUserGroupInfo(entry->second, info) : HXAPI_USER_UNKNOWN;
+  return entry ? FillUserGroupInfo(*entry->second, info) : HXAPI_USER_UNKNOWN;
 }
 
 int32_t Users::GetUserGroupForGuid(const Guid& guid, HXAPI_UserGroupInfo& info) const {
@@ -195,12 +198,12 @@ int32_t Users::GetUserGroupForUsername(std::string_view name, HXAPI_UserGroupInf
   }
   const auto first = firstByName_.find(std::string(name));
   if (first == firstByName_.end()) return HXAPI_USER_UNKNOWN;
-  if (mayReadAll) return GetUserGroupForGuid(users_[first->second].group.guid, info);
+  if (mayReadAll) return GetUserGroupForGuid(users_[first->second].group().guid, info);
   if (!rights_.powerUser()) return HXAPI_USER_NO_RIGHTS;
   // A power user learns the name of the first group that one of the users of this name belongs to.
   for (size_t i = first->second; i < users_.size(); ++i) {
     if (users_[i].name != name) continue;
-    if (const UserGroupRecord* group = FindGroup(users_[i].group.guid)) return FillUserGroupName(*group, info);
+    if (const UserGroupRecord* group = FindGroup(users_[i].group().guid)) return FillUserGroupName(*group, info);
   }
   return HXAPI_USER_UNKNOWN;
 }

@@ -48,8 +48,8 @@ class Users {
   int32_t GetUserGroupForUsername(std::string_view name, HXAPI_UserGroupInfo& info) const;
 
  private:
-  /// The group that an element's `UserGroup` names, or an empty one.
-  UserGroupRecord GroupOf(XmlElement element) const;
+  /// The group that an element's `UserGroup` names, or null.
+  std::shared_ptr<const UserGroupRecord> GroupOf(XmlElement element) const;
   UserGroupRecord RestrictedGroup(XmlElement element) const;
   void Append(UserRecord user);
   bool IsSelf(std::string_view name) const;
@@ -60,8 +60,8 @@ class Users {
 
   std::vector<UserRecord> users_;
   std::unordered_map<std::string, size_t> firstByName_;
-  SortedTable<std::string, UserGroupRecord> groups_;                // By the lower-case text of the id.
-  std::map<std::string, UserGroupRecord, std::less<>> restricted_;  // By user name.
+  SortedTable<std::string, std::shared_ptr<const UserGroupRecord>> groups_;  // By the lower-case text of the id.
+  std::map<std::string, UserGroupRecord, std::less<>> restricted_;           // By user name.
   bool usesLevels_ = false;
 };
 
