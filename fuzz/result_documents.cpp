@@ -1,6 +1,7 @@
 // The server's answers to searches and queries, and the recorded frames that follow them, with a host that asks, then
-// plays back what was found. The handle is logged in to a server with two cameras, a microphone and a point-of-sale
-// port. It waits for the answers to searches for recordings, which the server therefore sends ahead.
+// plays back or exports what was found. The handle is logged in to a server with two cameras, a microphone for each
+// (G.711 and G.726) and a point-of-sale port. It waits for the answers to searches for recordings, which the server
+// therefore sends ahead.
 //
 // The input is steps to its end, each a u8 that chooses what the host asks (see kQueries), a u8 that chooses what the
 // server then sends, and what it sends as a piece: for 'L' a live result, for 'F' a recorded and for 'V' a live frame
@@ -27,17 +28,21 @@ constexpr uint32_t kPlayedFrames = 3;
 const std::string& Configuration() {
   using namespace hx::test;
   static const std::string document = ConfigDocument(
-      DevicesSection(2, {.codec = kMjpeg, .width = 64, .height = 48}, {AudioSpec{}}) +
+      DevicesSection(2, {.codec = kMjpeg, .width = 64, .height = 48},
+                     {AudioSpec{}, AudioSpec{.codec = 5, .bitRate = 24000}}) +
       "<POSATM ID='{POSPI}' MaxType='1'/><Storage Thumbnail='2'/>"
       "<Serial ID='{SerialPI}'><Input><Device ID='3' Name='Till' Use='1' StreamID='77'/></Input></Serial>");
   return document;
 }
 
+/// Both cameras, each with a microphone: the first G.711, the second G.726.
+constexpr std::array<uint32_t, 4> kMedia = {hx::test::CameraId(0), hx::test::CameraId(1), hx::test::AudioId(0),
+                                            hx::test::AudioId(1)};
+
 void SearchMedia(HXAPI_Handle handle) {
-  const uint32_t items[] = {hx::test::CameraId(0), hx::test::CameraId(1), hx::test::AudioId(0)};
   int32_t start = kStart;
   int32_t end = kEnd;
-  HXAPI_SearchMultiCamera(handle, items, std::size(items), &start, &end);
+  HXAPI_SearchMultiCamera(handle, kMedia.data(), static_cast<int32_t>(kMedia.size()), &start, &end);
 }
 
 /// Also the port, whose texts come in the same answer.
@@ -76,6 +81,25 @@ void AskForLogs(HXAPI_Handle handle) {
   }
 }
 
+/// Arms an export to a file of that type, which takes the sources of the search or stream set that follows.
+template <uint32_t kType>
+void Export(HXAPI_Handle handle) {
+  static const hx::test::TempFolder folder;
+  HXAPI_Export(handle, (folder / "export").c_str(), kType);
+}
+
+template <uint32_t kType>
+void ExportAndSearch(HXAPI_Handle handle) {
+  Export<kType>(handle);
+  SearchMedia(handle);
+}
+
+template <uint32_t kType>
+void ExportAndStream(HXAPI_Handle handle) {
+  Export<kType>(handle);
+  HXAPI_StreamMultiCamera(handle, kMedia.data(), static_cast<int32_t>(kMedia.size()));
+}
+
 struct Query {
   void (*ask)(HXAPI_Handle);
   /// It waits for the server's answer, so that must be on its way before.
@@ -83,7 +107,7 @@ struct Query {
 };
 
 /// What the host may ask, by the step's first byte.
-constexpr std::array<Query, 7> kQueries = {{
+constexpr std::array<Query, 13> kQueries = {{
     {SearchMedia, true},
     {SearchMediaAndText, true},
     {SearchMetaData, true},
@@ -91,6 +115,12 @@ constexpr std::array<Query, 7> kQueries = {{
     {SearchTriggers, false},
     {AskForLogs, false},
     {[](HXAPI_Handle) {}, false},
+    {ExportAndSearch<HXAPI_EXPORT_CONTAINER>, true},
+    {ExportAndSearch<HXAPI_EXPORT_AVI>, true},
+    {ExportAndSearch<HXAPI_EXPORT_MOVIE>, true},
+    {ExportAndSearch<HXAPI_EXPORT_PACKAGE>, true},
+    {ExportAndStream<HXAPI_EXPORT_CONTAINER>, false},
+    {ExportAndStream<HXAPI_EXPORT_AVI>, false},
 }};
 
 /// What a host does with a search's frames.

@@ -143,8 +143,9 @@ void FromTraffic(const fs::path& traffic, const fs::path& output) {
   }
 }
 
-/// A search that finds a camera's and a microphone's recordings, and their frames: what the loopback server sends.
-void SearchSession(const fs::path& output) {
+/// A search that finds a camera's and a microphone's recordings, and their frames, as the loopback server sends them;
+/// and live frames, to export.
+void Recordings(const fs::path& output) {
   SeedFolder results(output, "result_documents");
   const VideoStream video = MakeVideoStream({.codec = kMjpeg, .width = 64, .height = 48, .frames = 4});
   const AudioSpec spec;
@@ -156,15 +157,34 @@ void SearchSession(const fs::path& output) {
     frames.push_back(encoder.Encode(AsBytes(&sound[at], 160 * sizeof(int16_t))));
   }
   const std::vector<Recording> recordings = {RecordingOf(0, video), RecordingOf(0, spec, frames)};
-  InputWriter seed;
-  seed.Put(uint8_t{0}).Put('R').PutPiece(SearchReply(recordings).payload);
-  for (const Recording& recording : recordings) {
-    for (const MediaFrame& frame : recording.frames) {
-      seed.Put(uint8_t{6}).Put('F').PutPiece(FramePacket(recording.streamId, frame, kPlayback).payload);
+  // Played back, and exported to each type of file.
+  for (const uint8_t query : {0, 7, 8, 9, 10}) {
+    InputWriter seed;
+    seed.Put(query).Put('R').PutPiece(SearchReply(recordings).payload);
+    for (const Recording& recording : recordings) {
+      for (const MediaFrame& frame : recording.frames) {
+        seed.Put(uint8_t{6}).Put('F').PutPiece(FramePacket(recording.streamId, frame, kPlayback).payload);
+      }
     }
+    results.Add(seed.bytes());
   }
-  results.Add(seed.bytes());
   results.Add(InputWriter().Put(uint8_t{2}).Put('R').PutPiece(SearchReply(recordings, 0).payload).bytes());
+
+  // Live frames, exported to a container and to AVI with the second camera's G.726.
+  AudioEncoder g726;
+  g726.SetCodec(AudioCodec::kG726);
+  for (const uint8_t query : {11, 12}) {
+    InputWriter seed;
+    const Clip clip = ClipOf(video);
+    for (size_t i = 0; i < clip.size(); ++i) {
+      seed.Put(i == 0 ? query : uint8_t{6}).Put('V').PutPiece(FramePacket(CameraStream(1), clip[i]).payload);
+      MediaFrame audio = clip[i];
+      audio.frameType = MediaFrame::kAudio;
+      audio.data = std::string(AsText(g726.Encode(AsBytes(&sound[160 * (i % 4)], 160 * sizeof(int16_t)))));
+      seed.Put(uint8_t{6}).Put('V').PutPiece(FramePacket(AudioStream(1), audio).payload);
+    }
+    results.Add(seed.bytes());
+  }
 }
 
 struct VideoCase {
@@ -318,7 +338,7 @@ int main(int argc, char** argv) try {
   }
   const std::filesystem::path output = argv[2];
   hx::test::FromTraffic(argv[1], output);
-  hx::test::SearchSession(output);
+  hx::test::Recordings(output);
   hx::test::Media(output);
   hx::test::Discovery(output);
   return 0;
