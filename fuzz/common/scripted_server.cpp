@@ -70,6 +70,22 @@ bool ScriptedServer::Say(std::string_view bytes) {
   return false;
 }
 
+void ScriptedServer::SayLast(std::string_view bytes) {
+  unsent_.append(bytes);
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + test::kPatience;
+  while (isOpen()) {
+    Flush();
+    if (unsent_.empty() && !std::exchange(ended, true)) shutdown(server_, SHUT_WR);
+    ReadAnswers();
+    ThrowFaults();
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the handle kept the connection open");
+    // Short waits once all is written: what is left to do is the handle's.
+    HXAPI_Select(handle_, ended ? 10 : 0);
+    ThrowFaults();
+  }
+}
+
 void ScriptedServer::SayAhead(std::string_view bytes) {
   unsent_.append(bytes);
   Flush();

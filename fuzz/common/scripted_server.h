@@ -39,6 +39,10 @@ class ScriptedServer {
   /// Sends what the socket takes of `bytes` now, for a call that waits for the server, and keeps the rest for Say.
   void SayAhead(std::string_view bytes);
 
+  /// Sends `bytes` and ends the stream, then drives the handle until it has closed the connection: at the end, or
+  /// earlier. Throws as Say does.
+  void SayLast(std::string_view bytes);
+
   /// The server's hello, then a login result that gives the user `role`.
   bool LogIn(int32_t role = HXAPI_ROLE_FULL_ADMIN);
 
