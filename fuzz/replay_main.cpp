@@ -78,11 +78,13 @@ class Mutator {
  public:
   explicit Mutator(uint32_t seed) : random_(seed) {}
 
+  /// An input that is a stream of packets changes packet by packet; any other as a whole.
   std::string Vary(std::string_view input) {
     std::string rest;
     std::vector<Packet> packets = Split(input, rest);
     const int changes = Below(3) + 1;
     for (int i = 0; i < changes && !packets.empty(); ++i) VaryPacket(packets);
+    for (int i = 0; i < changes && packets.empty(); ++i) VaryText(rest);
     std::string stream = Join(packets, rest);
     if (!stream.empty() && Below(8) == 0) stream[Below(stream.size())] ^= static_cast<char>(1 << Below(8));
     if (!stream.empty() && Below(8) == 0) stream.resize(Below(stream.size()));
@@ -94,15 +96,20 @@ class Mutator {
 
   void VaryPacket(std::vector<Packet>& packets) {
     Packet& packet = packets[Below(packets.size())];
-    std::string& payload = packet.payload;
-    // Numbers are where parsers go wrong most, so they change most often.
     switch (Below(6)) {
-      case 0:
-      case 1: ReplaceNumber(payload); break;
-      case 2: Repeat(payload); break;
-      case 3: Cut(payload); break;
       case 4: packets.insert(packets.begin() + static_cast<ptrdiff_t>(Below(packets.size() + 1)), packet); break;
       case 5: packet.header[12 + Below(4)] ^= static_cast<char>(1 << Below(8)); break;
+      default: VaryText(packet.payload); break;
+    }
+  }
+
+  void VaryText(std::string& text) {
+    // Numbers are where parsers go wrong most, so they change most often.
+    switch (Below(4)) {
+      case 0:
+      case 1: ReplaceNumber(text); break;
+      case 2: Repeat(text); break;
+      case 3: Cut(text); break;
     }
   }
 

@@ -30,10 +30,11 @@ struct Length {
 };
 
 /// A block of IMA ADPCM holds two codes a byte behind its state, so a byte lasts a little longer than two samples.
-/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded.
+/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded. It is never
+/// 0, whatever rate a server states.
 uint32_t ImaBytesPerSecond(const AudioFormat& format, uint16_t rate) {
   const uint32_t samples = format.samplesPerFrame;
-  if (samples == 0) return rate / 2;
+  if (samples == 0) return std::max<uint32_t>(rate / 2U, 1);
   return static_cast<uint32_t>((uint64_t{rate} * (samples / 2 + kImaStateSize) + samples / 2) / samples);
 }
 
