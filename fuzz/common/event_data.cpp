@@ -116,7 +116,7 @@ void TouchEventData(int32_t code, intptr_t value, const void* data, int32_t size
     }
     case HXAPI_EVENT_DIRECTORY_RESULT:
       if (size != 0) {
-        const auto result = As<HXAPI_DirectoryResult>(code, data, size);
+        const auto result = As<HXAPI_DirectoryQueryResult>(code, data, size);
         for (const HXAPI_DirectoryEntry& entry : Elements(code, result.entries, result.count)) {
           Touch(entry.name);
           Touch(entry.id);
