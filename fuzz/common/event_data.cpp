@@ -129,6 +129,15 @@ void TouchEventData(int32_t code, intptr_t value, const void* data, int32_t size
       Touch(inputs.data(), inputs.size_bytes());
       break;
     }
+    case HXAPI_EVENT_VIDEO_PUSH: {
+      const auto pushed = As<HXAPI_VideoPushEvent>(code, data, size);
+      if (!pushed.message) throw std::logic_error("a push without its message");
+      Touch(pushed.message->sessionGuid, pushed.message->sessionGuidSize);
+      Touch(pushed.message->toGuids);
+      Touch(pushed.message->fromGuid);
+      Touch(pushed.text);
+      break;
+    }
     case HXAPI_EVENT_CASE_CHANGED: {
       const auto notice = As<HXAPI_CaseNotice>(code, data, size);
       Touch(notice.caseGuid);
