@@ -25,7 +25,8 @@ struct Row {
   std::string unit;       ///< Of both figures.
   std::string reference;  ///< What the second figure is, in a few words.
   Target target;
-  /// Sets up, measures and tears down. Runs only when the row is selected. An exception fails the row.
+  /// Sets up, measures and tears down, in a process of its own. Runs only when the row is selected. An exception
+  /// fails the row.
   std::function<Figures()> measure;
 };
 
