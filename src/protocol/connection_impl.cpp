@@ -67,9 +67,7 @@ bool CConnectionImpl::DispatchMedia(const Packet& packet) {
   }
   if (packet.kind != packet::kLiveResult && packet.kind != packet::kQueryResult) return true;
   if (!packet.payload.empty()) return ParseResultDocument(data_, searchListener(), isLive, AsText(packet.payload));
-  if (packet.status == kDirectoryQueryRefused) {
-    events().NotifyCode(HXAPI_EVENT_DIRECTORY_RESULT, HXAPI_DIRECTORY_REFUSED);
-  }
+  if (packet.status == kDirectoryQueryRefused) data_.directory.OnQueryRefused();
   return true;
 }
 

@@ -35,6 +35,8 @@ class DirectoryService {
   void ReadDirectoryStatus(XmlElement section) const;
   /// Takes the `LDAP` element of the answer to a query, which may be absent, and reports it.
   void OnLdapQueryResult(XmlElement result) const;
+  /// Reports that the server refused a query, which it says with an empty result.
+  void OnQueryRefused() const;
 
   // These return the results of the exports of the same names.
   int32_t GetDirectoryServiceInfo(HXAPI_DirectoryServiceInfo& info) const;

@@ -87,4 +87,8 @@ void DirectoryService::OnLdapQueryResult(XmlElement result) const {
   events_.NotifyRecord(HXAPI_EVENT_DIRECTORY_RESULT, HXAPI_DIRECTORY_ANSWERED, record);
 }
 
+void DirectoryService::OnQueryRefused() const {
+  events_.NotifyCode(HXAPI_EVENT_DIRECTORY_RESULT, HXAPI_DIRECTORY_REFUSED);
+}
+
 }  // namespace hx
