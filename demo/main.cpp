@@ -1,6 +1,7 @@
-// Runs a client against a loopback server with four synthetic cameras, which also has ten seconds of each recorded.
+// Runs a program against a loopback server with four synthetic cameras, which also has ten seconds of each recorded,
+// ending just before the program starts.
 //
-//   hxapi_demo CLIENT [FOLDER]    calls: CLIENT HOST PORT USER [FOLDER], with the password in HXAPI_PASSWORD
+//   hxapi_demo PROGRAM [FOLDER]   runs PROGRAM 127.0.0.1 PORT operator [FOLDER], with the password in HXAPI_PASSWORD
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -88,11 +89,12 @@ test::VideoStream Record(const Camera& camera) {
       {.codec = camera.codec, .width = kWidth, .height = kHeight, .frames = kFrames, .source = source});
 }
 
-/// What the server has recorded of a camera: its clip over and over for kRecordedSeconds, up to a minute ago.
+/// What the server has recorded of a camera: its clip over and over for kRecordedSeconds, ending a second ago, so that
+/// a search of the last minute, made as the program starts, finds all of it.
 test::Recording Recorded(uint32_t camera, const test::VideoStream& video) {
   using std::chrono::seconds;
   const auto now = std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch());
-  const auto start = now - seconds(60 + kRecordedSeconds) - seconds(test::kClipStart);
+  const auto start = now - seconds(1 + kRecordedSeconds) - seconds(test::kClipStart);
   test::Recording recording = test::RecordingOf(camera, video, start);
   const test::Clip once = recording.frames;
   for (auto offset = kFrames * kFramePeriod; offset < seconds(kRecordedSeconds); offset += kFrames * kFramePeriod) {
@@ -136,7 +138,11 @@ void Run(const char* client, const char* folder) {
 }  // namespace hx::demo
 
 int main(int argc, char** argv) try {
-  if (argc != 2 && argc != 3) throw std::runtime_error("usage: hxapi_demo CLIENT [FOLDER]");
+  if (argc != 2 && argc != 3) {
+    throw std::runtime_error("usage: hxapi_demo PROGRAM [FOLDER]\nruns PROGRAM " + std::string(hx::test::kLoopback) +
+                             " PORT " + hx::test::kUser +
+                             " [FOLDER] against a loopback server, with the password in HXAPI_PASSWORD");
+  }
   hx::demo::Run(argv[1], argv[2]);
   return 0;
 } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 /* The program of docs/guide.md: logs in, watches a camera live, finds what it recorded in the last hour, plays a frame
- * of that back, and exports it all to a movie. It writes live.jpg, recorded.jpg and recorded.mov.
+ * of that back, and exports it all to a movie and to an AVI file. It writes live.jpg, recorded.jpg, recorded.mov and
+ * recorded.avi.
  *
  *   HXAPI_PASSWORD=... guide HOST PORT USER [FOLDER]
  */
@@ -71,6 +72,18 @@ static int32_t SearchLastHour(HXAPI_Handle handle, uint32_t camera, Seen* seen) 
   return found;
 }
 
+/* Exports the last hour of the camera to a file of the given type. Returns 0 when that fails. */
+static int Export(HXAPI_Handle handle, uint32_t camera, Seen* seen, const char* folder, const char* name,
+                  uint32_t type) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/%s", folder, name);
+  if (HXAPI_Export(handle, path, type) != HXAPI_OK) return 0;
+  /* The export ends with the search; HXAPI_EndExport then says whether every file was written. */
+  if (SearchLastHour(handle, camera, seen) <= 0 || HXAPI_EndExport(handle) != HXAPI_OK) return 0;
+  printf("saved %s\n", path);
+  return 1;
+}
+
 static const char* Run(HXAPI_Handle handle, Seen* seen, const char* folder) {
   if (HXAPI_NumCameras(handle) == 0) return "the server has no camera";
   const uint32_t camera = HXAPI_GetCameraId(handle, 0);
@@ -89,11 +102,8 @@ static const char* Run(HXAPI_Handle handle, Seen* seen, const char* folder) {
   if (!SaveJpeg(handle, camera, folder, "recorded.jpg")) return "could not save the recorded picture";
 
   /* Export: armed first, it takes the next search's frames and ends with that search. */
-  char path[4096];
-  snprintf(path, sizeof path, "%s/recorded.mov", folder);
-  if (HXAPI_Export(handle, path, HXAPI_EXPORT_MOVIE) != HXAPI_OK) return "may not export";
-  if (SearchLastHour(handle, camera, seen) <= 0) return "could not export";
-  printf("saved %s\n", path);
+  if (!Export(handle, camera, seen, folder, "recorded.mov", HXAPI_EXPORT_MOVIE)) return "could not export a movie";
+  if (!Export(handle, camera, seen, folder, "recorded.avi", HXAPI_EXPORT_AVI)) return "could not export an AVI file";
   return NULL;
 }
 

@@ -23,9 +23,11 @@ enum {
    * the server's status code (or -1) in `extra`; `kind` is HXAPI_CONNECTION_OF_DEVICE for a whole device.
    */
   HXAPI_EVENT_SOURCE_CONNECTION = 7,
-  /** A live video frame arrived. value: 1 when it is empty, else 0. data: HXAPI_FrameInfo. */
+  /** A live video frame arrived. value: 1 when it is empty (the server sent its header and no bytes), else 0.
+   * data: HXAPI_FrameInfo. */
   HXAPI_EVENT_LIVE_FRAME = 8,
-  /** A search stored a video frame. value: 1 when it is empty, else 0. data: HXAPI_FrameInfo. */
+  /** A search stored a video frame. value: 1 when it is empty (a header and no bytes), else 0. data: HXAPI_FrameInfo.
+   */
   HXAPI_EVENT_SEARCH_FRAME = 9,
   /** value: a soft trigger's alarm state. data: HXAPI_EventRecord with the trigger in `extra`. */
   HXAPI_EVENT_SOFT_TRIGGER = 10,
@@ -148,7 +150,9 @@ enum {
   HXAPI_EVENT_ACCEPTED = 69,
   /** What a scan for IP cameras found. value: 0 while more reports follow. data: HXAPI_DetectedCameraList. */
   HXAPI_EVENT_DETECTED_CAMERAS = 70,
-  /** Every answer to a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. */
+  /** The server answered a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. Not raised when the
+   * password exchange fails before the server's answer: then HXAPI_EVENT_LOGIN alone comes, with
+   * HXAPI_LOGIN_EXCHANGE_FAILED or HXAPI_LOGIN_UNKNOWN. */
   HXAPI_EVENT_LOGIN_RESULT = 71,
   /** value: an HXAPI_CHANGE_* of a monitoring profile or a client event. data: HXAPI_MonitoringNotice. */
   HXAPI_EVENT_MONITORING_CHANGED = 72,
@@ -201,8 +205,10 @@ typedef struct HXAPI_EventRecord {
 } HXAPI_EventRecord;
 
 /**
- * Receives the events of one handle, on the thread that drives it and inside the call that caused them. `data`, and
- * all that it or `value` points to, lives until the function returns. The result is ignored.
+ * Receives the events of one handle, on the thread that drives it and inside the call that caused them. `size` is the
+ * number of bytes at `data`: the sizeof of the structure that the event names, the length of the bytes it hands out,
+ * or 0 when `data` is NULL. `data`, and all that it or `value` points to, lives until the function returns. The result
+ * is ignored. What the callback may call is in <hxapi/hxapi.h>.
  */
 typedef int32_t (*HXAPI_Callback)(int32_t code, intptr_t value, const void* data, int32_t size);
 

@@ -1,4 +1,31 @@
-/* A handle's life: connecting, logging in and keeping the connection moving. */
+/*
+ * A handle's life: connecting, logging in and keeping the connection moving.
+ *
+ * A loop of the host's own (examples/own_loop.c), each turn:
+ *   - Ask HXAPI_GetSocket for the descriptor. It is -1 once the connection is closed, and each HXAPI_Open makes a new
+ *     one, so ask every turn, or at least after each HXAPI_Open. Never close it yourself.
+ *   - Call HXAPI_IsWriting, which also runs the keep-alive, and wait for POLLIN, with POLLOUT while it is above 0.
+ *     Nothing is queued while the connection is being made, so no POLLOUT is needed for it: the server speaks first,
+ *     and a refused or failed connection shows as POLLERR or POLLHUP. Wait no longer than a second or so at a time,
+ *     so that the keep-alive is kept.
+ *   - On POLLIN, POLLHUP or POLLERR call HXAPI_Recv. It reads once and handles every whole packet that has arrived,
+ *     keeping a partial one for the next read; it need not drain the socket, since what stays unread makes the next
+ *     wait return at once. After an error or a hang-up it has closed the connection and returns -1.
+ *   - On POLLOUT call HXAPI_Send.
+ *
+ * A non-blocking login (HXAPI_SetNonBlocking) is complete, as a blocking HXAPI_Login would return, at the first
+ * HXAPI_EVENT_STATUS after HXAPI_EVENT_LOGIN with HXAPI_LOGIN_ACCEPTED: the configuration and the status have then been
+ * applied. (A server that has no status to give says so with HXAPI_EVENT_CONFIG and the value 0xFFFF.)
+ *
+ * When a blocking login fails with no event, the connection was not made or the server said nothing:
+ *   - refused, or reset: the login returns within a round trip, and HXAPI_GetSocket is -1 afterwards;
+ *   - unreachable: the login waits out its time-out, and HXAPI_GetSocket stays open but the descriptor is not
+ *     writable (poll for POLLOUT with a time-out of 0), since the connection is still being made; a network that
+ *     reports the host unreachable ends it sooner, as a refusal;
+ *   - silent: the same wait, but the descriptor is writable: connected, and the server never introduced itself
+ *     (no HXAPI_EVENT_CONNECTED).
+ * HXAPI_DEBUG=1 writes the system's own reason.
+ */
 #ifndef HXAPI_CONNECTION_H
 #define HXAPI_CONNECTION_H
 
@@ -99,7 +126,7 @@ HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
  * block while the Kerberos server is asked. Blocks until the server's configuration and status have arrived or the
  * login time-out has passed, unless the handle is non-blocking. HXAPI_EVENT_LOGIN gives the outcome.
  * Returns 0, or -1 for a missing user or password (an empty password is allowed), a refusal, a lost connection, the
- * time-out (the connection then stays open), or a blocking call from the callback.
+ * time-out (the connection then stays open), or a blocking call while a packet is being handled (<hxapi/hxapi.h>).
  */
 HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password);
 
@@ -122,13 +149,14 @@ HXAPI_EXPORT int32_t HXAPI_SetNonBlocking(HXAPI_Handle handle, int32_t flag);
 /**
  * Waits up to `timeoutMs` for the socket, then reads, raises events and writes. Also keeps the connection alive.
  * Returns 0 when nothing happened, a positive number when something did, and -1 when the connection is closed or the
- * call comes from the callback.
+ * call comes from a callback while a packet is being handled (<hxapi/hxapi.h>).
  */
 HXAPI_EXPORT int32_t HXAPI_Select(HXAPI_Handle handle, uint32_t timeoutMs);
 
 /**
- * For a host that waits on HXAPI_GetSocket itself: reads once, without blocking, and raises the events of what arrived.
- * Returns 0, or -1 when the connection is closed or the call comes from the callback.
+ * For a host that waits on HXAPI_GetSocket itself: reads once, without blocking, and raises the events of every whole
+ * packet that arrived; a partial one waits for the next read. Returns 0, or -1 when the connection is closed (also by
+ * this read: an error or the server's hang-up) or the call comes from a callback while a packet is being handled.
  */
 HXAPI_EXPORT int32_t HXAPI_Recv(HXAPI_Handle handle);
 
@@ -136,8 +164,9 @@ HXAPI_EXPORT int32_t HXAPI_Recv(HXAPI_Handle handle);
 HXAPI_EXPORT int32_t HXAPI_Send(HXAPI_Handle handle);
 
 /**
- * Returns the number of bytes waiting for HXAPI_Send. Also keeps the connection alive, so a host with a loop of its own
- * calls it before every wait.
+ * The heartbeat check, and the bytes waiting for HXAPI_Send. It sends the keep-alive when the heartbeat is due and
+ * raises HXAPI_EVENT_SERVER_SILENT (HXAPI_SetDiscoverInterval), so a host with a loop of its own calls it before every
+ * wait. Returns the number of bytes waiting to be sent.
  */
 HXAPI_EXPORT int32_t HXAPI_IsWriting(HXAPI_Handle handle);
 
@@ -173,14 +202,13 @@ typedef struct HXAPI_AcceptedConnection {
 /** The result of HXAPI_Discover when nothing could be queued. */
 enum { HXAPI_KEEPALIVE_NOT_QUEUED = 1 };
 
-/** Queues a keep-alive now. Returns 0, or HXAPI_KEEPALIVE_NOT_QUEUED, also when the connection is closed. */
+/** The keep-alive: queues an empty hello now. Returns 0, or HXAPI_KEEPALIVE_NOT_QUEUED, also when it is closed. */
 HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
 
 /**
- * Sets the heartbeat: 30 seconds by default. After one silent interval the library sends a keep-alive, after the second
- * (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns the
- * value when the next connection opens.
- * Returns the low 32 bits of the interval in milliseconds.
+ * The heartbeat interval: 30 seconds by default. After one silent interval the library sends a keep-alive, after the
+ * second (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns
+ * the value when the next connection opens. Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);
 

@@ -19,7 +19,8 @@
  *
  * Giving a handle time
  *   Nothing is sent or received unless the host drives the handle: with HXAPI_Select, or by waiting on HXAPI_GetSocket
- *   itself and calling HXAPI_IsWriting, HXAPI_Send and HXAPI_Recv.
+ *   itself and calling HXAPI_IsWriting, HXAPI_Send and HXAPI_Recv. <hxapi/connection.h> says how such a loop goes, and
+ *   examples/own_loop.c is one.
  *
  * Window mode
  *   A handle that gets a window (HXAPI_CreateWindow) while it is open needs no polling: HXPLAT_PumpMessages receives,
@@ -49,8 +50,12 @@
  *   HXAPI_SetFrame. An event's data, and all that it or its value points to, lives until the callback returns.
  *   A callback may call anything on its handle, and on the other handles of its thread, except that the calls which
  *   would read the socket again fail while a packet is being handled: HXAPI_Select, HXAPI_Recv, a login that waits,
- *   a search that waits, and HXPLAT_PumpMessages inside a pump. HXAPI_Close ends the handling of further packets.
- *   HXAPI_Cleanup closes at once, raises nothing more, and frees the handle when the outermost call returns. A call
+ *   a search that waits, and HXPLAT_PumpMessages inside a pump. An event that no packet raised (those of
+ *   HXAPI_SetFrame, of the keep-alive in HXAPI_IsWriting or HXAPI_Select before it reads) leaves them free: from its
+ *   callback HXAPI_Select reads and raises events, and a search runs whole. HXAPI_Close from a callback closes the
+ *   connection at once: the packet in hand raises nothing more, and no further packet is handled; events come again
+ *   from the next connection. HXAPI_Cleanup closes at once, raises nothing more, and frees the handle when the
+ *   outermost call returns. A call
  *   from the callback may replace what the event's data points into, so read the data before making it. A callback
  *   must return normally: no exception, no longjmp. Its result is ignored.
  *

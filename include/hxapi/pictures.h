@@ -13,7 +13,8 @@
 
 /** Failures of the picture functions, beside -1 for a missing pointer or a bad argument. */
 enum {
-  HXAPI_PICTURE_NO_BUFFER = -2, /**< A JPEG's buffer is NULL. */
+  /** A JPEG's buffer is NULL though `size` is at least the bound below; with a smaller size the bound comes back. */
+  HXAPI_PICTURE_NO_BUFFER = -2,
   /** A side is below 1 or above 65535, or the image would take more than INT32_MAX bytes. */
   HXAPI_PICTURE_BAD_SIZE = -4,
   HXAPI_PICTURE_NO_MEMORY = -5,
@@ -83,9 +84,10 @@ HXAPI_EXPORT int32_t HXAPI_SaveDibMultiEx(HXAPI_Handle handle, const char* path,
                                           const uint32_t* cameras, int32_t count);
 
 /**
- * Encodes a camera's picture as a baseline JPEG, at a quality from 1 to 100. The buffer needs
- * width * height * 3 / 2 + 2048 bytes. Returns the JPEG's length; or the bytes needed, when the result is above `size`;
- * or a negative code.
+ * Encodes a camera's picture as a baseline JPEG, at a quality from 1 to 100; a quality of 0 is taken as 1, one above
+ * 100 as 100. The buffer must hold the bound width * height * 3 / 2 + 2048 bytes, whatever length the JPEG will have:
+ * a smaller `size` gives that bound back, even where the JPEG would have fitted, and writes nothing.
+ * Returns the JPEG's length; or the bound, when `size` is below it; or a negative code.
  */
 HXAPI_EXPORT int32_t HXAPI_GetJpegSizedEx(HXAPI_Handle handle, uint32_t camera, void* buffer, uint32_t size,
                                           int32_t width, int32_t height, uint8_t quality);

@@ -4,7 +4,9 @@
  * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required. It stops all live streams, also
  * when it is then refused. It blocks until the server says what it found, at most for the time of HXAPI_SetTimeout,
  * also on a non-blocking handle; without an answer it raises HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are raised
- * meanwhile, and the first frames or even the end may come before the function returns. From a callback it fails.
+ * meanwhile, and the first frames or even the end may come before the function returns. From the callback of an event
+ * that a packet raised it fails, since the packet is still being handled; from one that no packet raised (such as
+ * those of HXAPI_SetFrame) it runs whole.
  *
  * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
@@ -93,7 +95,9 @@ HXAPI_EXPORT int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchF
 
 /**
  * Asks what was recorded, without fetching frames: cameras and audio inputs raise HXAPI_EVENT_RECORDING_FOUND, serial
- * ports HXAPI_EVENT_SERIAL_TEXT. `items` is as for HXAPI_SearchMultiCamera. Returns 0 or -1.
+ * ports HXAPI_EVENT_SERIAL_TEXT. `items` is as for HXAPI_SearchMultiCamera. It waits as the other searches do, and
+ * since the answer holds all that was found, its events and HXAPI_EVENT_SEARCH_END come before it returns.
+ * Returns 0 or -1.
  */
 HXAPI_EXPORT int32_t HXAPI_SearchMetaData(HXAPI_Handle handle, const uint32_t* items, int32_t count, int32_t start,
                                           int32_t end);

@@ -47,6 +47,8 @@ bool CConnection::Close() {
   receiveBuffer_.Clear();
   sealer_.ForgetKeys();
   OnClosed();
+  // Closed from a callback, the packet in hand raises nothing more: its events would speak for a closed connection.
+  if (receiving_) events_.Mute(true);
   return closed;
 }
 
@@ -97,6 +99,7 @@ bool CConnection::Receive() {
     bool healthy = false;
     ~Scope() {
       connection.receiving_ = false;
+      connection.events_.Mute(false);
       connection.sealer_.Trim();
       if (!healthy && connection.epoch_ == epoch) connection.Close();
     }

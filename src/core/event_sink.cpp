@@ -8,6 +8,7 @@ void EventSink::SetCallbackEx(HXAPI_CallbackEx callback, void* user) {
 }
 
 void EventSink::Notify(int32_t code, intptr_t value, const void* data, size_t size) const {
+  if (muted_) return;
   if (callback_) {
     callback_(code, value, data, static_cast<int32_t>(size));
   } else if (callbackEx_) {

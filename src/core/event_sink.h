@@ -19,6 +19,8 @@ class EventSink {
   void SetCallback(HXAPI_Callback callback) { callback_ = callback; }
   void SetCallbackEx(HXAPI_CallbackEx callback, void* user);
   bool HasCallback() const { return callback_ || callbackEx_; }
+  /// While muted, nothing reaches the callback: what a closed connection's packet would still raise.
+  void Mute(bool muted) { muted_ = muted; }
 
   void Notify(int32_t code, intptr_t value, const void* data, size_t size) const;
   void NotifyCode(int32_t code, intptr_t value) const { Notify(code, value, nullptr, 0); }
@@ -45,6 +47,7 @@ class EventSink {
   HXAPI_Callback callback_ = nullptr;
   HXAPI_CallbackEx callbackEx_ = nullptr;
   void* user_ = nullptr;
+  bool muted_ = false;
 };
 
 }  // namespace hx

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include "images.h"
 #include "support/environment.h"
@@ -131,6 +132,37 @@ TEST(Playback, WorksWhileTheFramesAreStillArriving) {
   };
   ASSERT_EQ(FetchRecordings(session, {kCamera}), 14);
   ExpectInAnyOrder(session, {Expected{kCamera}.Add(video)});
+}
+
+TEST(Playback, ItsEventComesFromNoPacketSoTheCallbackMayReadAndSearch) {
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(), {RecordingOf(0, Video(kH264, 14))});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 14);
+  session.TakeEvents();
+
+  bool inside = false;
+  int32_t selected = 0;
+  int32_t found = -1;
+  bool statusRead = false;
+  bool searchEnded = false;
+  session.onEvent = [&](const Event& event) {
+    statusRead |= inside && event.code == HXAPI_EVENT_STATUS;
+    searchEnded |= inside && event.code == HXAPI_EVENT_SEARCH_END;
+    if (event.code != HXAPI_EVENT_PLAYBACK_FRAME || std::exchange(inside, true)) return;
+    session.peer().Push({kStatus, 2, Document(), 7});
+    for (int turn = 0; turn < 100 && !statusRead && selected >= 0; ++turn) selected = HXAPI_Select(session, 100);
+    int32_t start = 1;
+    int32_t end = INT32_MAX;
+    found = HXAPI_SearchCamera(session, kCamera, &start, &end);
+    for (int turn = 0; turn < 100 && !searchEnded && HXAPI_Select(session, 100) >= 0; ++turn) {
+    }
+  };
+  ASSERT_EQ(HXAPI_SetFrame(session, 3), 0);
+  EXPECT_TRUE(statusRead);
+  EXPECT_GE(selected, 0);
+  EXPECT_EQ(found, 14);
+  EXPECT_TRUE(searchEnded);
+  EXPECT_EQ(HXAPI_SetFrame(session, 13), 0) << "the new search's frames";
 }
 
 TEST(Playback, AStepForwardsReadsOnlyItsOwnFrame) {

@@ -159,6 +159,24 @@ TEST_P(DuringLogin, ReopeningGivesACleanConnection) {
   EXPECT_EQ(Codes(host_.events), kLoginEvents);
 }
 
+TEST(Callback, AfterCloseThePacketInHandRaisesNothingMore) {
+  // Each of these is followed by another event of the same packet.
+  const int32_t cases[] = {HXAPI_EVENT_LOGIN, HXAPI_EVENT_MODULES, HXAPI_EVENT_MEMORY_THROTTLING};
+  Server server(TalkativeServer());
+  for (const int32_t closeAt : cases) {
+    Host host;
+    host.onEvent = [&, closed = false](const Event& event) mutable {
+      if (event.code == closeAt && !std::exchange(closed, true)) HXAPI_Close(host);
+    };
+    host.LogIn(server);
+    EXPECT_EQ(Codes(host.events), std::vector(kLoginEvents.begin(), std::ranges::find(kLoginEvents, closeAt) + 1))
+        << "closed at event " << closeAt;
+    host.events.clear();
+    EXPECT_EQ(host.LogIn(server), 0) << "the handle's events are heard again";
+    EXPECT_EQ(Codes(host.events), kLoginEvents);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Event, DuringLogin, testing::ValuesIn(kLoginEvents), testing::PrintToStringParamName());
 
 }  // namespace
