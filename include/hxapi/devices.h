@@ -169,7 +169,8 @@ typedef struct HXAPI_DevicePluginInfo {
 HXAPI_EXPORT int32_t HXAPI_NumDevicePlugins(HXAPI_Handle handle);
 
 /**
- * One of those, in the byte order of their descriptions; those for access control come last.
+ * One of those, in the byte order of their descriptions; those for access control come last. The default password is
+ * given to a full admin or a power user alone, as device credentials are; others get an empty text.
  * Returns 0, -1 for a missing structure or an index out of range, or HXAPI_DEVICE_NOT_COPIED when a text has no room
  * (the rest is filled) or the structure is too small (nothing is).
  */

@@ -20,6 +20,11 @@ typedef struct HXAPI_NotifyServerInfo {
 
 /** The number of mail servers, which HXAPI_GetNotifyServerInfo reads by index. */
 HXAPI_EXPORT int32_t HXAPI_NumNotifyServers(HXAPI_Handle handle);
+/**
+ * Fills `info` with the mail server at `info->index`; its texts live until the next configuration. The password is
+ * given to a full admin or a power user alone, as device credentials are; others get an empty text. Returns 0, or -1
+ * for a missing structure, a wrong `size` or an index out of range.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetNotifyServerInfo(HXAPI_Handle handle, HXAPI_NotifyServerInfo* info);
 
 /** A mail. */

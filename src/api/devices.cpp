@@ -153,7 +153,8 @@ int32_t HXAPI_GetDevicePlugin(HXAPI_Handle handle, HXAPI_DevicePluginInfo* info,
   return Call(handle, HXAPI_FAILED, [&](Handle& h) -> int32_t {
     const auto& plugins = h.data().devicePlugins.records();
     if (!info || index >= plugins.size()) return HXAPI_FAILED;
-    return plugins[index].CopyOut(*info) ? int32_t{HXAPI_OK} : HXAPI_DEVICE_NOT_COPIED;
+    const bool withPassword = h.services().rights.MayConfigure();
+    return plugins[index].CopyOut(*info, withPassword) ? int32_t{HXAPI_OK} : HXAPI_DEVICE_NOT_COPIED;
   });
 }
 

@@ -10,7 +10,9 @@ int32_t HXAPI_NumNotifyServers(HXAPI_Handle handle) {
 }
 
 int32_t HXAPI_GetNotifyServerInfo(HXAPI_Handle handle, HXAPI_NotifyServerInfo* info) {
-  return Try(handle, [&](Handle& h) { return info && h.data().notifications.GetNotifyServerInfo(*info); });
+  return Try(handle, [&](Handle& h) {
+    return info && h.data().notifications.GetNotifyServerInfo(*info, h.services().rights.MayConfigure());
+  });
 }
 
 int32_t HXAPI_NumNotifyProfiles(HXAPI_Handle handle) {

@@ -43,7 +43,7 @@ struct MediaData {
   SearchStore searchStore{};
   SearchProgress searchProgress{searchStore, currentFrame, services.events};
   Searches searches{{services, login, data.secondReviewer, data.sources, data.storage, data.serialProfiles,
-                     data.triggerSearch, liveStreams, selection, searchProgress}};
+                     data.softTriggers, data.triggerSearch, liveStreams, selection, searchProgress}};
   Playback playback{{searchStore, data.cameras, selection, decoders, currentFrame, currentAudio, services.events}};
 
   // Pictures

@@ -139,8 +139,9 @@ struct CData {
   SerialPortRequests serialPortRequests{serialPorts, serialPtz, services.modules, services.rights, services.requests};
   CaseList cases{services.modules, services.rights, services.documents, services.events};
   CaseRequests caseRequests{cases, sources, cameras, eventLinks, services.requests};
+  // Panels know this client by its video-push identity, which the users' part below keeps.
   AccessRequests accessRequests{accessControl, services.modules, services.rights, services.requests,
-                                [] { return std::string(); }};
+                                [this] { return videoPushClients.FirstIdentityGuid(); }};
 
   // Users, groups and views
   SecondReviewer secondReviewer{services.events};
@@ -148,7 +149,7 @@ struct CData {
   Users users{services.modules, services.rights, services.identity};
   UserRequests userRequests{users, ownerships, services.modules, services.rights, services.requests};
   DirectoryService directory{server, services.rights, services.documents, services.requests, services.events};
-  CameraGroups groups{services.modules, services.rights, services.requests};
+  CameraGroups groups{sources, services.modules, services.rights, services.requests};
   Audits audits{sources, cameras, services.requests, services.events};
   CustomLayouts customLayouts{};
   ViewReader viewReader{services.modules, cameras, devices, groups};

@@ -188,6 +188,18 @@ TEST(AccessControl, AnOperatorLogsInActsAndLogsOut) {
   EXPECT_EQ(HXAPI_PerformAccessControlSensorAction(session, kDoor, 2, 0), -6);
 }
 
+TEST(AccessControl, TheOperatorIsThisClientsVideoPushIdentityWhenItHasOne) {
+  Session session(kConfig + "<Servers><Server SupportsRemoteClient='1'/></Servers>");
+  char name[] = "Desk";
+  char guid[] = "0000000c-0000-0000-0000-000000000003";
+  HXAPI_VideoPushClientInfo identity{
+      .size = sizeof identity, .name = name, .nameSize = sizeof name, .guid = guid, .guidSize = sizeof guid, .type = 2};
+  ASSERT_EQ(HXAPI_UpdateVideoPushClient(session, &identity), 0);
+  session.TakeRequests();
+  ASSERT_EQ(HXAPI_AccessControlLogin(session, kLobby, "ann", "pw"), 0);
+  EXPECT_EQ(OperatorOf(session.TakeRequest()), guid);
+}
+
 TEST(AccessControl, AnAccessCodeGoesWithEachActionAndNoSecretIsLogged) {
   const ScopedEnv debug("HXAPI_DEBUG", "1");
   ::testing::internal::CaptureStderr();

@@ -50,6 +50,17 @@ TEST(TriggerSearch, SoftTriggersAreSearchedByTheirWholeNumberWhileLiveVideoGoesO
   EXPECT_THAT(TakeResults(session), ElementsAre(ElementsAre(25, 0, kPanic, 120, 1, 130, 2), ElementsAre(13)));
 }
 
+TEST(TriggerSearch, ATriggerOfTheTableIsSearchedThoughItsModuleIsNotAnnounced) {
+  Session session(ModulesSection("SoftTriggerPI") + "<SoftTriggers><Input Number='300' Name='Panic'/></SoftTriggers>");
+  ASSERT_EQ(HXAPI_NumSoftTriggers(session), 1);
+  const uint32_t id = HXAPI_GetSoftTriggerId(session, 0);
+  Answer(session, "");
+  EXPECT_EQ(HXAPI_SearchSoftTriggers(session, &id, 1, 100, 200), 0);
+  EXPECT_THAT(session.TakeRequest(), IsSearch(R"(<SoftTriggers ID="0"><Input Number="300"/></SoftTriggers>)"));
+  const uint32_t unknown = id + 1;
+  EXPECT_EQ(HXAPI_SearchSoftTriggers(session, &unknown, 1, 100, 200), -1);
+}
+
 TEST(TriggerSearch, InputsAreSortedAndGroupedByDevice) {
   Session session(kConfig);
   Answer(session, R"(<Devices ID="{CameraPI}"><Device Number="4"><Trigger>

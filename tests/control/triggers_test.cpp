@@ -89,6 +89,23 @@ TEST(Triggers, GettersAnswerFromTheConfiguration) {
   EXPECT_EQ(HXAPI_NumSoftTriggers(session) + HXAPI_NumTimeTriggers(session), 5);
 }
 
+TEST(Triggers, ADeviceListedTwiceHasTheLastListingsPortsAlone) {
+  const std::string first = R"(<Trigger Inputs="2"><Input Name="Door"/><Input Name="Window"/>
+      <Output Number="4" Name="Siren"/></Trigger>)";
+  const std::string cases[] = {R"(<Trigger Inputs="1"><Input Name="Gate"/><Output Number="7" Name="Horn"/></Trigger>)",
+                               ""};
+  for (const std::string& second : cases) {
+    Session session(DeviceSection(first) + DeviceSection(second));
+    const int32_t inputs = second.empty() ? 0 : 1;
+    EXPECT_EQ(HXAPI_NumInputTriggers(session, kDevice), inputs) << second;
+    EXPECT_EQ(HXAPI_NumOutputTriggers(session, kDevice), inputs);
+    EXPECT_EQ(HXAPI_GetOutputTriggerId(session, kDevice, 0), second.empty() ? 0u : kDevice | 7);
+    char name[8] = "";
+    EXPECT_EQ(HXAPI_GetInputTriggerName(session, kDevice, 1, name, sizeof name), second.empty() ? -1 : 0);
+    EXPECT_STREQ(name, second.empty() ? "" : "Gate");
+  }
+}
+
 TEST(Triggers, AlarmsArriveInOrder) {
   Session session(kConfig);
   session.ApplyStatus(

@@ -84,6 +84,24 @@ TEST(SearchRequest, NamesEachValidSourceAndTheText) {
   }
 }
 
+TEST(SearchRequest, AGroupOfTheTreeIsASource) {
+  Session session(kDevices + "<Groups ID='{GroupsPI}'><Group Name='Site' Description='All'>" + Input("Video", 1) +
+                  "</Group></Groups>");
+  const uint32_t group = HXAPI_GetGroupId(session, 0);
+  ASSERT_NE(group, 0u);
+  session.server().Reply(kPlayback, 1, kNothingFound);
+  int32_t start = 1;
+  int32_t end = 2;
+  EXPECT_EQ(HXAPI_SearchCamera(session, group, &start, &end), 0);
+  // A group is written as the video of its id's device and number.
+  EXPECT_THAT(session.TakeRequest(), IsSearch("Start='1' End='2' Type='1'",
+                                              "<Devices ID='{GroupsPI}'><Device Number='" +
+                                                  std::to_string(group >> 8 & 0xFF) + "'><Video><Input Number='" +
+                                                  std::to_string(group & 0x7F) + "'/></Video></Device></Devices>"));
+  start = 1;
+  EXPECT_EQ(HXAPI_SearchCamera(session, group + 1, &start, &end), -1);
+}
+
 TEST(SearchRequest, ThumbnailsAndFrameListsNeedTheServersSupport) {
   const int64_t times[] = {kClipStart + 4, kClipStart + 1};
   const HXAPI_SearchFrameRequest requests[] = {{0, 0, 2, times}, {0, CameraId(5), 0, nullptr}, {0, kCamera, 2, times}};

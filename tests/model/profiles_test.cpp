@@ -40,7 +40,7 @@ TEST(Profiles, MailServersProfilesAndRecipientsAreListed) {
   EXPECT_THAT(recipients, ElementsAre("1a@example", "3b@example", "2"));
 }
 
-TEST(Profiles, ExportsListTheSourcesThatExist) {
+TEST(Profiles, ExportsListEverySourceThatTheyNameInOrder) {
   Session session(DevicesSection(2, {}, {AudioSpec{}}) + R"(<Export>
       <Profile ID="5" Name="Night" Before="30" After="60" ExportPSFileOnly="1" ExportPath="/out" ExportName="clip">
         <Devices ID="{CameraPI}"><Device Number="1">
@@ -52,7 +52,8 @@ TEST(Profiles, ExportsListTheSourcesThatExist) {
   EXPECT_THAT((Texts{info.name, info.exportPath, info.exportName}), ElementsAre("Night", "/out", "clip"));
   EXPECT_EQ(std::tuple(info.before, info.after, info.burnOpticalMedia, info.programStreamOnly),
             std::tuple(30, 60, 0, 1));
-  EXPECT_THAT(std::vector(info.sources, info.sources + info.sourceCount), ElementsAre(CameraId(1), AudioId(0)));
+  EXPECT_THAT(std::vector(info.sources, info.sources + info.sourceCount),
+              ElementsAre(CameraId(1), CameraId(9), AudioId(0)));
 
   info.profileId = 2;
   ASSERT_EQ(HXAPI_GetExportProfileInfo(session, &info), 0);

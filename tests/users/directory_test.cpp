@@ -92,6 +92,17 @@ TEST(Directory, AFullAdminReadsTheSettings) {
   EXPECT_EQ(HXAPI_GetDirectoryServiceInfo(session, nullptr), -1);
 }
 
+TEST(Directory, OfTwoListingsTheLastHoldsWhole) {
+  const std::string config = R"(<Servers><Server><DirectoryService>
+      <Directory LdapAddress="old.example" LdapPort="389" UseSSL="0" LdapTimeoutInMilliseconds="2500"/>
+      <Directory LdapAddress="new.example"/></DirectoryService></Server></Servers>)";
+  Session session(DirectoryServer(HXAPI_ROLE_FULL_ADMIN, config));
+  DirectoryRoom room;
+  ASSERT_EQ(HXAPI_GetDirectoryServiceInfo(session, &room.info), 0);
+  EXPECT_STREQ(room.texts[0], "new.example");
+  EXPECT_EQ(std::tuple(room.info.ldapPort, room.info.useSsl, room.info.hasExtendedSettings), std::tuple(636, 1, 0));
+}
+
 TEST(Directory, SettingsAreSentAsTheHostGivesThem) {
   Session session(DirectoryServer(HXAPI_ROLE_FULL_ADMIN));
   HXAPI_DirectoryServiceInfo info{.size = 0,

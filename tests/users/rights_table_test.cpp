@@ -124,7 +124,9 @@ const std::string& SerialConfig() {
 
 const std::string& DevicesConfig() {
   static const std::string config = R"(
-    <Devices ID='{CameraPI}' Description='Net'>
+    <Notify><Servers><smtp address="mail.example"><Authentication username="u" password="mail secret"/></smtp>
+      </Servers></Notify>
+    <Devices ID='{CameraPI}' Description='Net' DefaultUsername='admin' DefaultPassword='plug-in secret'>
       <DeviceSpecificTemplate><Template ID='1' Name='Login'>
         <Property Name='Port' Type='0' Default='80' Min='1' Max='65535'/></Template>
         <Template ID='3'><Property Name='Source' Type='4'><Option Value='5'/></Property></Template>
@@ -464,6 +466,30 @@ const Case kCases[] = {
      [](Session& s) {
        uint32_t size = 0;
        return HXAPI_GetDeviceCredentials(s, kNetDome, nullptr, &size, nullptr, &size);
+     }},
+    // Passwords of the configuration go where device credentials go; others read an empty text.
+    {"GetNotifyServerInfo's password", DevicesConfig, Gate::kConfigure, 0,
+     [](Session& s) {
+       HXAPI_NotifyServerInfo info{.size = sizeof info};
+       return HXAPI_GetNotifyServerInfo(s, &info) == 0 ? static_cast<int32_t>(std::strlen(info.password)) : -1;
+     }},
+    {"GetDevicePlugin's default password", DevicesConfig, Gate::kConfigure, 0,
+     [](Session& s) {
+       char description[16];
+       char user[16];
+       char password[16] = "unchanged";
+       HXAPI_DevicePluginInfo info{.size = sizeof info,
+                                   .description = description,
+                                   .descriptionSize = sizeof description,
+                                   .defaultUsername = user,
+                                   .defaultUsernameSize = sizeof user,
+                                   .defaultPassword = password,
+                                   .defaultPasswordSize = sizeof password};
+       for (uint32_t i = 0; i < static_cast<uint32_t>(HXAPI_NumDevicePlugins(s)); ++i) {
+         if (HXAPI_GetDevicePlugin(s, &info, i) != 0) return -1;
+         if (std::string_view(description) == "Net") return static_cast<int32_t>(std::strlen(password));
+       }
+       return -1;
      }},
     {"AddDevice", DevicesConfig, Gate::kConfigure, 0,
      [](Session& s) {

@@ -25,10 +25,11 @@ DeviceTriggers::DeviceTriggers(DevicesParser& parser, Sources& sources, RequestS
 void DeviceTriggers::ParseDeviceTriggers(DocumentKind kind, XmlElement element, SourceId key,
                                          const IpDeviceRecord& device) {
   const XmlElement trigger = element.Child("Trigger");
-  if (!trigger) return;
   if (kind == DocumentKind::kConfig) {
-    ParseConfig(trigger, key);
-  } else if (device.enabled) {
+    // A device that a configuration lists twice has what its last listing says, and nothing of an earlier one.
+    if (Ports* ports = ports_.Find(key.value)) *ports = {};
+    if (trigger) ParseConfig(trigger, key);
+  } else if (trigger && device.enabled) {
     ParseStatus(trigger, key);
   }
 }

@@ -4,6 +4,7 @@
 #include "connection/services.h"
 #include "connection/wait.h"
 #include "control/serial/serial_profiles.h"
+#include "control/triggers/soft_triggers.h"
 #include "control/triggers/trigger_search.h"
 #include "media/live/live_streams.h"
 #include "media/search/search_progress.h"
@@ -35,7 +36,8 @@ bool Searches::SearchInputTriggers(std::vector<SourceId> ids, int64_t start, int
 }
 
 bool Searches::SearchSoftTriggers(std::vector<SourceId> ids, int64_t start, int64_t end) {
-  std::erase_if(ids, [&](SourceId id) { return !parts_.sources.IsSourceValid(id, SourceKind::kSoftTrigger); });
+  // The table decides, whether or not the server announces the module that serves the triggers.
+  std::erase_if(ids, [&](SourceId id) { return !parts_.softTriggers.IsSoftTriggerKnown(id); });
   return StartTriggerSearch(ids, [&] { return parts_.triggerSearch.SearchSoftTriggers(start, end, ids); });
 }
 

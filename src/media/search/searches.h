@@ -14,6 +14,7 @@ class Login;
 class SearchProgress;
 class SecondReviewer;
 class SerialProfiles;
+class SoftTriggers;
 struct Services;
 class SourceSelection;
 class Sources;
@@ -32,6 +33,7 @@ class Searches {
     const Sources& sources;
     const Storage& storage;
     const SerialProfiles& serialProfiles;
+    const SoftTriggers& softTriggers;
     TriggerSearch& triggerSearch;
     LiveStreams& liveStreams;
     SourceSelection& selection;

@@ -17,7 +17,7 @@ void ReadMaker(DevicePluginRecord& record, XmlElement element) {
 
 }  // namespace
 
-bool DevicePluginRecord::CopyOut(HXAPI_DevicePluginInfo& info) const {
+bool DevicePluginRecord::CopyOut(HXAPI_DevicePluginInfo& info, bool withPassword) const {
   if (info.size < HX_END_OF(HXAPI_DevicePluginInfo, defaultPasswordSize)) return false;
   info.defaultPort = defaultPort;
   if (info.size >= HX_END_OF(HXAPI_DevicePluginInfo, kind)) {
@@ -29,7 +29,8 @@ bool DevicePluginRecord::CopyOut(HXAPI_DevicePluginInfo& info) const {
   TextFields texts;
   texts.Copy(description, info.description, info.descriptionSize);
   texts.Copy(*defaultUsername, info.defaultUsername, info.defaultUsernameSize);
-  texts.Copy(defaultPassword->text(), info.defaultPassword, info.defaultPasswordSize);
+  const std::string_view password = withPassword ? std::string_view(defaultPassword->text()) : std::string_view();
+  texts.Copy(password, info.defaultPassword, info.defaultPasswordSize);
   return texts.result() == 0;
 }
 

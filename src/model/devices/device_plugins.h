@@ -27,7 +27,8 @@ struct DevicePluginRecord {
   std::shared_ptr<const DeviceTemplates> templates = std::make_shared<DeviceTemplates>();
 
   /// False when the structure is too small or a text found no room.
-  bool CopyOut(HXAPI_DevicePluginInfo& info) const;
+  /// The default password is copied only `withPassword`, else it is empty: whoever calls this tests the rights.
+  bool CopyOut(HXAPI_DevicePluginInfo& info, bool withPassword) const;
 };
 
 /// The server's device plug-ins. Every configuration replaces the records.

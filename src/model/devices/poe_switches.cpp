@@ -57,8 +57,12 @@ PoeSwitch PoeSwitch::Read(XmlElement element) {
 
 void PoeSwitches::OnDevice(DocumentKind kind, XmlElement element, SourceId key, const IpDeviceRecord& /*device*/) {
   if (kind != DocumentKind::kConfig) return;
+  // The last listing of a device that a configuration lists twice holds.
   const XmlElement description = element.Child("PoE");
-  if (!description) return;
+  if (!description) {
+    switches_.erase(key);
+    return;
+  }
   switches_[key] = PoeSwitch::Read(description);
   if (switches_[key].ports.empty()) switches_.erase(key);
 }

@@ -1,6 +1,7 @@
 #include "model/profiles/export_profiles.h"
 
 #include "model/sources/source_lists.h"
+#include "model/sources/sources.h"
 
 namespace hx {
 
@@ -16,7 +17,10 @@ void ExportProfiles::ParseExportProfiles(XmlElement section) {
 
 std::vector<uint32_t> ExportProfiles::CollectProfileDevices(XmlElement profile) const {
   std::vector<uint32_t> ids;
-  for (const SourceRefEntry& source : ReadSourceReferences(profile, sources_)) ids.push_back(source.id.value);
+  // A profile names what the server will export, whether or not this client sees it.
+  for (const SourceRefEntry& source : ReadAllSourceReferences(profile, sources_.modules())) {
+    ids.push_back(source.id.value);
+  }
   return ids;
 }
 

@@ -41,14 +41,14 @@ void Notifications::ParseNotify(XmlElement section) {
   profiles_ = SortedTable(std::move(profiles));
 }
 
-bool Notifications::GetNotifyServerInfo(HXAPI_NotifyServerInfo& info) const {
+bool Notifications::GetNotifyServerInfo(HXAPI_NotifyServerInfo& info, bool withPassword) const {
   if (info.size != sizeof info || info.index >= servers_.size()) return false;
   const NotifyServer& server = servers_[info.index];
   info.description = server.description.c_str();
   info.address = server.address.c_str();
   info.port = server.port;
   info.username = server.username.c_str();
-  info.password = server.password.text().c_str();
+  info.password = withPassword ? server.password.text().c_str() : "";
   return true;
 }
 

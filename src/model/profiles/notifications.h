@@ -25,7 +25,8 @@ class Notifications {
   const SortedTable<uint32_t, Profile>& profiles() const { return profiles_; }
 
   // Each is false for a wrong size or when the structure names no record.
-  bool GetNotifyServerInfo(HXAPI_NotifyServerInfo& info) const;
+  /// The password is given only `withPassword`, else it is empty: whoever calls this tests the rights.
+  bool GetNotifyServerInfo(HXAPI_NotifyServerInfo& info, bool withPassword) const;
   bool GetNotifyProfileInfo(HXAPI_NotifyProfileInfo& info) const;
   bool GetNotifyProfileRecip(HXAPI_NotifyRecipient& out) const;
 

@@ -11,7 +11,8 @@ void ServerInfo::ParseServer(XmlElement server) {
   hello_.description = server.Text("Description");
   ReadAttribute(server, "SupportsRemoteClient", supportsRemoteClient_);
   if (const auto utf8 = server.Int("UseUTF8")) usesUtf8_ = *utf8 != 0;
-  if (const XmlElement directory = server.Child("DirectoryService").Child("Directory")) {
+  // Each starts from the defaults, so that the last one holds.
+  for (const XmlElement directory : server.Child("DirectoryService").Children("Directory")) {
     directory_ = ParseDirectoryService(directory, hello_);
   }
 }

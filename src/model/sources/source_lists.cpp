@@ -199,8 +199,10 @@ XmlNode SourceReferenceWriter::Add(SourceKind kind, SourceId id) {
 
 SourceRefList ReadSourceNumbers(XmlElement parent) { return ReadRefs(parent, nullptr); }
 
+SourceRefList ReadAllSourceReferences(XmlElement parent, const hxPlugin& modules) { return ReadRefs(parent, &modules); }
+
 SourceRefList ReadSourceReferences(XmlElement parent, const Sources& sources) {
-  SourceRefList list = ReadRefs(parent, &sources.modules());
+  SourceRefList list = ReadAllSourceReferences(parent, sources.modules());
   std::erase_if(list, [&](const SourceRefEntry& entry) {
     constexpr SourceKind kInputs = SourceKind::kVideo | SourceKind::kAudio;
     if (entry.kind == SourceKind::kAccessControl) return false;

@@ -54,8 +54,11 @@ using SourceRefList = std::vector<SourceRefEntry>;
 /// Every source that `parent` lists, unchecked, with the module ids that the list itself gives.
 SourceRefList ReadSourceNumbers(XmlElement parent);
 
-/// The same, less the sources that do not exist. Ports and triggers get their module ids from the registry.
-/// Access-control inputs are not checked.
+/// Every source that `parent` lists, unchecked, in document order. Ports and triggers get their module ids from the
+/// registry.
+SourceRefList ReadAllSourceReferences(XmlElement parent, const hxPlugin& modules);
+
+/// The same, less the sources that do not exist. Access-control inputs are not checked.
 SourceRefList ReadSourceReferences(XmlElement parent, const Sources& sources);
 
 }  // namespace hx

@@ -29,6 +29,11 @@ void CameraGroups::ParseGroups(XmlElement section) {
   for (const auto& [name, group] : root_.children()) topLevelIds_.push_back(group.id);
 }
 
+CameraGroups::CameraGroups(Sources& sources, const hxPlugin& modules, const Rights& rights, RequestSender& requests)
+    : modules_(modules), rights_(rights), requests_(requests) {
+  sources.Register(SourceKind::kGroup, [this](SourceId id) { return GetGroupEntry(id.value) != nullptr; });
+}
+
 const CameraGroup* CameraGroups::GetGroupEntry(uint32_t id) const {
   const auto found = ids_.find(id);
   return found == ids_.end() ? nullptr : found->second;

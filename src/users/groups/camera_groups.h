@@ -7,6 +7,7 @@
 
 #include "connection/request_sender.h"
 #include "core/rights.h"
+#include "model/sources/sources.h"
 #include "users/groups/camera_group.h"
 
 namespace hx {
@@ -15,9 +16,10 @@ namespace hx {
 /// made on a copy of the tree and sent as the branch of the top-level group that it touches.
 class CameraGroups {
  public:
-  /// All must outlive this object.
-  CameraGroups(const hxPlugin& modules, const Rights& rights, RequestSender& requests)
-      : modules_(modules), rights_(rights), requests_(requests) {}
+  /// All must outlive this object, which answers for groups in `sources`.
+  CameraGroups(Sources& sources, const hxPlugin& modules, const Rights& rights, RequestSender& requests);
+  CameraGroups(const CameraGroups&) = delete;
+  CameraGroups& operator=(const CameraGroups&) = delete;
 
   /// Rebuilds the tree from a configuration's section, so that groups whose paths stay keep their ids. Without the
   /// user's right to see groups or maps the tree is empty.

@@ -24,6 +24,12 @@ void VideoPushClients::ReadVideoPushTargets(XmlElement users) {
   }
 }
 
+std::string VideoPushClients::FirstIdentityGuid() const {
+  const auto own =
+      std::ranges::find_if(identities_, [](const VideoPushClient& identity) { return !identity.guid.empty(); });
+  return own == identities_.end() ? std::string() : own->guid;
+}
+
 const VideoPushClient* VideoPushClients::FindClient(std::string_view guid, const std::vector<VideoPushClient>& list) {
   const auto found = std::ranges::find(list, guid, &VideoPushClient::guid);
   return found == list.end() ? nullptr : &*found;

@@ -35,6 +35,9 @@ class VideoPushClients {
   void ReadVideoPushTargets(XmlElement users);
 
   bool IsOwnIdentity(std::string_view guid) const { return FindClient(guid, identities_) != nullptr; }
+  /// The GUID of the first identity that has one: how other clients, and access-control panels, know this one. Empty
+  /// when there is none.
+  std::string FirstIdentityGuid() const;
 
   // Each gives its export's result.
   int32_t GetNumVideoPushTargets() const { return static_cast<int32_t>(targets_.size()); }
