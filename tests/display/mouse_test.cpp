@@ -73,6 +73,41 @@ TEST_F(WindowMouse, TheWheelZoomsThroughAViewThatGoesWhenZoomedOut) {
   EXPECT_TRUE(Shows(cornerAndMiddle, "RB"));
 }
 
+TEST_F(WindowMouse, AnIdThatNamesNoCameraTakesNoTileForTheMouseEither) {
+  const auto framed = [](const std::string& colour) {
+    return FrameOf("color=" + colour + ":size=400x300,drawbox=20:15:360:270:blue:fill");
+  };
+  // The corners and middles of the top tile's picture and of the bottom left one, and the empty bottom right tile.
+  const std::vector<ui::Point> points{{102, 2}, {200, 75}, {2, 152}, {100, 225}, {300, 225}};
+  const struct {
+    const char* what;
+    uint32_t id;
+  } cases[] = {{"unknown", CameraId(9)}, {"audio", AudioId(0)}, {"removed", CameraId(3)}};
+  for (const auto& [what, id] : cases) {
+    SCOPED_TRACE(what);
+    Stream({id, CameraId(0), CameraId(1)});
+    if (id == CameraId(3)) {
+      session.ApplyConfig(DevicesSection(3, {.codec = kMjpeg, .width = 400, .height = 300, .children = "<DigPTZ/>"}));
+    }
+    Send(0, framed("red"));
+    Send(1, framed("lime"));
+    ASSERT_TRUE(Shows(points, "RBGBK"));
+    // Two steps in take the frame out of sight.
+    Mouse({200, 75}, "click 4 click 4");
+    EXPECT_TRUE(Shows(points, "BBGBK"));
+    Mouse({100, 225}, "click 4 click 4");
+    EXPECT_TRUE(Shows(points, "BBBBK"));
+  }
+
+  // Nor does a single camera fill the window then, where the mouse would not find it.
+  Stream({CameraId(9), CameraId(0)});
+  Send(0, framed("red"));
+  const std::vector<ui::Point> topAndBottom{{102, 2}, {200, 75}, {200, 225}};
+  ASSERT_TRUE(Shows(topAndBottom, "RBK"));
+  Mouse({200, 75}, "click 4 click 4");
+  EXPECT_TRUE(Shows(topAndBottom, "BBK"));
+}
+
 TEST_F(WindowMouse, ABoxDrawnWithCtrlBecomesTheTilesView) {
   Stream({CameraId(0), CameraId(1), CameraId(2), CameraId(3)});
   Send(0, FrameOf("color=blue"));
