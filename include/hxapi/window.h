@@ -15,7 +15,7 @@
  *   Dragging with Ctrl zooms into the box. The parent receives all keys and mouse messages, except for those of such a
  *   drag and turns of the wheel that concern no digital PTZ.
  *   The cursors come from "CursorArrow0.cur" (top left) to "CursorArrow8.cur" (bottom right) in the current folder, and
- *   from the system where these are missing.
+ *   from the system where these are missing or are no regular files.
  */
 #ifndef HXAPI_WINDOW_H
 #define HXAPI_WINDOW_H
