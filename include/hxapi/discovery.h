@@ -111,7 +111,10 @@ class __attribute__((visibility("default"))) discovery {
   int start();
   int start(const std::string& nic_ip);
 
-  /** Sends a Bye wherever a Hello went out, without an on_send. It is final: run and poll return at once afterwards. */
+  /**
+   * Sends a Bye wherever a Hello went out, without an on_send, and never waits for the link: a Bye that the system
+   * cannot take at once is dropped, with a debug line. It is final: run and poll return at once afterwards.
+   */
   void stop();
 
   /** Works until stop is called, or until no interface is open. Returns 0 or an HXAPI_SOCKET_* number. */

@@ -49,13 +49,15 @@ HXAPI_EXPORT int32_t HXAPI_PTZArbCmd(HXAPI_Handle handle, uint32_t camera, uint3
 
 /*
  * Presets: numbered and named positions. All digital-PTZ cameras of one source camera share a list, which is apart from
- * that camera's mechanical presets. Unlike other changes, those of presets show in the mirror at once.
+ * that camera's mechanical presets. Unlike other changes, those of presets show in the mirror at once: as soon as the
+ * camera's new list is queued for the server.
  *
  * The functions that change a preset return 0, -1 for an unknown camera or a NULL name, or one of these:
  */
 enum {
-  HXAPI_PRESET_BAD_NUMBER = -2,    /**< No such preset, or a number outside 1 to the camera's maximum. */
-  HXAPI_PRESET_LIST_NOT_SENT = -3, /**< The mirror keeps the change until the next configuration. */
+  HXAPI_PRESET_BAD_NUMBER = -2, /**< No such preset, or a number outside 1 to the camera's maximum. */
+  /** The list was not queued: the mirror, and the lists that later changes send, stay without the change. */
+  HXAPI_PRESET_LIST_NOT_SENT = -3,
   /** The camera could not be told. Without HXAPI_PRIVILEGE_PTZ, nothing has been changed or sent. */
   HXAPI_PRESET_COMMAND_NOT_SENT = -4,
 };

@@ -3,9 +3,11 @@
  * has the message loop that drives it.
  *
  * Tiles
- *   One camera fills the window; several are laid out as by HXAPI_GetDibMulti. A digital-PTZ camera may be streamed or
- *   searched in place of its source camera. HXAPI_StreamCamera and HXAPI_StreamMultiCamera first delete the digital-PTZ
- *   cameras that were streamed or searched until then, with or without a window.
+ *   The window's tiles show the ids that are streamed or searched, in the host's order. One id fills the window with
+ *   its camera; several are laid out as by HXAPI_GetDibMultiEx over them, where an id that names no camera (an unknown
+ *   or removed one, or an audio input) takes no tile. The mouse finds the tiles where they are drawn. A digital-PTZ
+ *   camera may be streamed or searched in place of its source camera. HXAPI_StreamCamera and HXAPI_StreamMultiCamera
+ *   first delete the digital-PTZ cameras that were streamed or searched until then, with or without a window.
  *
  * The mouse, over a camera that offers digital PTZ
  *   The wheel zooms, through a digital-PTZ camera that the window makes; zooming all the way out deletes the tile's
@@ -13,7 +15,7 @@
  *   Dragging with Ctrl zooms into the box. The parent receives all keys and mouse messages, except for those of such a
  *   drag and turns of the wheel that concern no digital PTZ.
  *   The cursors come from "CursorArrow0.cur" (top left) to "CursorArrow8.cur" (bottom right) in the current folder, and
- *   from the system where these are missing.
+ *   from the system where these are missing or are no regular files.
  */
 #ifndef HXAPI_WINDOW_H
 #define HXAPI_WINDOW_H

@@ -1,5 +1,7 @@
 #include "discovery/network_interface.h"
 
+#include <hxapi/connection.h>
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -46,10 +48,14 @@ int boost_asio_network_interface::start(std::string& errorText) {
 
 void boost_asio_network_interface::stop() {
   if (std::exchange(silent_, true)) return;
-  // No completion runs after a stop, so the Bye cannot wait for one.
+  // No completion runs after a stop, so the Bye cannot wait for one, nor for the link: one that does not fit is lost.
   const NetworkError error =
       multicastSocket_.SendNow(ws::BuildAnnouncement(productNamespace_, info_, ws::Announcement::kBye));
-  if (error) hx::DebugLog("Bye not sent: %s (%s)", error.text.c_str(), nicIp_.c_str());
+  if (error.number == HXAPI_SOCKET_WOULD_BLOCK) {
+    hx::DebugLog("Bye dropped: the send buffer is full (%s)", nicIp_.c_str());
+  } else if (error) {
+    hx::DebugLog("Bye not sent: %s (%s)", error.text.c_str(), nicIp_.c_str());
+  }
 }
 
 void boost_asio_network_interface::send(const SharedBytes& buffer) {

@@ -159,8 +159,10 @@ void GroupSocket::Send(SharedBytes buffer, SendHandler done) {
 }
 
 NetworkError GroupSocket::SendNow(ByteView datagram) {
+  // Asio waits for room unless the socket itself does not block, and a stalled link may never make room.
   SystemError error;
-  state_->socket.send_to(asio::buffer(datagram.data(), datagram.size()), Group(), 0, error);
+  state_->socket.non_blocking(true, error);
+  if (!error) state_->socket.send_to(asio::buffer(datagram.data(), datagram.size()), Group(), 0, error);
   return Translate(error);
 }
 

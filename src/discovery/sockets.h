@@ -72,7 +72,7 @@ class GroupSocket {
   void Close();
 
   void Send(SharedBytes buffer, SendHandler done);
-  /// Returns when the system has taken the datagram.
+  /// Sends at once or not at all: while the system's buffer is full, it fails with HXAPI_SOCKET_WOULD_BLOCK.
   NetworkError SendNow(ByteView datagram);
   size_t pendingSends() const;
 

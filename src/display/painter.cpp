@@ -5,15 +5,14 @@
 
 #include "control/ptz/digital_ptz_cameras.h"
 #include "display/tiles.h"
-#include "media/pictures/camera_view.h"
-#include "media/pictures/tile_layout.h"
-#include "media/source_selection.h"
+#include "media/pictures/composites.h"
 
 namespace hx {
 
 void Painter::PaintPictures() {
-  const std::vector<SourceId>& requested = selection_.requestedSources();
-  if (requested.size() == 1 ? DrawCamera(requested.front()) : DrawTiles()) window_.ShowFrame();
+  // The tile list decides, as it does for the mouse: a list of one fills the window.
+  const std::span<const SourceId> ids = tiles_.ids();
+  if (ids.size() == 1 ? DrawCamera(ids.front()) : DrawTiles()) window_.ShowFrame();
 }
 
 void Painter::PaintSelection(Rect box) {
@@ -24,8 +23,10 @@ void Painter::PaintSelection(Rect box) {
   window_.DrawPolyline(corners, kGreen);
 }
 
-bool Painter::DrawCamera(SourceId camera) {
-  const std::optional<CameraView> view = views_.FindWithPicture(ViewOf(camera));
+bool Painter::DrawCamera(SourceId id) {
+  const std::optional<CameraView> shown = views_.Find(id);
+  if (!shown) return false;
+  const std::optional<CameraView> view = views_.FindWithPicture(ViewOf(shown->sourceCamera));
   return view && view->RenderDecodedFrame(BeginFrame()) == 0;
 }
 
@@ -38,19 +39,16 @@ SourceId Painter::ViewOf(SourceId camera) const {
 }
 
 bool Painter::DrawTiles() {
-  const std::span<const SourceId> ids = tiles_.ids();
-  if (std::ranges::none_of(ids, [&](SourceId id) { return views_.FindWithPicture(id).has_value(); })) return false;
   const Picture frame = BeginFrame();
   if (!frame.IsValid()) return false;
+  const std::vector<Composites::Tile> tiles = composites_.LayOut(tiles_.ids(), frame.size);
+  if (std::ranges::none_of(tiles, [](const Composites::Tile& tile) { return tile.view.decoder.HasPicture(); })) {
+    return false;
+  }
   std::memset(frame.planes[0], 0, static_cast<size_t>(frame.pitches[0]) * static_cast<size_t>(frame.size.height));
-
-  // As in a bitmap, what is no camera takes no tile. One that fails is black, and does not hold the others up.
-  size_t index = 0;
-  for (const SourceId id : ids) {
-    const std::optional<CameraView> view = views_.Find(id);
-    if (!view) continue;
-    const std::optional<Rect> tile = ComputeTileRect(ids.size(), index++, frame.size);
-    if (tile && view->decoder.HasPicture()) view->RenderDecodedFrame(frame.Part(*tile));
+  // One that fails is black, and does not hold the others up.
+  for (const Composites::Tile& tile : tiles) {
+    if (tile.view.decoder.HasPicture()) tile.view.RenderDecodedFrame(frame.Part(tile.cell));
   }
   return true;
 }

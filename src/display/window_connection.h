@@ -73,7 +73,7 @@ class CWindowConnection final : public CMediaConnection, private ui::WindowListe
   ui::Window window_;
   ParentNotifier parent_{window_};
   Tiles tiles_{data().sources, data().cameras, data().digitalPtzCameras};
-  Painter painter_{window_, tiles_, media().selection, media().views, data().digitalPtzCameras};
+  Painter painter_{window_, tiles_, media().composites, media().views, data().digitalPtzCameras};
   MouseControl mouse_{window_, tiles_, media().composites, media().views, data().digitalPtzCameras};
   PlaybackPacer pacer_{media().searchStore, media().currentFrame};
 };

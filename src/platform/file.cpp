@@ -44,7 +44,11 @@ std::span<File::Piece> Skip(std::span<File::Piece> pieces, size_t count) {
 }  // namespace
 
 File File::OpenForReading(const std::string& path) {
-  return File(Retry([&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+  // A FIFO would hold the open until a writer comes, and a device may never end: only regular files are read.
+  File file(Retry([&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+  struct stat status {};
+  if (file.isOpen() && (fstat(file.descriptor_, &status) != 0 || !S_ISREG(status.st_mode))) file.Close();
+  return file;
 }
 
 File File::Create(const std::string& path) {

@@ -19,6 +19,7 @@ class File {
 
   // Each gives a closed file when it fails.
 
+  /// Opens a regular file, and nothing else, without waiting: a FIFO or a device gives a closed file.
   static File OpenForReading(const std::string& path);
   /// Creates the file with mode 0644, or empties it, for reading and writing.
   static File Create(const std::string& path);

@@ -15,7 +15,10 @@ SharedLibrary::SharedLibrary(const std::string& path) : handle_(dlopen(path.c_st
 
 SharedLibrary SharedLibrary::FromFolder(std::string_view folder, std::string_view fileName) {
   if (folder.empty()) return {};
-  return SharedLibrary(std::filesystem::path(folder) / fileName);
+  // The loader's open would wait for ever on a FIFO.
+  const std::filesystem::path path = std::filesystem::path(folder) / fileName;
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored) ? SharedLibrary(path) : SharedLibrary();
 }
 
 SharedLibrary SharedLibrary::FromFolderOrSearchPath(std::string_view folder, std::string_view fileName) {

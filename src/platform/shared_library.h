@@ -14,7 +14,7 @@ class SharedLibrary {
  public:
   SharedLibrary() = default;
 
-  /// Loads from `folder` and nowhere else. An empty folder loads nothing.
+  /// Loads from `folder` and nowhere else, and only a regular file. An empty folder loads nothing.
   static SharedLibrary FromFolder(std::string_view folder, std::string_view fileName);
   /// Loads from `folder` if the file is there, else by the system's search path.
   static SharedLibrary FromFolderOrSearchPath(std::string_view folder, std::string_view fileName);

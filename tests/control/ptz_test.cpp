@@ -176,6 +176,15 @@ TEST(PtzPresets, RefusalsChangeAndSendNothing) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+/// Leaves the send queue too full for any request. The next TakeRequests empties it.
+void FillQueue(Session& session) {
+  const uint8_t key[HXAPI_BINARY_KEY_SIZE] = {};
+  for (uint32_t size = 1 << 20; size > 0; size /= 2) {
+    const std::string data = Noise(size);
+    while (HXAPI_PutBinaryData(session, key, data.data(), size) == 0) continue;
+  }
+}
+
 std::string CameraWith(const std::string& digPtz) {
   return DevicesSection(1, {.width = 640, .height = 480, .children = digPtz});
 }
@@ -245,6 +254,42 @@ TEST(DigitalPtzCameras, ViewsOfACameraShareItsRectangles) {
           IsDigitalList("",
                         "<Preset Number='1' Name='All' SubMode='0' Left='0' Top='0' Width='640' Height='480'/>" + till),
           IsDigitalList("", till)));
+}
+
+TEST(PtzPresets, ARefusedChangeStaysOutOfTheMirrorAndOfTheNextRequest) {
+  const auto noConfigChange = Each(::testing::Field(&Packet::type, kBinaryData));
+  {
+    Session session(kDomes);
+    FillQueue(session);
+    EXPECT_EQ(HXAPI_PTZCreatePresetById(session, kDome, 2, "Door"), -3);
+    EXPECT_EQ(HXAPI_PTZCreatePreset(session, kDome, "Door"), -3);
+    EXPECT_EQ(HXAPI_PTZRenamePreset(session, kDome, 1, "Road"), -3);
+    EXPECT_EQ(HXAPI_PTZRenamePreset(session, kDome, 2, "Door"), -3);
+    EXPECT_EQ(HXAPI_PTZDeletePreset(session, kDome, 3), -3);
+    EXPECT_EQ(PresetsOf(session, kDome), "1=Gate 3=Yard ");
+    EXPECT_THAT(session.TakeRequests(), noConfigChange);
+
+    EXPECT_EQ(HXAPI_PTZRenamePreset(session, kDome, 3, "Lane"), 0);
+    EXPECT_THAT(session.TakeRequest(), IsDomeList("<Preset Number='1' Name='Gate'><Tour Position='4'/></Preset>"
+                                                  "<Preset Number='3' Name='Lane'/>"));
+  }
+
+  const std::string till = "<Preset Number='2' Name='Till' SubMode='0' Left='32' Top='24' Width='320' Height='240'/>";
+  Session session(CameraWith("<DigPTZ><Presets MaxPresets='2'>" + till + "</Presets></DigPTZ>"));
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, CameraId(0), HXAPI_DIGITAL_PTZ_CROP);
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session, view, 8, 8, 64, 48), 0);
+  FillQueue(session);
+  EXPECT_EQ(HXAPI_PTZRenamePreset(session, view, 2, "Desk"), -3);
+  EXPECT_EQ(HXAPI_PTZSetPreset(session, view, 2), -3);
+  EXPECT_EQ(HXAPI_PTZDeletePreset(session, view, 2), -3);
+  EXPECT_EQ(HXAPI_PTZCreatePreset(session, view, "All"), -3);
+  EXPECT_EQ(PresetsOf(session, view), "2=Till ");
+  EXPECT_THAT(session.TakeRequests(), noConfigChange);
+
+  EXPECT_EQ(HXAPI_PTZCreatePresetById(session, view, 1, "Near"), 0);
+  EXPECT_THAT(
+      session.TakeRequest(),
+      IsDigitalList("", "<Preset Number='1' Name='Near' SubMode='0' Left='8' Top='8' Width='64' Height='48'/>" + till));
 }
 
 TEST(DigitalPtzCameras, ThePlugInDecidesWhichModeADeviceMayUse) {

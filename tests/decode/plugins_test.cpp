@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <hxapi/plugins/common.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,12 +24,16 @@ VideoStream Tiny(int frames = 1, int bFrames = 0) {
   return MakeVideoStream({.codec = kH264, .width = 64, .height = 48, .frames = frames, .bFrames = bFrames});
 }
 
-/// All that a small host prints, with these files, or those of these folders, in its folder.
-std::string RunHost(const std::vector<std::string>& beside, const std::string& variables = "") {
+/// All that a small host prints, with these files, or those of these folders, and FIFOs of these names in its folder.
+/// A host that hangs is ended after 20 seconds.
+std::string RunHost(const std::vector<std::string>& beside, const std::string& variables = "",
+                    const std::vector<std::string>& fifos = {}) {
   const TempFolder folder;
   std::filesystem::copy(HostFolder() + "/loading_host", folder.path());
   for (const std::string& each : beside) std::filesystem::copy(each, folder.path());
-  const std::string command = variables + " '" + folder / "loading_host" + "' >'" + folder / "output" + "' 2>&1";
+  for (const std::string& name : fifos) EXPECT_EQ(mkfifo((folder / name).c_str(), 0600), 0) << name;
+  const std::string command =
+      variables + " timeout 20 '" + folder / "loading_host" + "' >'" + folder / "output" + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   return ReadWholeFile(folder / "output");
 }
@@ -37,6 +43,13 @@ TEST(Loading, IsSilentAndNeverTakesTheDewarpPluginFromTheSearchPath) {
   EXPECT_EQ(RunHost({}), "decoder=1 hwdecomp=0 dewarp=0\n");
   EXPECT_EQ(RunHost({PluginFolder()}), "decoder=1 hwdecomp=1 dewarp=1\n");
   EXPECT_EQ(RunHost({}, "LD_LIBRARY_PATH='" + PluginFolder() + "'"), "decoder=1 hwdecomp=1 dewarp=0\n");
+
+  // Under the name of every library that is looked for there.
+  std::vector<std::string> fifos{"hwdecomp.so"};
+  for (const auto& entry : std::filesystem::directory_iterator(PluginFolder() + "/incomplete")) {
+    fifos.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(RunHost({}, "", fifos), "decoder=1 hwdecomp=0 dewarp=0\n") << "what is no regular file is passed over";
 }
 
 TEST(Loading, PrefersTheHostsFolderAndDropsIncompleteLibrariesButNotTheirPlugin) {

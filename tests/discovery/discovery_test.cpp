@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <list>
 #include <thread>
 
@@ -283,16 +284,40 @@ TEST_F(Discovery, StartThrowsWhenThePortIsHeldAndSocketsAreNotInherited) {
   close(holder);
 }
 
-TEST_F(Discovery, TheByeLeavesWhileEarlierAnnouncementsWaitForTheLink) {
+TEST_F(Discovery, AStalledLinkHoldsNeitherStopNorTheEnd) {
   Node& prober = Start(*client_);
-  Node& responder = StartRecorder();
-  Await(prober, "Hello");
-  // On a link that takes nothing, enough Hellos fill the socket's buffer, and the later ones wait for completions.
+  Node& stopped = StartRecorder();
+  Node& destroyed = StartRecorder();
+  Node& late = StartRecorder();
+  Await(prober, "Hello", "endpoint", 3);
+  // On a link that takes nothing, enough Hellos fill each socket's buffer, and the later ones wait for completions.
   server_->Run("tc qdisc add dev lan0 root tbf rate 8bit burst 2k limit 100m");
-  for (int hello = 0; hello < 1000; ++hello) responder.discovery->respond_with({"Recorder"}, {"4000"}, {});
-  server_->Run("tc qdisc del dev lan0 root");
-  // No completion runs after a stop, so a Bye that waited for one would never leave.
-  responder.discovery->stop();
+  bool stalled = true;
+  const auto lift = [&] {
+    if (std::exchange(stalled, false)) server_->Run("tc qdisc del dev lan0 root");
+  };
+  for (Node* node : {&stopped, &destroyed, &late}) {
+    for (int hello = 0; hello < 1000; ++hello) node->discovery->respond_with({"Recorder"}, {"4000"}, {});
+  }
+
+  // A step that hangs is let go by lifting the stall, so that the test ends.
+  const ScopedEnv debug("HXAPI_DEBUG", "1");
+  const auto dropsTheByeSoon = [&](const std::function<void()>& step) {
+    ::testing::internal::CaptureStderr();
+    std::future<void> done = std::async(std::launch::async, step);
+    const bool soon = done.wait_for(2s) == std::future_status::ready;
+    if (!soon) lift();
+    done.get();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Bye dropped: the send buffer is full (10.0.0.1)\n");
+    return soon;
+  };
+  EXPECT_TRUE(dropsTheByeSoon([&] { stopped.discovery->stop(); })) << "stop";
+  EXPECT_TRUE(dropsTheByeSoon([&] { destroyed.discovery.reset(); })) << "the destructor";
+
+  // Once the link takes datagrams again, a Bye leaves, though Hellos still wait for completions that no longer run.
+  // What was dropped stays dropped.
+  lift();
+  late.discovery->stop();
   EXPECT_THAT(Await(prober, "Bye"), ElementsAre("10.0.0.1"));
 }
 

@@ -1,8 +1,14 @@
 #include <hxapi/plugins/common.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "display/direction_cursors.h"
 #include "display/viewer.h"
@@ -42,6 +48,15 @@ class WindowMouse : public Viewer {
     Settle();
     return desktop.CaptureCursor().pixels;
   }
+
+  /// What the window shows of one of its cursors.
+  std::vector<uint32_t> Shown(ui::Cursor cursor) {
+    own().SetCursor(cursor);
+    Settle();
+    return desktop.CaptureCursor().pixels;
+  }
+
+  ui::Window& own() { return CWindowConnection::From(session).window(); }
 };
 
 TEST_F(WindowMouse, KeysAndButtonsReachTheParent) {
@@ -71,6 +86,41 @@ TEST_F(WindowMouse, TheWheelZoomsThroughAViewThatGoesWhenZoomedOut) {
   Mouse({50, 50}, "click 5");
   EXPECT_FALSE(Exists(kView));
   EXPECT_TRUE(Shows(cornerAndMiddle, "RB"));
+}
+
+TEST_F(WindowMouse, AnIdThatNamesNoCameraTakesNoTileForTheMouseEither) {
+  const auto framed = [](const std::string& colour) {
+    return FrameOf("color=" + colour + ":size=400x300,drawbox=20:15:360:270:blue:fill");
+  };
+  // The corners and middles of the top tile's picture and of the bottom left one, and the empty bottom right tile.
+  const std::vector<ui::Point> points{{102, 2}, {200, 75}, {2, 152}, {100, 225}, {300, 225}};
+  const struct {
+    const char* what;
+    uint32_t id;
+  } cases[] = {{"unknown", CameraId(9)}, {"audio", AudioId(0)}, {"removed", CameraId(3)}};
+  for (const auto& [what, id] : cases) {
+    SCOPED_TRACE(what);
+    Stream({id, CameraId(0), CameraId(1)});
+    if (id == CameraId(3)) {
+      session.ApplyConfig(DevicesSection(3, {.codec = kMjpeg, .width = 400, .height = 300, .children = "<DigPTZ/>"}));
+    }
+    Send(0, framed("red"));
+    Send(1, framed("lime"));
+    ASSERT_TRUE(Shows(points, "RBGBK"));
+    // Two steps in take the frame out of sight.
+    Mouse({200, 75}, "click 4 click 4");
+    EXPECT_TRUE(Shows(points, "BBGBK"));
+    Mouse({100, 225}, "click 4 click 4");
+    EXPECT_TRUE(Shows(points, "BBBBK"));
+  }
+
+  // Nor does a single camera fill the window then, where the mouse would not find it.
+  Stream({CameraId(9), CameraId(0)});
+  Send(0, framed("red"));
+  const std::vector<ui::Point> topAndBottom{{102, 2}, {200, 75}, {200, 225}};
+  ASSERT_TRUE(Shows(topAndBottom, "RBK"));
+  Mouse({200, 75}, "click 4 click 4");
+  EXPECT_TRUE(Shows(topAndBottom, "BBK"));
 }
 
 TEST_F(WindowMouse, ABoxDrawnWithCtrlBecomesTheTilesView) {
@@ -175,15 +225,36 @@ TEST_F(WindowMouse, CursorFilesInTheCurrentFolderComeBeforeTheSystemsOwn) {
   EXPECT_NE(CursorAt({10, 150}).at(0), kRed);
 
   // The window itself shows only the forms for moves that are possible.
-  ui::Window& own = CWindowConnection::From(session).window();
-  DirectionCursors cursors(own);
-  const auto shows = [&](ui::Cursor cursor) {
-    own.SetCursor(cursor);
-    Settle();
-    return desktop.CaptureCursor().pixels;
-  };
-  EXPECT_EQ(shows(cursors.For({HXAPI_PTZ_RIGHT, 0}, false)).at(0), kGreen);
-  EXPECT_EQ(shows(cursors.For({HXAPI_PTZ_LEFT, 0}, false)), shows(own.LoadCursor(ui::SystemCursor::kNo)));
+  DirectionCursors cursors(own());
+  EXPECT_EQ(Shown(cursors.For({HXAPI_PTZ_RIGHT, 0}, false)).at(0), kGreen);
+  EXPECT_EQ(Shown(cursors.For({HXAPI_PTZ_LEFT, 0}, false)), Shown(own().LoadCursor(ui::SystemCursor::kNo)));
+  std::filesystem::current_path(before);
+}
+
+TEST_F(WindowMouse, ACursorFileThatIsNoRegularFileIsPassedOver) {
+  const TempFolder folder;
+  const std::string fifo = folder / "CursorArrow5.cur";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  ShowAlone(0);
+  Mouse({200, 150}, "click 4");
+  HXAPI_SetDigitalPTZSourceRect(session, kView, 160, 120, 80, 60);
+
+  // A window that waits for a writer gets one, late, so that the test ends.
+  std::promise<void> moved;
+  bool rescued = false;
+  std::thread writer([&, done = moved.get_future()] {
+    if (done.wait_for(3s) == std::future_status::ready) return;
+    const int end = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    rescued = end >= 0;
+    if (rescued) close(end);
+  });
+  const std::vector<uint32_t> cursor = CursorAt({390, 150});
+  moved.set_value();
+  writer.join();
+  EXPECT_FALSE(rescued) << "the window waited for a writer";
+  EXPECT_EQ(cursor, Shown(own().LoadCursor(ui::SystemCursor::kSizeWestEast)));
   std::filesystem::current_path(before);
 }
 

@@ -201,13 +201,16 @@ TEST_F(PictureExports, TilesFollowTheList) {
   EXPECT_EQ(tooMany.result, 0);
   EXPECT_EQ(tooMany.bytes, Samples(tooMany.bytes.size()));
 
-  // A point finds the picture, not the whole tile, and tiles count by their place in the list.
+  // The window's mouse finds the tiles as they are drawn, and names them by their place in the list. A point finds
+  // the picture, not the whole tile.
   const Composites& composites = handle().media().composites;
-  const SourceId list[] = {{kCamera}, {CameraId(1)}};
-  EXPECT_EQ(composites.GetMultiTileRect(list, 1, {128, 96}), (Rect{32, 48, 64, 48}));
-  EXPECT_EQ(composites.HitTestMultiTile(list, {128, 96}, {32, 48}).value().sourceCamera, list[1]);
-  EXPECT_EQ(composites.HitTestMultiTile(list, {128, 96}, {95, 47}).value().index, 0u);
-  EXPECT_FALSE(composites.HitTestMultiTile(list, {128, 96}, {96, 48}));
+  const SourceId list[] = {{kUnknownCamera}, {kCamera}, {CameraId(1)}};
+  EXPECT_EQ(composites.GetMultiTileRect(list, 2, {128, 96}), (Rect{0, 48, 64, 48}));
+  EXPECT_FALSE(composites.GetMultiTileRect(list, 0, {128, 96}));
+  EXPECT_EQ(composites.HitTestMultiTile(list, {128, 96}, {0, 48}).value().sourceCamera, list[2]);
+  EXPECT_EQ(composites.HitTestMultiTile(list, {128, 96}, {95, 47}).value().index, 1u);
+  EXPECT_FALSE(composites.HitTestMultiTile(list, {128, 96}, {96, 47}));
+  EXPECT_FALSE(composites.HitTestMultiTile(list, {128, 96}, {64, 48})) << "the fourth tile is empty";
 }
 
 TEST_F(PictureExports, AnIncrementalCompositeDrawsOnlyWhatChanged) {

@@ -35,26 +35,26 @@ bool Send(RequestSender& requests, const Request& request) {
 
 }  // namespace
 
-bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera) {
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const std::map<int32_t, PtzPreset>& presets) {
   const Request request = requests.BuildRequestEnvelope();
   const XmlNode owner = AppendPresetOwner(request.body, camera);
-  for (const auto& [number, preset] : camera.ptz.presets) {
+  for (const auto& [number, preset] : presets) {
     const XmlNode element = AppendPreset(owner, number, preset.name);
     for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
   }
   return Send(requests, request);
 }
 
-bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const CameraDigitalPtz& settings,
-                   const DigitalPTZHolder& view) {
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, int32_t maxPresets,
+                   const std::map<int32_t, DigitalPTZPreset>& presets, const DigitalPTZHolder& view) {
   const Request request = requests.BuildRequestEnvelope();
   const XmlNode device = AppendDevice(request.body, camera, static_cast<int32_t>(camera.context) > 0);
   const XmlNode input = XmlAppendChild(XmlAppendChild(device, "Video"), "Input").Set("Number", camera.input);
   const XmlNode digPtz = XmlAppendChild(input, "DigPTZ").Set("Enabled", true);
   WriteDewarpMode(view, digPtz);
 
-  const XmlNode owner = XmlAppendChild(digPtz, "Presets").Set("MaxPresets", settings.maxPresets);
-  for (const auto& [number, preset] : settings.presets) {
+  const XmlNode owner = XmlAppendChild(digPtz, "Presets").Set("MaxPresets", maxPresets);
+  for (const auto& [number, preset] : presets) {
     const XmlNode element = AppendPreset(owner, number, preset.name).Set("SubMode", preset.subMode);
     if (view->CheckSetting(preset.subMode)) {
       const Rect rect = preset.rect;

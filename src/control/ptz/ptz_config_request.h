@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "connection/request_sender.h"
 #include "control/ptz/digital_ptz_settings.h"
 #include "model/devices/camera_record.h"
@@ -8,10 +10,12 @@
 
 namespace hx {
 
-bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera);
+/// Sends `presets` as the mechanical camera's list.
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const std::map<int32_t, PtzPreset>& presets);
 
-/// `view` is the holder of the digital-PTZ camera that made the change. Its mode and lens are sent along.
-bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const CameraDigitalPtz& settings,
-                   const DigitalPTZHolder& view);
+/// Sends `presets` as the list of the camera's digital-PTZ cameras. `view` is the holder of the digital-PTZ camera that
+/// made the change. Its mode and lens are sent along.
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, int32_t maxPresets,
+                   const std::map<int32_t, DigitalPTZPreset>& presets, const DigitalPTZHolder& view);
 
 }  // namespace hx

@@ -3,6 +3,8 @@
 #include <hxapi/ptz.h>
 
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include "control/ptz/ptz_config_request.h"
 #include "core/copy_out.h"
@@ -15,60 +17,73 @@ constexpr int32_t kNoSuchPreset = HXAPI_PRESET_BAD_NUMBER;
 
 int32_t ResultOfList(bool sent) { return sent ? int32_t{HXAPI_OK} : int32_t{HXAPI_PRESET_LIST_NOT_SENT}; }
 
+/// Sends the list as `edit` leaves a copy of it, and keeps that copy only once the request is queued: a refused one
+/// leaves the list as the server has it, and the next request carries no change that the host was told had failed.
+template <typename List, typename Edit>
+bool SendChanged(const List& list, Edit edit) {
+  auto changed = list.presets();
+  edit(changed);
+  if (!list.Send(changed)) return false;
+  list.presets() = std::move(changed);
+  return true;
+}
+
 // The two kinds of list have the same operations. PtzPresets has checked the number: for Create and Rename that it is
 // in range, for the others that it exists.
 
 /// The server knows the names, and the camera itself the positions.
 struct MechanicalList {
+  using Presets = std::map<int32_t, PtzPreset>;
+
   SourceId id;
   CameraRecord& camera;
   PtzCommands& commands;
   RequestSender& requests;
 
-  auto& presets() const { return camera.ptz.presets; }
+  Presets& presets() const { return camera.ptz.presets; }
   int32_t maximum() const { return camera.ptz.maxPresets; }
+  bool Send(const Presets& list) const { return SendPTZConfig(requests, camera, list); }
 
   bool Goto(int32_t number) const { return Command(PtzOpcode::kGotoPreset, number) == HXAPI_OK; }
   int32_t Store(int32_t number) const { return Command(PtzOpcode::kStorePreset, number); }
 
   int32_t Create(int32_t number, std::string_view name) const {
     if (!commands.MaySteer()) return HXAPI_PRESET_COMMAND_NOT_SENT;
-    presets()[number] = {std::string(name), {}};
-    return SendListAndCommand(PtzOpcode::kStorePreset, number);
+    const bool sent = SendChanged(*this, [&](Presets& list) { list[number] = {std::string(name), {}}; });
+    return sent ? Command(PtzOpcode::kStorePreset, number) : HXAPI_PRESET_LIST_NOT_SENT;
   }
 
   /// A number that is not listed yet names whatever position the camera keeps under it.
   int32_t Rename(int32_t number, std::string_view name) const {
-    presets()[number].name = name;
-    return ResultOfList(SendPTZConfig(requests, camera));
+    return ResultOfList(SendChanged(*this, [&](Presets& list) { list[number].name = name; }));
   }
 
   int32_t Delete(int32_t number) const {
     if (!commands.MaySteer()) return HXAPI_PRESET_COMMAND_NOT_SENT;
-    presets().erase(number);
-    return SendListAndCommand(PtzOpcode::kClearPreset, number);
+    const bool sent = SendChanged(*this, [&](Presets& list) { list.erase(number); });
+    return sent ? Command(PtzOpcode::kClearPreset, number) : HXAPI_PRESET_LIST_NOT_SENT;
   }
 
   int32_t Command(PtzOpcode opcode, int32_t number) const {
     if (!commands.SendPTZCommand(id, opcode, static_cast<uint32_t>(number))) return HXAPI_PRESET_COMMAND_NOT_SENT;
     return HXAPI_OK;
   }
-
-  int32_t SendListAndCommand(PtzOpcode opcode, int32_t number) const {
-    if (!SendPTZConfig(requests, camera)) return HXAPI_PRESET_LIST_NOT_SENT;
-    return Command(opcode, number);
-  }
 };
 
 /// The positions are part of the list.
 struct DigitalList {
+  using Presets = std::map<int32_t, DigitalPTZPreset>;
+
   DigitalPTZCamera& view;
   const CameraRecord& camera;
   CameraDigitalPtz& settings;
   RequestSender& requests;
 
-  auto& presets() const { return settings.presets; }
+  Presets& presets() const { return settings.presets; }
   int32_t maximum() const { return settings.maxPresets; }
+  bool Send(const Presets& list) const {
+    return SendPTZConfig(requests, camera, settings.maxPresets, list, view.holder());
+  }
 
   bool Goto(int32_t number) const {
     const DigitalPTZPreset& preset = presets().at(number);
@@ -78,27 +93,25 @@ struct DigitalList {
   }
 
   int32_t Store(int32_t number) const {
-    view.StorePosition(presets().at(number));
-    return SendList();
+    return ResultOfList(SendChanged(*this, [&](Presets& list) { view.StorePosition(list.at(number)); }));
   }
 
   int32_t Create(int32_t number, std::string_view name) const {
-    (presets()[number] = DigitalPTZPreset()).name = name;
-    return Store(number);
+    return ResultOfList(SendChanged(*this, [&](Presets& list) {
+      DigitalPTZPreset& preset = list[number] = DigitalPTZPreset();
+      preset.name = name;
+      view.StorePosition(preset);
+    }));
   }
 
   int32_t Rename(int32_t number, std::string_view name) const {
     if (!presets().contains(number)) return kNoSuchPreset;
-    presets().at(number).name = name;
-    return SendList();
+    return ResultOfList(SendChanged(*this, [&](Presets& list) { list.at(number).name = name; }));
   }
 
   int32_t Delete(int32_t number) const {
-    presets().erase(number);
-    return SendList();
+    return ResultOfList(SendChanged(*this, [&](Presets& list) { list.erase(number); }));
   }
-
-  int32_t SendList() const { return ResultOfList(SendPTZConfig(requests, camera, settings, view.holder())); }
 };
 
 bool InRange(const auto& list, int32_t number) { return number >= 1 && number <= list.maximum(); }

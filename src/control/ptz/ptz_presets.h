@@ -8,7 +8,8 @@ namespace hx {
 
 /// The presets of mechanical cameras and of digital-PTZ cameras; the latter share those of their source camera.
 ///
-/// The server takes a camera's list whole, so a change is made in the mirror first and the list is then sent.
+/// The server takes a camera's list whole, so a change is made to a copy of the list, which is sent, and which the
+/// mirror takes only once the request is queued.
 /// Unless said otherwise, results are those of the exports.
 class PtzPresets {
  public:

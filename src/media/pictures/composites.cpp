@@ -35,9 +35,9 @@ int32_t Composites::Draw(CameraList cameras, DibTarget target, Content& content)
   const Picture pixels = target.pixels();
   if (!pixels.IsValid()) return HXAPI_PICTURE_BAD_SIZE;
 
+  const std::vector<Tile> tiles = LayOut(cameras, pixels.size);
   Arrangement arrangement{pixels.size, cameras.size(), {}, decoders_.epoch()};
-  std::copy_if(cameras.begin(), cameras.end(), std::back_inserter(arrangement.tiles),
-               [&](SourceId id) { return views_.Find(id).has_value(); });
+  for (const Tile& tile : tiles) arrangement.tiles.push_back(cameras[tile.index]);
   if (content.arrangement != arrangement) {
     std::memset(target.buffer.data, 0, target.buffer.size);
     content.pictureNumbers.assign(arrangement.tiles.size(), std::nullopt);
@@ -45,14 +45,13 @@ int32_t Composites::Draw(CameraList cameras, DibTarget target, Content& content)
   }
 
   int32_t result = HXAPI_OK;
-  for (size_t tile = 0; tile < content.pictureNumbers.size(); ++tile) {
-    const std::optional<CameraView> view = views_.FindWithPicture(content.arrangement.tiles[tile]);
-    const std::optional<Rect> rect = ComputeTileRect(cameras.size(), tile, pixels.size);
-    if (!view || !rect) continue;
-    const std::optional<uint32_t> number = decoders_.pictureNumber(view->sourceCamera);
+  for (size_t tile = 0; tile < tiles.size(); ++tile) {
+    const CameraView& view = tiles[tile].view;
+    if (!view.decoder.HasPicture()) continue;
+    const std::optional<uint32_t> number = decoders_.pictureNumber(view.sourceCamera);
     if (number && number == content.pictureNumbers[tile]) continue;
 
-    const int32_t drawn = view->RenderDecodedFrame(pixels.Part(*rect));
+    const int32_t drawn = view.RenderDecodedFrame(pixels.Part(tiles[tile].cell));
     content.pictureNumbers[tile] = drawn == HXAPI_OK ? number : std::nullopt;
     if (drawn != HXAPI_OK) result = drawn;
   }
@@ -60,19 +59,35 @@ int32_t Composites::Draw(CameraList cameras, DibTarget target, Content& content)
   return result;
 }
 
+std::vector<Composites::Tile> Composites::LayOut(CameraList cameras, Size size) const {
+  std::vector<Tile> tiles;
+  for (size_t index = 0; index < cameras.size(); ++index) {
+    const std::optional<CameraView> view = views_.Find(cameras[index]);
+    if (!view) continue;
+    const std::optional<Rect> cell = ComputeTileRect(cameras.size(), tiles.size(), size);
+    if (!cell) return {};
+    tiles.push_back({index, *view, *cell});
+  }
+  return tiles;
+}
+
+Rect Composites::Tile::PictureRect() const {
+  const Rect placed = view.FitPictureRect(cell.size()).destination;
+  return {cell.x + placed.x, cell.y + placed.y, placed.width, placed.height};
+}
+
 std::optional<Rect> Composites::GetMultiTileRect(CameraList cameras, size_t index, Size size) const {
-  if (index >= cameras.size()) return std::nullopt;
-  const std::optional<CameraView> view = views_.Find(cameras[index]);
-  const std::optional<Rect> tile = ComputeTileRect(cameras.size(), index, size);
-  if (!view || !tile) return std::nullopt;
-  const Rect placed = view->FitPictureRect(tile->size()).destination;
-  return Rect{tile->x + placed.x, tile->y + placed.y, placed.width, placed.height};
+  for (const Tile& tile : LayOut(cameras, size)) {
+    if (tile.index == index) return tile.PictureRect();
+  }
+  return std::nullopt;
 }
 
 std::optional<Composites::TileHit> Composites::HitTestMultiTile(CameraList cameras, Size size, Point point) const {
-  for (size_t index = 0; const std::optional<Rect> rect = GetMultiTileRect(cameras, index, size); ++index) {
-    if (point.x >= rect->x && point.x < rect->right() && point.y >= rect->y && point.y < rect->bottom()) {
-      return TileHit{index, views_.Find(cameras[index])->sourceCamera};
+  for (const Tile& tile : LayOut(cameras, size)) {
+    const Rect rect = tile.PictureRect();
+    if (point.x >= rect.x && point.x < rect.right() && point.y >= rect.y && point.y < rect.bottom()) {
+      return TileHit{tile.index, tile.view.sourceCamera};
     }
   }
   return std::nullopt;

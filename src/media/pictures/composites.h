@@ -19,6 +19,16 @@ class Composites {
  public:
   using CameraList = std::span<const SourceId>;
 
+  /// A camera's tile.
+  struct Tile {
+    size_t index;  ///< The place of the camera's id in the list.
+    CameraView view;
+    Rect cell;  ///< Where the tile lies. The picture is fitted into it.
+
+    /// Where the picture lies.
+    Rect PictureRect() const;
+  };
+
   struct TileHit {
     size_t index;
     SourceId sourceCamera;
@@ -32,11 +42,16 @@ class Composites {
   int32_t GetDibMultiEx(CameraList cameras, DibTarget target, Size size, bool incremental);
   bool SaveDibMultiEx(CameraList cameras, const char* path, Size size) const;
 
-  // These two count tiles by position in the list, where a bitmap leaves out the ids that name no camera.
+  /// The one numbering of tiles, for bitmaps and the window alike: each id that names a camera takes the next tile of
+  /// the layout for the whole list, and an id that names none takes no tile, so that the cameras after it move up.
+  /// In tile order. Empty when no layout has that many tiles. Valid until the next event.
+  std::vector<Tile> LayOut(CameraList cameras, Size size) const;
+
+  // Both go by LayOut, and name a tile by the place of its id in the list.
 
   /// Where the picture of `cameras[index]` lies. Nothing when that is no camera, or has no tile.
   std::optional<Rect> GetMultiTileRect(CameraList cameras, size_t index, Size size) const;
-  /// The tile whose picture lies under `point`. The search stops at an id that names no camera.
+  /// The tile whose picture lies under `point`.
   std::optional<TileHit> HitTestMultiTile(CameraList cameras, Size size, Point point) const;
 
  private:
