@@ -88,11 +88,13 @@ static const char* Run(HXAPI_Handle handle, Seen* seen, const char* folder) {
   if (HXAPI_SetFrame(handle, (uint32_t)seen->searchFrames / 2) != HXAPI_OK) return "could not play back";
   if (!SaveJpeg(handle, camera, folder, "recorded.jpg")) return "could not save the recorded picture";
 
-  /* Export: armed first, it takes the next search's frames and ends with that search. */
+  /* Export: armed first, it takes the next search's frames and ends with that search. HXAPI_EndExport then tells
+     whether all was written. */
   char path[4096];
   snprintf(path, sizeof path, "%s/recorded.mov", folder);
   if (HXAPI_Export(handle, path, HXAPI_EXPORT_MOVIE) != HXAPI_OK) return "may not export";
   if (SearchLastHour(handle, camera, seen) <= 0) return "could not export";
+  if (HXAPI_EndExport(handle) != HXAPI_OK) return "could not write the movie";
   printf("saved %s\n", path);
   return NULL;
 }
