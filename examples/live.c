@@ -73,8 +73,7 @@ static int SaveClip(HXAPI_Handle handle, Cameras* cameras, int32_t camera, const
   while (cameras->pictures[camera] < kClipFrames && time(NULL) < deadline) {
     if (HXAPI_Select(handle, 100) < 0) return 0;
   }
-  HXAPI_EndExport(handle);
-  return cameras->pictures[camera] >= kClipFrames;
+  return HXAPI_EndExport(handle) == HXAPI_OK && cameras->pictures[camera] >= kClipFrames;
 }
 
 static const char* Run(HXAPI_Handle handle, Cameras* cameras, const char* folder) {

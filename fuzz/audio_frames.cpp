@@ -1,5 +1,5 @@
 // Frames of sound as a server sends them, decoded as a host that asks for their samples has them decoded, in a buffer
-// of the size that the configuration promises; and G.726 repacked for an export. The format, too, is what a
+// of the size that the configuration promises; and G.726 repacked for an AVI file. The format, too, is what a
 // configuration says:
 //
 //   u8 codec byte, u32 sample rate, u32 bit rate, u16 samples a frame,
@@ -9,7 +9,7 @@
 
 #include "common/fuzz_input.h"
 #include "decode/audio/audio_decoder.h"
-#include "decode/audio/g726_packing.h"
+#include "export/avi/g726_order.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (format.codec == hx::AudioCodec::kG726) {
       std::vector<uint8_t> packed(frame.begin(), frame.end());
-      hx::G726ReorderCodeWords(packed, hx::G726PackingFromBitRate(format.bitRate));
+      hx::G726ToAviOrder(packed, hx::G726CodeSize(format.bitRate));
     }
   }
   return 0;

@@ -2,11 +2,14 @@
  * Exporting video and sound to files, as it arrives.
  *
  * HXAPI_Export arms an export; the next HXAPI_StreamCamera, HXAPI_StreamMultiCamera or search gives it its sources:
- * the cameras and audio inputs that it streams or searches. Each file begins at its first key frame; frames before it
- * are dropped. The export ends with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or
- * search once it has begun a file, and at once when a frame cannot be written (a full disk, say). What was written
- * before stays playable. The server is told of every export that began a file: one audit entry for each source that it
- * wrote, with its first and last time. Destroying the handle completes the files too, without telling the server.
+ * the cameras and audio inputs that it streams or searches. Each file begins at a key frame of one of these cameras;
+ * frames before it are dropped, and a file that cannot be created is tried again at the camera's next key frame. The
+ * export ends with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or search once it
+ * has begun a file, and at once when a frame cannot be written (a full disk, say). What was written before stays
+ * playable. HXAPI_EndExport tells whether anything failed; with HXAPI_DEBUG=1 a debug line names each file that failed
+ * and the system's error. The server is told of every export that wrote a frame: one audit entry for each source that
+ * had a frame written, from its first time to the time of its last frame written. Destroying the handle completes the
+ * files too, without telling the server.
  *
  * The kinds of file:
  *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"
@@ -17,7 +20,7 @@
  *                           to AVI ends at the frame that would take a file beyond 4 GiB.
  *   HXAPI_EXPORT_PACKAGE    the three files of a container, joined into one under the name when the export ends. Until
  *                           then they are written under the name with ".tmp" appended, and they stay when the package
- *                           cannot be written.
+ *                           cannot be written, while what was written of it is removed.
  * With several cameras, each AVI file or movie is named with "-" and the camera's id in decimal before the extension.
  * The n-th audio input among the sources is paired with the n-th camera. README.md says which players play what.
  */
@@ -51,7 +54,14 @@ enum {
  */
 HXAPI_EXPORT int32_t HXAPI_Export(HXAPI_Handle handle, const char* name, uint32_t type);
 
-/** Finishes and closes the export's files, sends its audit entries and disarms it. Returns 0, also when none is armed.
+/** The failure result of HXAPI_EndExport. */
+enum { HXAPI_EXPORT_FAILED = 3 };
+
+/**
+ * Finishes and closes the export's files, sends its audit entries and disarms it.
+ * Returns HXAPI_EXPORT_FAILED when the export that it ends, or one that ended since the last call, could not create a
+ * file for a camera that sent it a key frame, could not write a frame or complete a file, or could not write its
+ * package; 0 otherwise, also when none is armed; -1 for a NULL handle. Each failure is reported once, by the next call.
  */
 HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
 

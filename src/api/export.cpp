@@ -9,5 +9,5 @@ int32_t HXAPI_Export(HXAPI_Handle handle, const char* name, uint32_t type) {
 }
 
 int32_t HXAPI_EndExport(HXAPI_Handle handle) {
-  return Do(handle, [&](Handle& h) { h.media().exports.EndExport(); });
+  return Call(handle, HXAPI_FAILED, [&](Handle& h) { return h.media().exports.EndExportForHost(); });
 }

@@ -15,6 +15,17 @@ enum class AudioCodec : uint8_t {
   kG726 = 149,      ///< Code words of 2 to 5 bits, packed from the least significant bit up.
 };
 
+/// The bits of a G.726 code word at a bit rate: 2 from 16000, 3 from 24000, 4 from 32000, 5 from 40000, and 4 below
+/// 16000, where no rate of the standard lies.
+constexpr unsigned G726CodeSize(uint32_t bitRate) {
+  constexpr uint32_t kCodeWordsPerSecond = 8000;
+  constexpr uint32_t kFewestBits = 2;
+  constexpr uint32_t kMostBits = 5;
+  constexpr uint32_t kUsualBits = 4;
+  const uint32_t bits = bitRate / kCodeWordsPerSecond;
+  return bits < kFewestBits ? kUsualBits : bits < kMostBits ? bits : kMostBits;
+}
+
 /// The state that a frame's codes start from, so that each frame decodes alone.
 struct ImaFrameHeader {
   std::array<uint8_t, 28> reserved{};

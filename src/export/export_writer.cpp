@@ -41,12 +41,13 @@ class ContainerWriter : public ExportWriter {
     return file_.Open(path, PsFileHeaderInfo{}, streams.slots()) == PsResult::kOk;
   }
 
-  bool Write(const ExportFrame& frame) override {
-    return file_.WriteFrame({.slot = frame.slot,
-                             .frameType = frame.type,
-                             .info = frame.info,
-                             .time = PsTimeFromUtc(frame.seconds, frame.milliseconds),
-                             .payload = frame.data}) == PsResult::kOk;
+  WriteResult Write(const ExportFrame& frame) override {
+    const PsResult result = file_.WriteFrame({.slot = frame.slot,
+                                              .frameType = frame.type,
+                                              .info = frame.info,
+                                              .time = PsTimeFromUtc(frame.seconds, frame.milliseconds),
+                                              .payload = frame.data});
+    return result == PsResult::kOk ? WriteResult::kWritten : WriteResult::kFailed;
   }
 
   bool Finish() override { return file_.Close(); }
@@ -61,21 +62,26 @@ class CameraWriter : public ExportWriter {
   explicit CameraWriter(const std::optional<AudioFormat>& audio)
       : audioHeaderSize_(audio ? TransportHeaderSize(audio->codec) : 0) {}
 
-  bool Write(const ExportFrame& frame) final {
+  WriteResult Write(const ExportFrame& frame) final {
     if (frame.type == kAudioFrameType) {
-      return frame.data.size() <= audioHeaderSize_ ||
-             WriteSample(SampleKind::kAudio, frame.data.subspan(audioHeaderSize_));
+      if (!hasSound_ || frame.data.size() <= audioHeaderSize_) return WriteResult::kDropped;
+      return Result(WriteSample(SampleKind::kAudio, frame.data.subspan(audioHeaderSize_)));
     }
     intervals_.CountExportFrameInterval(frame.seconds, frame.milliseconds);
-    return WriteSample(frame.type == kKeyFrameType ? SampleKind::kKeyFrame : SampleKind::kDeltaFrame, frame.data);
+    return Result(
+        WriteSample(frame.type == kKeyFrameType ? SampleKind::kKeyFrame : SampleKind::kDeltaFrame, frame.data));
   }
 
  protected:
   uint32_t intervalMs() const { return intervals_.GetExportFrameInterval(); }
+  /// Whether the output keeps the sound, once it is open.
+  void SetHasSound(bool hasSound) { hasSound_ = hasSound; }
 
  private:
+  static WriteResult Result(bool written) { return written ? WriteResult::kWritten : WriteResult::kFailed; }
   virtual bool WriteSample(SampleKind kind, ByteView data) = 0;
 
+  bool hasSound_ = false;
   size_t audioHeaderSize_;
   FrameIntervals intervals_;
 };
@@ -85,6 +91,7 @@ class AviCameraWriter : public CameraWriter {
   using CameraWriter::CameraWriter;
 
   bool Open(const std::string& path, const VideoFormat& video, const std::optional<AudioFormat>& audio) {
+    SetHasSound(audio.has_value());
     return file_.Open(path) && file_.CreateVideoStream(video) && (!audio || file_.CreateAudioStream(*audio));
   }
 
@@ -105,7 +112,7 @@ class MovieCameraWriter : public CameraWriter {
   using CameraWriter::CameraWriter;
 
   bool Open(const std::string& path, const VideoFormat& video, const std::optional<AudioFormat>& audio) {
-    if (audio) file_.AddAudioTrack(*audio);
+    SetHasSound(audio && file_.AddAudioTrack(*audio));
     return file_.Open(path) && file_.AddVideoTrack(video);
   }
 

@@ -21,13 +21,20 @@ struct ExportFrame {
   ByteView data;
 };
 
+enum class WriteResult {
+  kWritten,
+  /// The output has no place for such a frame, such as sound in a movie that cannot describe it.
+  kDropped,
+  /// The frame was refused or found no room. The output is then as it was, and can still be finished.
+  kFailed,
+};
+
 /// One output of an export. Destroying it finishes it.
 class ExportWriter {
  public:
   virtual ~ExportWriter() = default;
 
-  /// False when the frame was refused or found no room. The output is then as it was, and can still be finished.
-  [[nodiscard]] virtual bool Write(const ExportFrame& frame) = 0;
+  [[nodiscard]] virtual WriteResult Write(const ExportFrame& frame) = 0;
 
   /// Completes and closes the output, and tells whether it could. The room for that was set aside with each frame.
   virtual bool Finish() = 0;
@@ -41,7 +48,6 @@ std::unique_ptr<ExportWriter> OpenContainer(const std::string& path, const PsStr
 // One camera, with the audio paired to it. The video plays at the most frequent interval between its frames, and audio
 // frames lose their transport header.
 
-/// G.726 code words must arrive in the order that AVI stores them in.
 std::unique_ptr<ExportWriter> OpenAvi(const std::string& path, const VideoFormat& video,
                                       const std::optional<AudioFormat>& audio);
 std::unique_ptr<ExportWriter> OpenMovie(const std::string& path, const VideoFormat& video,

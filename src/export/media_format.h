@@ -39,6 +39,8 @@ struct AudioFormat {
   AudioCodec codec = AudioCodec::kULaw;
   uint16_t samplesPerFrame = 0;
   uint16_t sampleRate = kUsualRate;
+  /// Bits a second; it sets the size of G.726 code words.
+  uint32_t bitRate = 0;
 };
 
 enum class SampleKind { kAudio, kKeyFrame, kDeltaFrame };

@@ -72,7 +72,8 @@ std::optional<uint64_t> FreeSpace(const std::string& path);
 /// `$TMPDIR`, else the system's temporary folder. It ends in a slash.
 std::string DefaultTempFolder();
 
-/// The system calls that a full or failing disk shows in. Tests derive from it to inject those faults.
+/// The system calls that a full or failing disk shows in. Tests derive from it to inject those faults. Each failure
+/// leaves its reason in errno.
 class Disk {
  public:
   virtual ~Disk() = default;

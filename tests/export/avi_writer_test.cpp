@@ -1,6 +1,13 @@
 #include "export/avi/avi_writer.h"
 
+#include "export/avi/g726_order.h"
 #include "export_helpers.h"
+#include "support/audio_stream.h"
+
+// clang-format off
+#include <spandsp/telephony.h>
+#include <spandsp/g726.h>
+// clang-format on
 
 namespace hx::test {
 namespace {
@@ -51,16 +58,22 @@ TEST_F(Avi, HeadersAndIndexDescribeTheSamples) {
   }
 }
 
-TEST_F(Avi, EachAudioCodecHasItsWaveFormat) {
-  const std::pair<AudioCodec, const char*> cases[] = {
-      {AudioCodec::kImaAdpcm, "1100 0100 401f0000 a00f0000 a400 0400 0200 2800"},
-      {AudioCodec::kG726, "4500 0100 401f0000 a00f0000 4001 0400 0000"},
-      {AudioCodec::kAac, "6d70 0100 401f0000 401f0000 4001 0800 0000"},
-      {AudioCodec{146}, "0700 0100 401f0000 401f0000 4001 0800 0000"},
+TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlocksOfAFrame) {
+  const std::tuple<AudioFormat, const char*, uint32_t> cases[] = {
+      // A block of IMA ADPCM holds its starting state, which is its first sample, and two samples a byte.
+      {{AudioCodec::kImaAdpcm, 320, 16000}, "1100 0100 401f0000 a00f0000 a400 0400 0200 4101", 164},
+      {{AudioCodec::kG726, 320, 8000, 16000}, "4500 0100 401f0000 d0070000 5000 0200 0000", 80},
+      {{AudioCodec::kG726, 320, 8000, 24000}, "4500 0100 401f0000 b80b0000 7800 0300 0000", 120},
+      {{AudioCodec::kG726, 320, 8000, 0}, "4500 0100 401f0000 a00f0000 a000 0400 0000", 160},
+      {{AudioCodec::kG726, 100, 8000, 40000}, "4500 0100 401f0000 88130000 3f00 0500 0000", 63},
+      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 401f0000 401f0000 4001 0800 0000", 320},
+      {{AudioCodec{146}, 320, 16000}, "0700 0100 401f0000 401f0000 4001 0800 0000", 320},
   };
-  for (const auto& [codec, format] : cases) {
-    const std::string file = Write({codec, 320, 16000}, 0);
-    EXPECT_EQ(Hex(Chunk(file, "strf", file.find("auds"))), Digits(format));
+  for (const auto& [audio, format, block] : cases) {
+    const std::string file = Write(audio, 0);
+    const size_t stream = file.find("auds");
+    EXPECT_EQ(Hex(Chunk(file, "strf", stream)), Digits(format));
+    EXPECT_EQ(Field(file, stream + 44), block);
   }
 }
 
@@ -95,6 +108,26 @@ TEST_F(Avi, AWriteFailsBeforeTheSizesOverflow) {
   EXPECT_EQ(word(size - 16 * samples - 4), 16 * samples);
   const uint64_t movi = 28 + word(16);
   EXPECT_EQ(word(movi + word(size - 8) + 4), word(size - 4));
+}
+
+TEST(G726AviOrder, IsHowSpandspPacksFromTheTop) {
+  const Pcm sound = MakeSound(800);
+  for (const int codeSize : {2, 3, 4, 5}) {
+    Bytes fromTheBottom(100 * codeSize);
+    Bytes fromTheTop(fromTheBottom.size());
+    for (const auto& [packing, out] :
+         {std::pair{G726_PACKING_RIGHT, &fromTheBottom}, {G726_PACKING_LEFT, &fromTheTop}}) {
+      g726_state_t* judge = g726_init(nullptr, 8000 * codeSize, G726_ENCODING_LINEAR, packing);
+      ASSERT_EQ(g726_encode(judge, out->data(), sound.data(), static_cast<int>(sound.size())), out->size());
+      g726_free(judge);
+    }
+    G726ToAviOrder(fromTheBottom, codeSize);
+    EXPECT_EQ(fromTheBottom, fromTheTop) << codeSize;
+  }
+  // Five code words of 3 bits, the first 5, and a bit left over.
+  Bytes ragged{0x05, 0x80};
+  G726ToAviOrder(ragged, 3);
+  EXPECT_EQ(ragged, (Bytes{0xA0, 0x00}));
 }
 
 }  // namespace

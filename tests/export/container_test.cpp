@@ -1,4 +1,7 @@
 #include "export/container/export_package.h"
+
+#include <cerrno>
+
 #include "export/container/ps_file_writer.h"
 #include "export_helpers.h"
 #include "support/container_reader.h"
@@ -20,7 +23,7 @@ class Container : public testing::Test {
 
   void WriteOneFrame() const {
     const auto writer = OpenContainer(path_, streams_);
-    ASSERT_TRUE(writer && writer->Write(FrameAt(0, kKey, AsBytes(std::string(300'000, 'k')))));
+    ASSERT_TRUE(writer && writer->Write(FrameAt(0, kKey, AsBytes(std::string(300'000, 'k')))) == kWritten);
   }
 
   const TempFolder folder_;
@@ -36,10 +39,10 @@ TEST_F(Container, FramesComeBackThroughTheIndex) {
   for (const ExportFrame& frame : {FrameAt(0, kKey, AsBytes(large)), FrameAt(1, kAudio, AsBytes("sound"), 16),
                                    FrameAt(2, kKey, {}, 1, 0xBF), FrameAt(40, kDelta, AsBytes("one")),
                                    FrameAt(80, kDelta, AsBytes("two")), FrameAt(10'120, kKey, AsBytes("next day"))}) {
-    ASSERT_TRUE(writer->Write(frame));
+    ASSERT_EQ(writer->Write(frame), kWritten);
   }
-  EXPECT_FALSE(writer->Write(FrameAt(0, kKey, AsBytes(large + "x"))));
-  EXPECT_FALSE(writer->Write(FrameAt(0, kKey, {}, 32)));
+  EXPECT_EQ(writer->Write(FrameAt(0, kKey, AsBytes(large + "x"))), kFailed);
+  EXPECT_EQ(writer->Write(FrameAt(0, kKey, {}, 32)), kFailed);
   ASSERT_TRUE(writer->Finish());
 
   const ContainerFiles files = LoadContainer(path_);
@@ -59,8 +62,9 @@ TEST_F(Container, FramesComeBackThroughTheIndex) {
 
 TEST_F(Container, AGapADateOrOtherFlagsBeginARun) {
   const auto writer = OpenContainer(path_, streams_);
-  for (const int time : {0, 1000, 2001, 2000, 9999, 10'000}) ASSERT_TRUE(writer->Write(FrameAt(time, kKey, {})));
-  ASSERT_TRUE(writer->Write(FrameAt(10'001, kKey, {}, 0, 0x20)) && writer->Finish());
+  for (const int time : {0, 1000, 2001, 2000, 9999, 10'000})
+    ASSERT_EQ(writer->Write(FrameAt(time, kKey, {})), kWritten);
+  ASSERT_TRUE(writer->Write(FrameAt(10'001, kKey, {}, 0, 0x20)) == kWritten && writer->Finish());
   const auto run = [](int first, int last) { return RecordedRun{kStartMs + first, kStartMs + last}; };
   EXPECT_THAT(ReadContainer(LoadContainer(path_))[0].runs,
               ElementsAre(run(0, 1000), run(2001, 2001), run(2000, 2000), run(9999, 9999), run(10'000, 10'000),
@@ -137,7 +141,7 @@ TEST_F(Container, WhereverTheDiskFillsUpWhatWasWrittenVerifies) {
     disk.LeaveFree(room);
     // Small frames far apart make the index, with its runs, grow as fast as the data.
     size_t written = 0;
-    while (writer->Write(FrameAt(2000 * written, kKey, AsBytes("frame")))) ++written;
+    while (writer->Write(FrameAt(2000 * written, kKey, AsBytes("frame"))) == kWritten) ++written;
     disk.LeaveFree(0);
     ASSERT_TRUE(writer->Finish());
     const ContainerFiles files = LoadContainer(path_);
@@ -160,7 +164,7 @@ TEST_F(Container, APackageReplacesItsFiles) {
   }
 }
 
-TEST_F(Container, AFailedPackageKeepsTheFiles) {
+TEST_F(Container, AFailedPackageKeepsTheFilesAndLeavesNoPackage) {
   WriteOneFrame();
   WriteWholeFile(sideFile_, std::string(1000, 'x'));
   const auto descriptors = OpenDescriptors();
@@ -171,12 +175,15 @@ TEST_F(Container, AFailedPackageKeepsTheFiles) {
   for (const auto& [room, result] : cases) {
     const FakeDisk disk(room);
     EXPECT_EQ(PackContainer(path_, sideFile_, package_), result) << room;
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_FALSE(exists(package_));
   }
   EXPECT_EQ(PackContainer(path_, sideFile_, folder_ / "missing/clip"), PackageResult::kFailed);
   EXPECT_EQ(PackContainer(path_, sideFile_, path_), PackageResult::kFailed);
   FakeDisk disk;
   disk.FailCloses();
   EXPECT_EQ(PackContainer(path_, sideFile_, package_), PackageResult::kFailed);
+  EXPECT_FALSE(exists(package_));
 
   EXPECT_TRUE(DigestMatches(LoadContainer(path_)) && exists(sideFile_));
   EXPECT_EQ(OpenDescriptors(), descriptors);

@@ -18,6 +18,8 @@ inline constexpr int64_t kStartMs = 1709164790000;
 
 enum FrameType : uint8_t { kAudio, kKey, kDelta };
 
+using enum WriteResult;
+
 inline ExportFrame FrameAt(int64_t offsetMs, FrameType type, ByteView data, uint8_t slot = 0, uint8_t info = 0) {
   const int64_t time = kStartMs + offsetMs;
   return {slot, type, info, static_cast<uint32_t>(time / 1000), static_cast<uint16_t>(time % 1000), data};

@@ -34,7 +34,7 @@ class CameraExport : public testing::TestWithParam<FileType> {
   }
 
   static bool Write(ExportWriter& writer, const VideoFrame& frame, int timeMs) {
-    return writer.Write(FrameAt(timeMs, frame.key ? kKey : kDelta, frame.data));
+    return writer.Write(FrameAt(timeMs, frame.key ? kKey : kDelta, frame.data)) == kWritten;
   }
 
   void Export(const VideoStream& stream, int intervalMs) const {
@@ -53,8 +53,8 @@ class CameraExport : public testing::TestWithParam<FileType> {
     for (size_t i = 0; i < sound.size(); ++i) {
       const int time = i * 1000 * format.samplesPerFrame / format.sampleRate;
       EXPECT_TRUE(Write(*writer, video.frames.at(i), time));
-      EXPECT_TRUE(writer->Write(FrameAt(time, kAudio, sound[i])));
-      EXPECT_TRUE(writer->Write(FrameAt(time, kAudio, {})));
+      EXPECT_EQ(writer->Write(FrameAt(time, kAudio, sound[i])), kWritten);
+      EXPECT_EQ(writer->Write(FrameAt(time, kAudio, {})), kDropped);
     }
     EXPECT_TRUE(writer->Finish());
     EXPECT_EQ(PlayVideo(path_).md5, FrameMd5s(video));
@@ -159,7 +159,7 @@ TEST_P(MovieExport, FramesBeyond4GiBPlay) {
   const auto writer = Open(kMjpeg, AudioFormat{AudioCodec::kULaw, 320, 8000});
   const Bytes hole(4 << 20);
   ASSERT_TRUE(Write(*writer, stream.frames[0], 0));
-  for (int i = 0; i < 1025; ++i) ASSERT_TRUE(writer->Write(FrameAt(0, kAudio, hole)));
+  for (int i = 0; i < 1025; ++i) ASSERT_EQ(writer->Write(FrameAt(0, kAudio, hole)), kWritten);
   ASSERT_TRUE(Write(*writer, stream.frames[1], 40) && Write(*writer, stream.frames[2], 80));
   ASSERT_TRUE(writer->Finish());
   ASSERT_GT(std::filesystem::file_size(path_), uint64_t{1} << 32);
@@ -201,12 +201,12 @@ TEST_P(CameraExport, FailuresAreReportedAndLeaveNoDescriptor) {
   disk.LeaveFree(FakeDisk::kEndless);
   for (const auto fail : {&FakeDisk::FailWrites, &FakeDisk::FailCloses}) {
     const auto writer = Open(kMjpeg);
-    ASSERT_TRUE(writer->Write(FrameAt(0, kKey, AsBytes("frame"))));
+    ASSERT_EQ(writer->Write(FrameAt(0, kKey, AsBytes("frame"))), kWritten);
     (disk.*fail)(true);
     EXPECT_FALSE(writer->Finish());
     (disk.*fail)(false);
     EXPECT_EQ(OpenDescriptors(), descriptors);
-    EXPECT_FALSE(writer->Write(FrameAt(40, kKey, AsBytes("frame"))));
+    EXPECT_EQ(writer->Write(FrameAt(40, kKey, AsBytes("frame"))), kFailed);
   }
   std::filesystem::remove_all(folder_.path());
   EXPECT_FALSE(Open(kMjpeg));

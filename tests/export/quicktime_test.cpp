@@ -146,7 +146,8 @@ TEST_F(QuickTime, AnUnknownCodecStartsAtItsFirstSample) {
   Add("aa");
   Add("bb");
   Finish(0);
-  EXPECT_EQ(Atom("mp4v").size(), 2u * 78);
+  EXPECT_EQ(Atom("JUNK").size(), 2u * 78);
+  EXPECT_EQ(Atom("mp4v"), "none");
   EXPECT_EQ(Words("stss", 1, 4), (List{1, 1}));
   EXPECT_EQ(Words("mdhd", 1, 12, 2), (List{1, 2}));
 }

@@ -1,11 +1,11 @@
 // Exports as a host makes them: armed, fed by live streams or a search from the loopback server, and judged by ffmpeg
 // and by a reader of the container that shares no code with the library.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "decode/audio/audio_decoder.h"
 #include "decode/audio/audio_encoder.h"
-#include "decode/audio/g726_packing.h"
 #include "images.h"
 #include "support/container_reader.h"
 #include "support/environment.h"
@@ -13,10 +13,16 @@
 #include "support/playback.h"
 #include "support/recordings.h"
 
+// clang-format off
+#include <spandsp/telephony.h>
+#include <spandsp/g726.h>
+// clang-format on
+
 namespace hx::test {
 namespace {
 
 using std::filesystem::exists;
+using namespace std::chrono_literals;
 using testing::Contains;
 using testing::ElementsAreArray;
 
@@ -151,6 +157,12 @@ TEST_P(CameraFiles, PlayTheSourcesFramesAndSoundAtTheirSpeed) {
     const PlayedAudio heard = PlayAudio(path_);
     EXPECT_EQ(heard.sampleRate, 8000);
     EXPECT_EQ(heard.packetTimesMs, Multiples(sound.intervalMs, sound.frames.size()));
+    if (type() == HXAPI_EXPORT_AVI && audioCodec == kIma) {
+      // The wave format's samples in a block: its starting state, and two for each byte of codes.
+      const std::string file = ReadWholeFile(path_);
+      const size_t format = file.find("strf", file.find("auds"));
+      EXPECT_EQ(LoadLe<uint16_t>(&AsBytes(file)[format + 8 + 18]), sound.spec.bufferSamples + 1);
+    }
     ASSERT_EQ(heard.samples.size(), sound.expected.size());
     for (size_t i = 0; i < heard.samples.size(); ++i) {
       ASSERT_NEAR(heard.samples[i], sound.expected[i], sound.tolerance) << i;
@@ -229,6 +241,28 @@ TEST(ContainerExport, APackageHoldsEveryStreamFromItsFirstKeyFrame) {
                          "FontStyle='0' FontWeight='0'/></Channel></Channels>"
                          "<View><Position Number='0' Channel='0'/><Position Number='1' Channel='1'/>"
                          "<Position Number='2' Channel='2'/><Position Number='3' Channel='-1'/></View></hxDVR>"));
+}
+
+TEST(ContainerExport, ArmedWhileAnotherStreamRunsWaitsForItsOwnSources) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  Session session(DevicesSection(2, CameraFor(video)));
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_StreamCamera(session, CameraId(1)), 0);
+  ASSERT_EQ(HXAPI_Export(session, (folder / "clip.ps").c_str(), HXAPI_EXPORT_CONTAINER), 0);
+  PushMerged(session, {{CameraStream(1), ClipOf(video)}});
+  EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  PushMerged(session, {{CameraStream(0), ClipOf(video)}});
+  session.TakeRequests();
+  EXPECT_EQ(HXAPI_EndExport(session), 0);
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsRequest(kAudit, 1,
+                                    "<hxDVR><Devices ID='{CameraPI}'><Device Number='1'><Video>" +
+                                        ExportEntry(0, false, 4) + "</Video></Device></Devices></hxDVR>")));
+  const auto streams = ReadContainer(LoadContainer(folder / "clip.ps"));
+  EXPECT_EQ(streams[0].frames.size(), 4u);
+  EXPECT_EQ(streams[0].name, "Camera 1");
 }
 
 TEST(ExportNames, FollowTheLastComponentOfTheName) {
@@ -378,25 +412,59 @@ TEST(Export, ASearchOnSeveralStreamsFillsOneFileAndOneEntryForEachSource) {
   }
 }
 
-TEST(Export, G726EntersAviFilesInTheirOrderOfCodeWords) {
-  const VideoStream video = SmallVideo(kMjpeg, 1);
-  Session session(DevicesSection({CameraFor(video)}, {AudioSpec{.codec = 5, .bitRate = 16000}}));
-  const TempFolder folder;
-  ASSERT_EQ(HXAPI_Export(session, (folder / "clip.avi").c_str(), HXAPI_EXPORT_AVI), 0);
-  const uint32_t sources[] = {kCamera, kInput};
-  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
-  const std::string sound = Noise(80);
-  const MediaFrame audio{.seconds = kClipStart, .frameType = MediaFrame::kAudio, .data = sound};
-  PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), {audio}}});
-  ASSERT_EQ(HXAPI_EndExport(session), 0);
+/// G.726 coded by an encoder that shares no code with the library, packed from the least significant bit up as inputs
+/// send it, or from the most significant bit down as files hold it.
+std::vector<std::vector<uint8_t>> EncodeG726(const Pcm& sound, int bitRate, int packing, size_t frameSamples = 320) {
+  g726_state_t* encoder = g726_init(nullptr, bitRate, G726_ENCODING_LINEAR, packing);
+  std::vector<std::vector<uint8_t>> frames;
+  for (size_t at = 0; at < sound.size(); at += frameSamples) {
+    std::vector<uint8_t>& frame = frames.emplace_back(frameSamples * bitRate / 8000 / 8);
+    g726_encode(encoder, frame.data(), &sound[at], static_cast<int>(frameSamples));
+  }
+  g726_free(encoder);
+  return frames;
+}
 
-  Bytes expected(sound.begin(), sound.end());
-  G726ReorderCodeWords(expected, G726PackingFromBitRate(16000));
-  const std::string file = ReadWholeFile(folder / "clip.avi");
-  const size_t chunk = file.find("01wb", file.find("movi"));
-  ASSERT_NE(chunk, std::string::npos);
-  EXPECT_EQ(file.substr(chunk + 8, sound.size()), ToPayload(expected));
-  EXPECT_NE(expected, Bytes(sound.begin(), sound.end()));
+/// How near `heard` comes to `sound`, in dB of signal over noise, after the first `settling` samples.
+double SignalToNoise(const Pcm& sound, const Pcm& heard, size_t settling) {
+  double signal = 0;
+  double noise = 0;
+  for (size_t i = settling; i < sound.size(); ++i) {
+    signal += 1.0 * sound[i] * sound[i];
+    noise += std::pow(1.0 * sound[i] - heard.at(i), 2);
+  }
+  return 10 * std::log10(signal / noise);
+}
+
+TEST(Export, G726InAviHoldsTheStandardsCodeWordsAndPlaysAsLongAsTheVideo) {
+  const VideoStream video = SmallVideo(kMjpeg, 25);
+  const Pcm sound = MakeSound(320 * video.frames.size());
+  const TempFolder folder;
+  const std::string path = folder / "clip.avi";
+  // ffmpeg's decoder departs from the standard, most of all with code words of 5 bits; the standard's own decoder
+  // hears the sound within 30 to 50 dB at these rates. Noise and misplaced code words lie at 0 dB or below.
+  const std::pair<int, double> cases[] = {{16000, 20}, {24000, 25}, {32000, 30}, {40000, 4}};
+  for (const auto& [bitRate, leastSignalToNoise] : cases) {
+    SCOPED_TRACE(bitRate);
+    Session session(
+        DevicesSection({CameraFor(video)}, {AudioSpec{.codec = 5, .bitRate = bitRate, .bufferSamples = 320}}));
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_AVI), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    PushMerged(session, {{CameraStream(0), ClipOf(video)},
+                         {AudioStream(0), ClipOf(EncodeG726(sound, bitRate, G726_PACKING_RIGHT), 40ms)}});
+    ASSERT_EQ(HXAPI_EndExport(session), 0);
+
+    std::string standard;
+    for (const auto& frame : EncodeG726(sound, bitRate, G726_PACKING_LEFT)) standard.append(frame.begin(), frame.end());
+    const std::string copied = CopyTrack(path, "a");
+    EXPECT_TRUE(copied == standard) << "from byte " << std::ranges::mismatch(copied, standard).in1 - copied.begin();
+    const PlayedAudio heard = PlayAudio(path);
+    EXPECT_EQ(heard.sampleRate, 8000);
+    EXPECT_EQ(heard.packetTimesMs, Multiples(40, video.frames.size()));
+    ASSERT_EQ(heard.samples.size(), sound.size());
+    EXPECT_GT(SignalToNoise(sound, heard.samples, 400), leastSignalToNoise);
+  }
 }
 
 /// Whether the process has a file open below the folder.
@@ -426,7 +494,62 @@ TEST(Export, DestroyingTheHandleCompletesTheFiles) {
   }
 }
 
-TEST(Export, AFailedWriteEndsTheExportAndKeepsWhatWasWritten) {
+/// The camera's audit entry over its first `frames`.
+std::string CameraEntry(int frames) {
+  return "<hxDVR><Devices ID='{CameraPI}'><Device Number='1'><Video>" + ExportEntry(0, false, frames) +
+         "</Video></Device></Devices></hxDVR>";
+}
+
+TEST(Export, AnAudioInputThatSentNothingIsNotAudited) {
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+    const TempFolder folder;
+    Streaming host;
+    ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), type), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(host, sources, 2), 0);
+    PushMerged(host, {{CameraStream(0), host.clip}});
+    EXPECT_EQ(HXAPI_EndExport(host), 0);
+    EXPECT_THAT(host.Audits(), ElementsAre(IsRequest(kAudit, 1, CameraEntry(4)))) << type;
+  }
+}
+
+/// Captures the debug lines of the library.
+class DebugOutput {
+ public:
+  DebugOutput() { testing::internal::CaptureStderr(); }
+  ~DebugOutput() { Take(); }
+  std::string Take() {
+    if (taken_) return {};
+    taken_ = true;
+    return testing::internal::GetCapturedStderr();
+  }
+
+ private:
+  const ScopedEnv debug_{"HXAPI_DEBUG", "1"};
+  bool taken_ = false;
+};
+
+TEST(Export, AFolderThatCannotBeWrittenFailsTheExportAndSaysWhy) {
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_PACKAGE}) {
+    const TempFolder folder;
+    const std::string path = folder / "missing/clip";
+    Streaming host;
+    DebugOutput debug;
+    ASSERT_EQ(HXAPI_Export(host, path.c_str(), type), 0);
+    host.Stream();
+    EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED) << type;
+    EXPECT_THAT(debug.Take(),
+                testing::HasSubstr("missing/clip" + std::string(type == HXAPI_EXPORT_PACKAGE ? ".tmp" : "") +
+                                   ": No such file or directory"));
+    // Each failure is told once.
+    EXPECT_EQ(HXAPI_EndExport(host), 0);
+    EXPECT_THAT(host.Audits(), IsEmpty());
+    EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+  }
+  EXPECT_EQ(HXAPI_EndExport(nullptr), -1);
+}
+
+TEST(Export, AFailedWriteEndsTheExportAndKeepsAndAuditsWhatWasWritten) {
   for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_AVI, HXAPI_EXPORT_CONTAINER}) {
     const TempFolder folder;
     const std::string path = folder / "clip";
@@ -436,12 +559,16 @@ TEST(Export, AFailedWriteEndsTheExportAndKeepsWhatWasWritten) {
     host.Stream();
     // The disk is full, but what the export has yet to write at its end has its room.
     disk.LeaveFree(0);
-    MediaFrame large = host.clip.at(0);
+    MediaFrame large = host.clip.at(1);
+    SetTime(large, TimeOf(host.clip.back()) + 40ms);
     large.data = Noise(1 << 20);
+    DebugOutput debug;
     PushMerged(host, {{CameraStream(0), {large}}});
     disk.LeaveFree(FakeDisk::kEndless);
-    EXPECT_THAT(host.Audits(), ElementsAre(IsPacket(kAudit, 1)));
+    EXPECT_THAT(debug.Take(), testing::HasSubstr("clip: No space left on device"));
+    EXPECT_THAT(host.Audits(), ElementsAre(IsRequest(kAudit, 1, CameraEntry(4)))) << type;
     PushMerged(host, {{CameraStream(0), host.clip}});
+    EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
     if (type == HXAPI_EXPORT_CONTAINER) {
       const ContainerFiles files = LoadContainer(path);
       EXPECT_TRUE(DigestMatches(files));
@@ -452,19 +579,56 @@ TEST(Export, AFailedWriteEndsTheExportAndKeepsWhatWasWritten) {
   }
 }
 
-TEST(Export, APackageThatCannotBeWrittenLeavesTheFilesItWouldHoldAlone) {
+TEST(Export, APackageThatCannotBeWrittenIsRemovedAndLeavesTheFilesItWouldHold) {
   const TempFolder folder;
   Streaming host;
   FakeDisk disk;
   ASSERT_EQ(HXAPI_Export(host, (folder / "clip.ps").c_str(), HXAPI_EXPORT_PACKAGE), 0);
   host.Stream();
   disk.LeaveFree(3000);
-  EXPECT_EQ(HXAPI_EndExport(host), 0);
-  EXPECT_THAT(host.Audits(), ElementsAre(IsPacket(kAudit, 1)));
+  DebugOutput debug;
+  EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
+  EXPECT_THAT(debug.Take(), testing::HasSubstr("clip.ps: No space left on device"));
+  EXPECT_THAT(host.Audits(), ElementsAre(IsRequest(kAudit, 1, CameraEntry(4))));
+  EXPECT_THAT(FilesIn(folder.path()), ElementsAre("clip.ps.tmp", "clip.ps.tmpi", "clip.ps.xml"));
   ContainerFiles files = LoadContainer(folder / "clip.ps.tmp");
   EXPECT_TRUE(DigestMatches(files));
   EXPECT_EQ(ReadContainer(files)[0].frames.size(), 4u);
   EXPECT_THAT(ReadWholeFile(folder / "clip.ps.xml"), testing::HasSubstr("<Channels"));
+}
+
+TEST(Export, AMovieLeavesOutSoundThatItCannotDescribe) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  Session session(DevicesSection({CameraFor(video)}, {AudioSpec{.codec = 5, .bitRate = 32000}}));
+  const TempFolder folder;
+  const std::string path = folder / "clip.mov";
+  ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_MOVIE), 0);
+  const uint32_t sources[] = {kCamera, kInput};
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+  const std::vector<std::vector<uint8_t>> sound(4, std::vector<uint8_t>(80, 0x5A));
+  PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sound, 40ms)}});
+  session.TakeRequests();
+  EXPECT_EQ(HXAPI_EndExport(session), 0);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsRequest(kAudit, 1, CameraEntry(4))));
+  EXPECT_EQ(ProbeTracks(path), "mjpeg,video\n");
+  EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
+}
+
+TEST(Export, AMovieOfACodecThatItCannotDescribeCopiesItOut) {
+  const VideoStream video = SmallVideo(kH265, 8);
+  Session session(DevicesSection({CameraFor(video)}));
+  const TempFolder folder;
+  const std::string path = folder / "clip.mov";
+  ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_MOVIE), 0);
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  PushMerged(session, {{CameraStream(0), ClipOf(video)}});
+  ASSERT_EQ(HXAPI_EndExport(session), 0);
+
+  std::string stream;
+  for (const VideoFrame& frame : video.frames) stream.append(frame.data.begin(), frame.data.end());
+  EXPECT_TRUE(CopyTrack(path, "v") == stream);
+  // Nothing tells a player how to decode it.
+  EXPECT_THROW(PlayVideo(path), std::runtime_error);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace hx::test {
@@ -24,7 +25,10 @@ uint64_t& FakeDisk::Allocated(int descriptor) {
 
 size_t FakeDisk::Write(int descriptor, uint64_t offset, std::span<const File::Piece> pieces) {
   uint64_t& allocated = Allocated(descriptor);
-  if (failWrites_ || offset >= allocated + free_) return 0;
+  if (failWrites_ || offset >= allocated + free_) {
+    errno = failWrites_ ? EIO : ENOSPC;
+    return 0;
+  }
   const File::Piece bytes = pieces[0].first(std::min<uint64_t>(pieces[0].size(), allocated + free_ - offset));
   const uint64_t end = offset + bytes.size();
   if (end > allocated) {
@@ -38,7 +42,10 @@ size_t FakeDisk::Write(int descriptor, uint64_t offset, std::span<const File::Pi
 bool FakeDisk::Reserve(int descriptor, uint64_t offset, uint64_t count) {
   uint64_t& allocated = Allocated(descriptor);
   const uint64_t growth = std::max(offset + count, allocated) - allocated;
-  if (growth > free_) return false;
+  if (growth > free_) {
+    errno = ENOSPC;
+    return false;
+  }
   free_ -= growth;
   allocated += growth;
   return true;
@@ -46,7 +53,9 @@ bool FakeDisk::Reserve(int descriptor, uint64_t offset, uint64_t count) {
 
 bool FakeDisk::Close(int descriptor) {
   allocated_.erase(descriptor);
-  return Disk::Close(descriptor) && !failCloses_;
+  if (!Disk::Close(descriptor)) return false;
+  if (failCloses_) errno = EIO;
+  return !failCloses_;
 }
 
 }  // namespace hx::test

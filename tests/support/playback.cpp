@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/environment.h"
+#include "support/process.h"
 
 namespace hx::test {
 namespace {
@@ -70,6 +71,19 @@ PlayedAudio PlayAudio(const std::string& path) {
   Pcm samples(bytes.size() / 2);
   if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), 2 * samples.size());
   return {samples, packets.sampleRate, packets.frames.timesMs};
+}
+
+std::string ProbeTracks(const std::string& path) {
+  const TempFolder folder;
+  RunProgram({"ffprobe", "-v", "warning", "-show_entries", "stream=codec_type,codec_name", "-of", "csv=p=0", path},
+             folder / "tracks");
+  return ReadWholeFile(folder / "tracks");
+}
+
+std::string CopyTrack(const std::string& path, const std::string& kind) {
+  const TempFolder folder;
+  RunFfmpeg({"-i", path, "-map", "0:" + kind + ":0", "-c", "copy", "-f", "data", folder / "track"});
+  return ReadWholeFile(folder / "track");
 }
 
 }  // namespace hx::test

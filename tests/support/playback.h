@@ -31,4 +31,11 @@ struct PlayedAudio {
 /// The first audio track.
 PlayedAudio PlayAudio(const std::string& path);
 
+/// What ffprobe says of every track, one line each: its kind and codec, such as "video,mjpeg". Then any warning or
+/// error that reading the tracks gave.
+std::string ProbeTracks(const std::string& path);
+
+/// The bytes of all packets of the first track of a kind, "v" or "a", as ffmpeg copies them out without decoding.
+std::string CopyTrack(const std::string& path, const std::string& kind);
+
 }  // namespace hx::test

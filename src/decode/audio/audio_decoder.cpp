@@ -13,13 +13,6 @@ constexpr size_t kMinFrameSize = 4;
 /// Beyond any packet. It keeps every count within the 32 bits of the exported codecs.
 constexpr size_t kMaxFrameSize = size_t{1} << 28;
 
-unsigned G726CodeSize(uint32_t bitRate) {
-  constexpr uint32_t kCodeWordsPerSecond = 8000;
-  constexpr unsigned kUsualCodeSize = 4;
-  const unsigned bits = bitRate / kCodeWordsPerSecond;
-  return bits < G726Codec::kMinCodeSize ? kUsualCodeSize : std::min(bits, G726Codec::kMaxCodeSize);
-}
-
 std::optional<size_t> DecodeULaw(std::span<int16_t> pcm, ByteView frame) {
   if (pcm.size() < frame.size()) return std::nullopt;
   G711::ULawDecode(pcm.data(), frame.data(), static_cast<unsigned>(frame.size()));

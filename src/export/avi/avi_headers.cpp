@@ -39,17 +39,26 @@ struct BitmapInfoHeader {
   std::array<uint32_t, 4> unused{};
 };
 
-struct WaveCodec {
+/// The block that the stream header's sample size and the wave format's block align name, and what it holds.
+struct AudioBlock {
   uint16_t formatTag;
   uint16_t bitsPerSample;
+  uint32_t bytes;
+  uint32_t bytesPerSecond;
 };
 
-WaveCodec WaveCodecOf(AudioCodec codec) {
-  switch (codec) {
-    case AudioCodec::kImaAdpcm: return {0x0011, 4};
-    case AudioCodec::kG726: return {0x0045, 4};
-    case AudioCodec::kAac: return {0x706D, 8};
-    default: return {0x0007, 8};
+/// A block is a whole frame of the input. Wave formats state 8000 samples a second, the only rate that most know.
+AudioBlock AudioBlockOf(const AudioFormat& audio) {
+  constexpr uint32_t kRate = AudioFormat::kUsualRate;
+  const uint32_t samples = audio.samplesPerFrame;
+  switch (audio.codec) {
+    case AudioCodec::kImaAdpcm: return {0x0011, 4, samples / 2 + kImaStateSize, kRate / 2};
+    case AudioCodec::kG726: {
+      const unsigned bits = G726CodeSize(audio.bitRate);
+      return {0x0045, static_cast<uint16_t>(bits), (samples * bits + 7) / 8, kRate * bits / 8};
+    }
+    case AudioCodec::kAac: return {0x706D, 8, samples, kRate};
+    default: return {0x0007, 8, samples, kRate};
   }
 }
 
@@ -82,24 +91,22 @@ AviStream AviVideoStream(const VideoFormat& video) {
 }
 
 AviStream AviAudioStream(const AudioFormat& audio) {
-  const bool ima = audio.codec == AudioCodec::kImaAdpcm;
-  const uint32_t block = ima ? audio.samplesPerFrame / 2u + kImaStateSize : audio.samplesPerFrame;
+  const AudioBlock block = AudioBlockOf(audio);
   AviStream stream{"01wb",
                    {.type = "auds",
                     .scale = audio.samplesPerFrame,
                     .rate = audio.sampleRate ? audio.sampleRate : AudioFormat::kUsualRate,
-                    .sampleSize = block}};
+                    .sampleSize = block.bytes}};
 
-  const WaveCodec codec = WaveCodecOf(audio.codec);
+  const bool ima = audio.codec == AudioCodec::kImaAdpcm;
   const uint16_t channels = 1;
   const uint32_t samplesPerSecond = AudioFormat::kUsualRate;
-  const uint32_t bytesPerSecond = samplesPerSecond * codec.bitsPerSample / 8;
   const uint16_t extraSize = ima ? sizeof(uint16_t) : 0;
   ByteWriter format(stream.format);
-  format.Le(codec.formatTag).Le(channels).Le(samplesPerSecond).Le(bytesPerSecond);
-  format.Le(static_cast<uint16_t>(block)).Le(codec.bitsPerSample).Le(extraSize);
-  // This field counts a block's words of four bytes, where the wave format would count its samples.
-  if (ima) format.Le(static_cast<uint16_t>((block - kImaStateSize) / 4));
+  format.Le(block.formatTag).Le(channels).Le(samplesPerSecond).Le(block.bytesPerSecond);
+  format.Le(static_cast<uint16_t>(block.bytes)).Le(block.bitsPerSample).Le(extraSize);
+  // The block's starting state is its first sample, and each further byte holds two.
+  if (ima) format.Le(static_cast<uint16_t>((block.bytes - kImaStateSize) * 2 + 1));
   return stream;
 }
 

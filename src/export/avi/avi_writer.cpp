@@ -1,8 +1,10 @@
 #include "export/avi/avi_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include "export/avi/g726_order.h"
 #include "export/avi/riff_writer.h"
 
 namespace hx {
@@ -34,17 +36,27 @@ bool CAviWriter::CreateVideoStream(const VideoFormat& format) {
 bool CAviWriter::CreateAudioStream(const AudioFormat& format) {
   if (!video_ || audio_ || samplesSize_ != 0) return false;
   audio_ = AviAudioStream(format);
+  g726CodeSize_ = format.codec == AudioCodec::kG726 ? G726CodeSize(format.bitRate) : 0;
   return WriteProvisionalHeaders();
 }
 
 bool CAviWriter::WriteSample(SampleKind kind, ByteView data) {
   std::optional<AviStream>& stream = kind == SampleKind::kAudio ? audio_ : video_;
   if (!stream) return file_.isOpen();
+  Bytes repacked;
+  if (kind == SampleKind::kAudio && g726CodeSize_ != 0) {
+    repacked.assign(data.begin(), data.end());
+    G726ToAviOrder(repacked, g726CodeSize_);
+    data = repacked;
+  }
 
   const ByteView padding = RiffPadding(data.size());
   const uint64_t chunkSize = sizeof(RiffChunkHeader) + data.size() + padding.size();
   const uint64_t indexSize = index_.size() + sizeof(IndexEntry);
-  if (file_.size() + chunkSize + indexSize > kMaxFileSize) return false;
+  if (file_.size() + chunkSize + indexSize > kMaxFileSize) {
+    errno = EFBIG;
+    return false;
+  }
 
   const RiffChunkHeader header{stream->chunkId, static_cast<uint32_t>(data.size())};
   // The entry comes first: memory that runs out must not leave a sample without one.

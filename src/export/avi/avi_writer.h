@@ -21,6 +21,7 @@ class CAviWriter {
   [[nodiscard]] bool CreateAudioStream(const AudioFormat& format);
 
   /// A sample without a stream is dropped. False, with nothing changed, when the disk or the format has no room.
+  /// G.726 arrives as audio inputs pack it, and is repacked.
   [[nodiscard]] bool WriteSample(SampleKind kind, ByteView data);
 
   /// Sets `rate / scale` frames a second. False without a video stream, or when either is 0.
@@ -37,6 +38,7 @@ class CAviWriter {
   GrowingFile file_;
   std::optional<AviStream> video_;
   std::optional<AviStream> audio_;
+  unsigned g726CodeSize_ = 0;  ///< 0 for other audio.
   uint64_t samplesSize_ = 0;
   Bytes index_;  // The chunk "idx1", with its header.
 };

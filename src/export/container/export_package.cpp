@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <utility>
 
 #include "core/bytes.h"
@@ -74,21 +75,31 @@ void ExportPackage::CloseInputs() {
 PackageResult PackContainer(const std::string& dataPath, const std::string& sideFilePath,
                             const std::string& packagePath) {
   const std::string indexPath = PsIndexPath(dataPath);
-  if (packagePath == dataPath || packagePath == indexPath || packagePath == sideFilePath) return PackageResult::kFailed;
+  if (packagePath == dataPath || packagePath == indexPath || packagePath == sideFilePath) {
+    errno = EINVAL;
+    return PackageResult::kFailed;
+  }
   File data = File::OpenForReading(dataPath);
   File index = File::OpenForReading(indexPath);
   File sideFile = File::OpenForReading(sideFilePath);
   if (!data.isOpen() || !index.isOpen()) return PackageResult::kFailed;
   const bool hasSideFile = sideFile.isOpen();
 
+  File out = File::Create(packagePath);
+  if (!out.isOpen()) return PackageResult::kFailed;
   ExportPackage package(std::move(data), std::move(index), std::move(sideFile));
-  const PackageResult result = package.Write(File::Create(packagePath));
+  const PackageResult result = package.Write(std::move(out));
   package.CloseInputs();
-  if (result == PackageResult::kOk) {
-    RemoveFile(dataPath);
-    RemoveFile(indexPath);
-    if (hasSideFile) RemoveFile(sideFilePath);
+  if (result != PackageResult::kOk) {
+    // Tidying up keeps the error of the write that failed.
+    const int error = errno;
+    RemoveFile(packagePath);
+    errno = error;
+    return result;
   }
+  RemoveFile(dataPath);
+  RemoveFile(indexPath);
+  if (hasSideFile) RemoveFile(sideFilePath);
   return result;
 }
 

@@ -26,8 +26,9 @@ class ExportPackage {
   File sideFile_;
 };
 
-/// Replaces a closed container and its side file by the package `packagePath`. They all stay unless that succeeds.
-/// A side file that cannot be opened, as with an empty path, is left out and left alone.
+/// Replaces a closed container and its side file by the package `packagePath`. They all stay unless that succeeds, and
+/// a package that fails is removed; errno then tells why it failed. A side file that cannot be opened, as with an empty
+/// path, is left out and left alone.
 PackageResult PackContainer(const std::string& dataPath, const std::string& sideFilePath,
                             const std::string& packagePath);
 

@@ -1,6 +1,7 @@
 #include "export/container/ps_file_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/secret.h"
 #include "platform/settings.h"
@@ -71,6 +72,7 @@ PsResult PsFileWriter::WritePacket(PsPacketHeader header, ByteView extension, By
   const size_t length = sizeof header + extension.size() + payload.size() + fill.size();
   const uint64_t start = data_.size();
   if (length >= kPsPacketLimit || length % kPsBlockSize != 0 || start - kPsDataStart >= PsIndex::kPositionLimit) {
+    errno = EFBIG;
     return PsResult::kRefused;
   }
 

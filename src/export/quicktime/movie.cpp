@@ -114,7 +114,11 @@ class MovieBuilder {
 
   void AddVideo() {
     const FourCc fourCc = video_.format.fourCc;
-    const FourCc type = fourCc == kMjpegFourCc ? FourCc("jpeg") : fourCc == kH264FourCc ? "avc1" : "mp4v";
+    // A codec that a movie has no description for keeps its own label, which readers refuse or copy as it is.
+    const FourCc type = fourCc == kMjpegFourCc   ? FourCc("jpeg")
+                        : fourCc == kH264FourCc  ? FourCc("avc1")
+                        : fourCc == kMpeg4FourCc ? FourCc("mp4v")
+                                                 : fourCc;
     QuickTimeContainer& table = BuildFrameTimedTrack(TrackKind::kVideo);
     QuickTimeContainer& entry = table.AddChild("stsd", STSDAtom()).AddChild(type, ImageAtom(fourCc, width_, height_));
     if (fourCc == kH264FourCc) entry.AddChild("avcC", AVCCAtom(video_.sps, video_.pps));
@@ -148,17 +152,16 @@ class MovieBuilder {
       return;
     }
 
-    // The other codecs are timed in bytes, each a sample of the track, so that every chunk lasts as long as its sound.
+    // G.711 and IMA ADPCM are timed in bytes, each a sample of the track, so that every chunk lasts as long as its
+    // sound.
     const bool ima = format.codec == AudioCodec::kImaAdpcm;
-    const bool uLaw = format.codec == AudioCodec::kULaw;
-    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : uLaw ? rate : AudioFormat::kUsualRate;
+    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : rate;
     uint64_t bytes = 0;
     for (const SampleRecord& sample : sound.samples) bytes += sample.size;
     const Length length{bytes, timeScale};
     QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale)});
-    QuickTimeContainer& descriptions = table.AddChild("stsd", STSDAtom());
-    if (uLaw) descriptions.AddChild("ulaw", SoundULAWAtom());
-    if (ima) descriptions.AddChild(kImaAdpcmType, SoundADPCMAtom());
+    table.AddChild("stsd", STSDAtom())
+        .AddChild(ima ? kImaAdpcmType : FourCc("ulaw"), ima ? SoundADPCMAtom() : SoundULAWAtom());
     table.AddChild("stts", STTSAtom(Saturate(bytes), 1));
     table.AddChild("stsc", STSCAudioAtom(sound.samples));
     table.AddChild("stsz", STSZAudioAtom(Saturate(bytes)));

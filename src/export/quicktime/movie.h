@@ -39,7 +39,7 @@ struct Movie {
   uint32_t created = 0;
   VideoTrack video;
   std::optional<TextTrack> text;
-  std::optional<SoundTrack> sound;
+  std::optional<SoundTrack> sound;  ///< Of G.711 u-law, IMA ADPCM or AAC.
 };
 
 /// The movie atom, for video frames that are `intervalMs` apart; that is not 0.

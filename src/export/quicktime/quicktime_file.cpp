@@ -1,5 +1,7 @@
 #include "export/quicktime/quicktime_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <utility>
 
@@ -43,7 +45,12 @@ bool QuickTimeFile::AddVideoTrack(const VideoFormat& format, const quicktime::IT
                       MovieSizeBound(movie_));
 }
 
-void QuickTimeFile::AddAudioTrack(const AudioFormat& format) { movie_.sound = {format}; }
+bool QuickTimeFile::AddAudioTrack(const AudioFormat& format) {
+  constexpr AudioCodec kDescribed[] = {AudioCodec::kULaw, AudioCodec::kImaAdpcm, AudioCodec::kAac};
+  if (std::ranges::find(kDescribed, format.codec) == std::end(kDescribed)) return false;
+  movie_.sound = {format};
+  return true;
+}
 
 bool QuickTimeFile::AddSample(SampleKind kind, ByteView data) {
   if (kind != SampleKind::kAudio) return AddVideoSample(kind == SampleKind::kKeyFrame, data);
@@ -91,7 +98,11 @@ bool QuickTimeFile::Append(quicktime::Samples& samples, ByteView prefix, ByteVie
   const uint64_t start = file_.size();
   const uint64_t size = prefix.size() + data.size();
   const uint64_t movieSize = MovieSizeBound(movie_) + headersSize;
-  if (start == 0 || size > UINT32_MAX || movieSize > UINT32_MAX) return false;
+  if (start == 0) return false;
+  if (size > UINT32_MAX || movieSize > UINT32_MAX) {
+    errno = EFBIG;
+    return false;
+  }
   if (!file_.Append({prefix, data}, movieSize)) return false;
   if (!file_.Overwrite(kDataSizeOffset, BigEndian(file_.size()))) {
     file_.SetEnd(start);

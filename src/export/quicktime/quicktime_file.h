@@ -19,7 +19,8 @@ class QuickTimeFile {
   [[nodiscard]] bool AddVideoTrack(const VideoFormat& format,
                                    const quicktime::ITextOverlayInfo& style = quicktime::NoTextOverlayStyle(),
                                    quicktime::AnnouncedLength announced = {});
-  void AddAudioTrack(const AudioFormat& format);
+  /// A movie describes G.711 u-law, IMA ADPCM and AAC. False for other sound, G.726 among it, which gets no track.
+  bool AddAudioTrack(const AudioFormat& format);
 
   // A sample without a track is dropped. After a failure the movie is as it was.
   [[nodiscard]] bool AddSample(SampleKind kind, ByteView data);

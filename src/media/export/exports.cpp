@@ -3,6 +3,9 @@
 #include <hxapi/export.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <utility>
 
 #include "core/rights.h"
 #include "export/container/export_package.h"
@@ -25,7 +28,8 @@ bool IsContainer(uint32_t type) { return type == kContainerExport || type == kPa
 bool Encloses(const SearchRange& range, int64_t seconds) { return range.start <= seconds && seconds <= range.end; }
 
 AudioFormat FormatOf(const AudioInputRecord& input) {
-  return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate)};
+  return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate),
+          input.bitRate};
 }
 
 }  // namespace
@@ -57,11 +61,16 @@ void Exports::EndExport() {
   if (!isArmed()) return;
   AuditRecord record = parts_.audits.NewRecord();
   for (const ExportSource* source : Finish()) {
-    record.AuditExport(source->source, source->first.seconds, source->first.milliseconds, source->last.seconds,
-                       source->last.milliseconds);
+    record.AuditExport(source->source, source->first.seconds, source->first.milliseconds, source->last->seconds,
+                       source->last->milliseconds);
   }
   type_ = kNoExport;
   parts_.audits.SendAuditDocument(record);
+}
+
+int32_t Exports::EndExportForHost() {
+  EndExport();
+  return std::exchange(failed_, false) ? int32_t{HXAPI_EXPORT_FAILED} : int32_t{HXAPI_OK};
 }
 
 void Exports::OnSourcesChanged() {
@@ -97,9 +106,50 @@ void Exports::OnFrame(const MediaFrame& frame) {
   if (!written) EndExport();
 }
 
+bool Exports::Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path) {
+  const MediaFrameHeader& header = frame.header;
+  errno = 0;
+  const WriteResult result = writer.Write({.slot = source.slot.value_or(0),
+                                           .type = header.frameType,
+                                           .info = header.info,
+                                           .seconds = header.seconds,
+                                           .milliseconds = header.milliseconds,
+                                           .data = frame.data});
+  if (result == WriteResult::kFailed) {
+    Fail("write to", path);
+    return false;
+  }
+  if (result == WriteResult::kWritten) {
+    const Time time{header.seconds, header.milliseconds};
+    if (!source.last && source.first.seconds == 0) source.first = time;
+    source.last = time;
+  }
+  return true;
+}
+
+void Exports::Fail(const char* what, const std::string& path) {
+  const int error = errno;
+  failed_ = true;
+  const std::string why = error ? std::error_code(error, std::generic_category()).message() : "refused";
+  DebugLog("export: cannot %s %s: %s", what, path.c_str(), why.c_str());
+}
+
 Exports::ExportSource* Exports::Find(SourceId source) {
   for (ExportSource& each : sources_) {
     if (each.source == source) return &each;
+  }
+  return nullptr;
+}
+
+Exports::ExportSource* Exports::CameraOf(const MediaFrame& frame) {
+  const uint32_t stream = frame.header.streamId;
+  if (!frame.isLive) {
+    ExportSource* source = Find(parts_.store.ranges().SourceOf(stream));
+    return source && source->kind == SourceKind::kVideo ? source : nullptr;
+  }
+  for (ExportSource& source : sources_) {
+    const CameraRecord* camera = parts_.cameras.FindCamera(source.source);
+    if (source.kind == SourceKind::kVideo && camera && camera->streamId == stream) return &source;
   }
   return nullptr;
 }
@@ -116,7 +166,7 @@ void Exports::RegisterSearchStreams(const ExportSource& source) {
 
 bool Exports::WriteContainerFrame(const MediaFrame& frame) {
   const MediaFrameHeader& header = frame.header;
-  if (!container_ && frame.isKeyFrame() && header.seconds != 0) BeginContainer(frame);
+  if (!container_ && frame.isKeyFrame() && header.seconds != 0 && CameraOf(frame)) BeginContainer(frame);
   const auto stream = streams_.find(header.streamId);
   if (!container_ || header.seconds == 0 || stream == streams_.end()) return true;
 
@@ -125,14 +175,7 @@ bool Exports::WriteContainerFrame(const MediaFrame& frame) {
     if (!frame.isKeyFrame()) return true;
     started_.insert(header.streamId);
   }
-  if (source.first.seconds == 0) source.first = {header.seconds, header.milliseconds};
-  source.last = {header.seconds, header.milliseconds};
-  return container_->Write({.slot = source.slot.value_or(0),
-                            .type = header.frameType,
-                            .info = header.info,
-                            .seconds = header.seconds,
-                            .milliseconds = header.milliseconds,
-                            .data = frame.data});
+  return Pass(frame, source, *container_, paths_.data);
 }
 
 void Exports::BeginContainer(const MediaFrame& frame) {
@@ -140,9 +183,12 @@ void Exports::BeginContainer(const MediaFrame& frame) {
   streams_.clear();
   started_.clear();
   const PsStreams streams = ContainerStreams(frame);
+  errno = 0;
   container_ = OpenContainer(paths_.data, streams);
+  if (container_) return;
+  Fail("begin the container", paths_.data);
   // The next key frame tries again.
-  if (!container_) streams_.clear();
+  streams_.clear();
 }
 
 void Exports::WriteSideFile() {
@@ -152,10 +198,12 @@ void Exports::WriteSideFile() {
       BuildExportSideFile(parts_.requests.BuildRequestEnvelope(), active,
                           {.cameras = parts_.cameras, .digitalPtz = parts_.digitalPtz, .time = parts_.time});
   File file = File::Create(paths_.sideFile);
-  if (!file.isOpen()) return;
+  if (!file.isOpen()) return Fail("create", paths_.sideFile);
   const std::string text = document.PrintIndented();
   const bool written = file.Write(AsBytes(text));
-  if (!file.Close() || !written) paths_.sideFile.clear();
+  if (file.Close() && written) return;
+  Fail("write", paths_.sideFile);
+  paths_.sideFile.clear();
 }
 
 PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
@@ -205,39 +253,20 @@ bool Exports::WriteCameraFrame(const MediaFrame& frame) {
   if (stream == streams_.end()) return true;
 
   ExportSource& source = sources_[stream->second];
-  if (source.first.seconds == 0) source.first = {header.seconds, header.milliseconds};
-  source.last = {header.seconds, header.milliseconds};
-  ExportWriter* writer = source.camera ? sources_[*source.camera].writer.get() : source.writer.get();
-  if (!writer) return true;
+  ExportSource& camera = source.camera ? sources_[*source.camera] : source;
+  if (!camera.writer) return true;
 
-  ExportFrame out{.type = header.frameType,
-                  .info = header.info,
-                  .seconds = header.seconds,
-                  .milliseconds = header.milliseconds,
-                  .data = frame.data};
-  if (!source.packing) return writer->Write(out);
-  Bytes reordered(frame.data.begin(), frame.data.end());
-  G726ReorderCodeWords(reordered, *source.packing);
-  out.data = reordered;
-  return writer->Write(out);
+  return Pass(frame, source, *camera.writer, camera.path);
 }
 
 void Exports::BeginCamera(const MediaFrame& frame) {
   const MediaFrameHeader& header = frame.header;
-  const std::vector<SourceId>& active = parts_.selection.activeSources();
-  SourceId id = parts_.store.ranges().SourceOf(header.streamId);
-  if (frame.isLive) {
-    const auto found = std::find_if(active.begin(), active.end(), [&](SourceId each) {
-      const CameraRecord* camera = parts_.cameras.FindCamera(each);
-      return camera && camera->streamId == header.streamId;
-    });
-    id = found == active.end() ? SourceId{} : *found;
-  }
-  ExportSource* source = Find(id);
-  if (!source || source->kind != SourceKind::kVideo) return;
+  ExportSource* source = CameraOf(frame);
+  if (!source) return;
   // A search may send one camera on several streams, which all go into its file.
   if (source->writer) return Register(header.streamId, *source);
 
+  const SourceId id = source->source;
   const std::optional<VideoFormat> format = GetExportVideoFormat(id, header.seconds);
   if (!format) return;
   ExportSource* audio = source->pairedAudio.value ? Find(source->pairedAudio) : nullptr;
@@ -245,17 +274,15 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   std::optional<AudioFormat> audioFormat;
   if (input) audioFormat = FormatOf(*input);
 
-  const std::string path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
-  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(path, *format, audioFormat);
-  if (!source->writer) return;
-  source->first = {header.seconds, header.milliseconds};
+  source->path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
+  errno = 0;
+  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(source->path, *format, audioFormat);
+  // The camera's next key frame tries again.
+  if (!source->writer) return Fail("create", source->path);
   Register(header.streamId, *source);
   if (!frame.isLive) RegisterSearchStreams(*source);
   if (!input) return;
   audio->camera = static_cast<size_t>(source - sources_.data());
-  if (type_ == kAviExport && audioFormat->codec == AudioCodec::kG726) {
-    audio->packing = G726PackingFromBitRate(input->bitRate);
-  }
   Register(input->streamId, *audio);
   if (!frame.isLive) RegisterSearchStreams(*audio);
 }
@@ -275,26 +302,29 @@ std::optional<VideoFormat> Exports::GetExportVideoFormat(SourceId camera, int64_
 std::vector<const Exports::ExportSource*> Exports::Finish() {
   std::vector<const ExportSource*> written;
   for (const auto& [stream, index] : streams_) {
-    if (std::find(written.begin(), written.end(), &sources_[index]) == written.end()) {
-      written.push_back(&sources_[index]);
-    }
+    const ExportSource* source = &sources_[index];
+    if (source->last && std::find(written.begin(), written.end(), source) == written.end()) written.push_back(source);
   }
   streams_.clear();
   started_.clear();
 
   if (container_) {
+    errno = 0;
     const bool complete = container_->Finish();
     container_.reset();
-    if (!paths_.package.empty()) {
-      if (!complete) {
-        DebugLog("the export's files stay unpacked, as they are incomplete");
-      } else if (PackContainer(paths_.data, paths_.sideFile, paths_.package) != PackageResult::kOk) {
-        DebugLog("the export's files stay unpacked");
+    if (!complete) {
+      // Incomplete files stay unpacked.
+      Fail("complete", paths_.data);
+    } else if (!paths_.package.empty()) {
+      errno = 0;
+      if (PackContainer(paths_.data, paths_.sideFile, paths_.package) != PackageResult::kOk) {
+        Fail("write the package", paths_.package);
       }
     }
   }
   for (ExportSource& source : sources_) {
-    if (source.writer && !source.writer->Finish()) DebugLog("an export's file is incomplete");
+    errno = 0;
+    if (source.writer && !source.writer->Finish()) Fail("complete", source.path);
     source.writer.reset();
   }
   return written;

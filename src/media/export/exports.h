@@ -7,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "decode/audio/g726_packing.h"
 #include "export/export_writer.h"
 #include "media/export/export_paths.h"
 #include "media/media_frame.h"
@@ -56,6 +55,8 @@ class Exports {
   int32_t Export(const char* name, uint32_t type);
   /// Completes the files, audits each source that was written, and disarms. Nothing happens unless armed.
   void EndExport();
+  /// HXAPI_EndExport's result: EndExport, then whether this export or one that ended since the last call failed.
+  int32_t EndExportForHost();
 
   /// A stream set or a search has made its sources the active ones. An export that has written ends; one that has not
   /// takes them as its sources.
@@ -75,16 +76,20 @@ class Exports {
   struct ExportSource {
     SourceId source;
     SourceKind kind = SourceKind::kNone;
-    std::optional<uint8_t> slot;   ///< In the container.
-    SourceId pairedAudio;          ///< Of a camera in an AVI file or movie.
-    std::optional<size_t> camera;  ///< Of paired audio: the source whose writer it shares.
-    std::optional<G726Packing> packing;
+    std::optional<uint8_t> slot;           ///< In the container.
+    SourceId pairedAudio;                  ///< Of a camera in an AVI file or movie.
+    std::optional<size_t> camera;          ///< Of paired audio: the source whose writer it shares.
     std::unique_ptr<ExportWriter> writer;  ///< Of a camera in an AVI file or movie.
+    std::string path;                      ///< Of that writer's file.
+    /// The container's start, or the first frame written.
     Time first;
-    Time last;
+    /// Of the last frame written; set once one is.
+    std::optional<Time> last;
   };
 
   ExportSource* Find(SourceId source);
+  /// The camera among the sources that sent the frame, or null.
+  ExportSource* CameraOf(const MediaFrame& frame);
   void Register(uint32_t streamId, const ExportSource& source);
   /// Every stream on which a search sends the source's frames.
   void RegisterSearchStreams(const ExportSource& source);
@@ -97,6 +102,11 @@ class Exports {
   bool WriteCameraFrame(const MediaFrame& frame);
   void BeginCamera(const MediaFrame& frame);
   std::optional<VideoFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
+
+  /// Hands a frame of the source to the writer of `path`, and notes what came of it. False when it failed.
+  bool Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path);
+  /// Notes what could not be done to a file, and why: errno when it is not 0.
+  void Fail(const char* what, const std::string& path);
 
   /// Completes every file, and returns the sources that were written, in the order of their first streams.
   std::vector<const ExportSource*> Finish();
@@ -111,6 +121,8 @@ class Exports {
   /// The container's video streams that have had their first key frame.
   std::set<uint32_t> started_;
   std::unique_ptr<ExportWriter> container_;
+  /// Since the host last ended an export.
+  bool failed_ = false;
 };
 
 }  // namespace hx

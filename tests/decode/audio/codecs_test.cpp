@@ -9,7 +9,6 @@
 #include <random>
 
 #include "decode/audio/g726_codec.h"
-#include "decode/audio/g726_packing.h"
 #include "support/audio_stream.h"
 
 // clang-format off
@@ -197,26 +196,6 @@ TEST(G726Test, PacksFromAnyBitAndKeepsTheBitsAround) {
   out = {0x80};
   EXPECT_EQ(MakeG726(3, Law::kLinear).Encode(out, 1, Bytes(2)), 3u);
   EXPECT_THAT(out, ElementsAre(0x8E));
-}
-
-TEST(G726Test, ReordersWhatSpandspPacksFromTheTop) {
-  const Pcm sound = MakeSound(800);
-  for (const int codeSize : {2, 3, 4, 5}) {
-    Bytes fromTheTop(100 * codeSize);
-    Bytes fromTheBottom(fromTheTop.size());
-    const auto judge = MakeG726Judge(codeSize, Law::kLinear);
-    g726_encode(judge.get(), fromTheBottom.data(), sound.data(), sound.size());
-    g726_init(judge.get(), 8000 * codeSize, G726_ENCODING_LINEAR, G726_PACKING_LEFT);
-    g726_encode(judge.get(), fromTheTop.data(), sound.data(), sound.size());
-    G726ReorderCodeWords(fromTheTop, G726PackingFromBitRate(8000 * codeSize));
-    EXPECT_EQ(fromTheTop, fromTheBottom) << codeSize;
-  }
-  EXPECT_EQ(G726PackingFromBitRate(20000), G726Packing::kFourBits);
-  Bytes ragged{1, 2, 3, 4};
-  for (const auto packing : {G726Packing::kThreeBits, G726Packing::kFiveBits, G726Packing{}}) {
-    G726ReorderCodeWords(ragged, packing);
-    EXPECT_THAT(ragged, ElementsAre(1, 2, 3, 4));
-  }
 }
 
 }  // namespace
