@@ -130,6 +130,22 @@ TEST(VideoPushTargets, AreTheClientsThatEachStatusLists) {
   EXPECT_EQ(HXAPI_GetNumVideoPushTargets(session), 0);
 }
 
+TEST(VideoPushTargets, AreReadBeforeTheDirectoryEventsOfTheirStatus) {
+  Session session(kRemote);
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  session.onEvent = [&](const Event& event) {
+    if (event.code != HXAPI_EVENT_STATUS) seen.emplace_back(event.code, HXAPI_GetNumVideoPushTargets(session));
+  };
+  session.ApplyStatus(
+      "<Users SPNStatus='1'><LDAP ID='g1' Name='Staff'/><User ClientGUID='wall-1'/>"
+      "<User ClientGUID='wall-2'/></Users>");
+  session.ApplyStatus("<Users SPNStatus='1'/>");
+  using Seen = std::pair<int32_t, int32_t>;
+  EXPECT_THAT(seen, ElementsAre(Seen(HXAPI_EVENT_DIRECTORY_GROUPS, 2), Seen(HXAPI_EVENT_CONNECTED_CLIENTS, 2),
+                                Seen(HXAPI_EVENT_SPN_STATUS, 2), Seen(HXAPI_EVENT_CONNECTED_CLIENTS, 0),
+                                Seen(HXAPI_EVENT_SPN_STATUS, 0)));
+}
+
 TEST(VideoPushTargets, NeedTheServersSupportAndTheUsersRight) {
   const std::string users = "<Users><User ClientGUID='wall-1'/></Users>";
   for (const auto& [config, targets] : {std::pair(std::string(kRemote), 1), std::pair(std::string(), 0),
