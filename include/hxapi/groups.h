@@ -11,8 +11,9 @@
  * with no item and no child group is not shown.
  *
  * A change is sent as the whole branch of its top-level group, as the mirror holds it with the change made; the mirror
- * itself changes when the server sends its next configuration. A user who sees a group may send its changes; the server
- * decides.
+ * itself changes when the server sends its next configuration. Every item and every source that the server listed in
+ * the branch goes back as the server wrote it, unless the change gives it anew. A user who sees a group may send its
+ * changes; the server decides.
  */
 #ifndef HXAPI_GROUPS_H
 #define HXAPI_GROUPS_H
@@ -103,10 +104,14 @@ typedef struct HXAPI_MapFieldOfViewInfo {
 /**
  * One item of a group: a source that it holds and, on a map, where and how it is drawn.
  *
- * A request sends back only the items of kinds that have a form there: video and audio inputs, serial ports, soft
- * triggers, and a map's link to its parent's map. Device triggers, time triggers, access-control inputs and links to
- * child maps are read but not sent. `flags` and `labelColor` are read but not sent either: the label travels with the
- * colour of `font`. On a plain group only `index` is sent beside the source.
+ * A source that a map holds without placing it on the map is no item, and stays with the map through its changes.
+ *
+ * An update names the items that a group keeps by their records. A record that holds what HXAPI_GetGroupItem gave for
+ * an item sends it back as the server wrote it; one that names the same source (kind, `target`, and the output flag)
+ * with other values sends those over what the server wrote for it. A new item sends its values: of `flags` only
+ * HXAPI_GROUP_ITEM_OUTPUT, which names a device trigger's output; not `labelColor` (the label travels with the colour
+ * of `font`); and on a plain group only `index` beside the source. A link to another group's map is sent when that is
+ * the group's parent or one of its children.
  */
 typedef struct HXAPI_GroupItemInfo {
   /** Getter: at least up to `labelColor`; only the fields inside the size are written. Requests read the whole. */

@@ -11,18 +11,28 @@ constexpr uint32_t kSeesGroupsOrMaps = HXAPI_PRIVILEGE_LIVE_GROUPS | HXAPI_PRIVI
 /// Where a map created under another group links to its parent's map.
 constexpr int32_t kParentLinkX = 400;
 
+/// The group at the top of the branch that holds `group`; a top-level group is its own.
+const CameraGroup* TopLevelOf(const CameraGroup& group) {
+  const CameraGroup* top = &group;
+  while (top->parent() && top->parent()->isGroup()) top = top->parent();
+  return top;
+}
+
 }  // namespace
 
 void CameraGroups::ParseGroups(XmlElement section) {
   if (!section.Has("ID") || !modules_.HasPlugin(kGroupsModule)) return;
+  // The previous tree names elements of the previous copy.
+  const std::shared_ptr<const XmlDocument> previousSection = std::move(section_);
   const CameraGroup previous = std::move(root_);
   root_ = CameraGroup();
   ids_.clear();
   topLevelIds_.clear();
   if (!rights_.Allows(kSeesGroupsOrMaps)) return;
 
+  section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
   root_.privileges = rights_.privileges();
-  root_.ReadXml({}, section, nullptr);
+  root_.ReadXml({}, section_->root(), nullptr);
   root_.ResolveIds(ids_, previous);
   GroupIdSource source(modules_.GetPluginId(kGroupsModule));
   root_.IndexById(ids_, source);
@@ -88,6 +98,7 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   const std::string newName = info->name ? info->name : group->name;
   const bool renamed = newName != group->name;
   const bool moved = newParent != oldParent;
+  const bool hadMap = group->hasMap;
   if (renamed || moved) {
     if (const int32_t refusal = newParent->CheckNewChild(newName)) return refusal;
   }
@@ -109,6 +120,7 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   }
 
   group->AssignFromInfo(*info);
+  if (renamed && !moved) oldParent->RenameChildLinks(group->name, newName);
   if (renamed || moved) {
     CameraGroup::Node node = oldParent->ExtractChild(group->name);
     node.mapped().name = newName;
@@ -120,8 +132,7 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   for (const CameraGroup* child : listed) copies.push_back(*child);
   group->ClearChildren();
   for (const CameraGroup& child : copies) group->AddChild(child);  // A second child of one name is left out.
-  group->ClearMapItems();
-  for (uint32_t i = 0; i < count; ++i) group->AddMapItem(items[i]);
+  group->ReplaceMapItems(std::span(items, count), hadMap);
 
   const std::optional<Request> request = BuildGroupRequest(*group);
   if (!request || (removal && !Send(*removal))) return HXAPI_FAILED;
@@ -137,10 +148,8 @@ int32_t CameraGroups::DeleteGroup(uint32_t id) {
 }
 
 std::optional<Request> CameraGroups::BuildGroupRequest(const CameraGroup& group) const {
-  const CameraGroup* top = &group;
-  while (top->parent() && top->parent()->isGroup()) top = top->parent();
   Request request = requests_.BuildRequestEnvelope("Groups", kGroupsModule);
-  if (!top->WriteXml(request.body)) return std::nullopt;
+  if (!TopLevelOf(group)->WriteXml(request.body)) return std::nullopt;
   return request;
 }
 
