@@ -190,10 +190,19 @@ enum {
 HXAPI_EXPORT int32_t HXAPI_CreateGroup(HXAPI_Handle handle, const HXAPI_GroupInfo* info,
                                        const HXAPI_GroupItemInfo* items, uint32_t count);
 
+/** Update: of the two requests that the change takes, the first was queued and the second was not. */
+enum { HXAPI_GROUP_PARTLY_QUEUED = -7 };
+
 /**
  * Asks for a group to take what `info` says, to have exactly `count` items and the child groups of `childIds` (with all
- * that they hold; a second child of one name is left out), and to move under `info->parentId`. A new name is sent as
- * two requests: the removal of the group under its old name, then the group. Returns 0 when queued, a refusal, or -1.
+ * that they hold; a second child of one name is left out), and to move under `info->parentId`.
+ *
+ * A group that moves to another top-level group's branch (to or from the top level included) is sent as two requests:
+ * the new branch with the group, then the old branch with the group removed; HXAPI_GROUP_PARTLY_QUEUED then means that
+ * the server keeps the group in both places. A new name within one branch is sent as the removal of the group under its
+ * old name, then the group; HXAPI_GROUP_PARTLY_QUEUED then means that the server keeps it under neither name.
+ *
+ * Returns 0 when queued, a refusal, -1 when nothing was queued, or HXAPI_GROUP_PARTLY_QUEUED.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateGroup(HXAPI_Handle handle, uint32_t group, const HXAPI_GroupInfo* info,
                                        const HXAPI_GroupItemInfo* items, uint32_t count);

@@ -339,6 +339,18 @@ const std::string kPlainTree =
     Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + Plain("C", Camera(3) + Plain("E", Camera(5)))) +
             Plain("D", Camera(4)));
 
+/// The groups of kPlainTree, or of a tree with the same paths.
+struct PlainTreeIds {
+  explicit PlainTreeIds(Session& session)
+      : a(Find(session, "A")),
+        b(Find(session, "A\nB")),
+        c(Find(session, "A\nC")),
+        d(Find(session, "D")),
+        e(Find(session, "A\nC\nE")) {}
+
+  uint32_t a, b, c, d, e;
+};
+
 HXAPI_GroupItemInfo CameraItem(uint32_t input) {
   return {.size = sizeof(HXAPI_GroupItemInfo), .kind = HXAPI_GROUP_ITEM_VIDEO, .target = kDevice | input, .index = -1};
 }
@@ -525,30 +537,16 @@ TEST(Groups, RefusedCreationsSendNothing) {
 
 TEST(Groups, AnUpdateSendsTheChangedBranch) {
   Session session(kPlainTree);
-  const uint32_t a = Find(session, "A");
-  const uint32_t b = Find(session, "A\nB");
-  const uint32_t c = Find(session, "A\nC");
-  const uint32_t d = Find(session, "D");
-  uint32_t e = Find(session, "A\nC\nE");
+  auto [a, b, c, d, e] = PlainTreeIds(session);
   const std::string ce = Plain("C", Camera(3) + Plain("E", Camera(5)));
   HXAPI_GroupItemInfo items[] = {CameraItem(7), CameraItem(1)};
 
-  // A new name removes the old one first.
-  char b2[] = "B2";
-  HXAPI_GroupInfo info{.parentId = a, .name = b2, .index = -1};
-  ASSERT_EQ(HXAPI_UpdateGroup(session, b, &info, items, 1), 0);
-  EXPECT_THAT(session.TakeRequests(),
-              ElementsAre(IsConfigChange(Section(Plain("A", Camera(1) + Removed("B") + ce))),
-                          IsConfigChange(Section(Plain("A", Camera(1) + Plain("B2", Camera(7)) + ce)))));
-
-  // A move: the new parent's branch carries the group with all below it.
-  info = {.parentId = d, .childCount = 1, .childIds = &e, .index = -1};
-  ASSERT_EQ(HXAPI_UpdateGroup(session, c, &info, items, 0), 0);
-  EXPECT_THAT(session.TakeRequest(),
-              IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("E", Camera(5)))))));
-  info = {.childCount = 1, .childIds = &e, .index = -1};
+  // The group with all below it, and the items given in place of its own.
+  HXAPI_GroupInfo info{.parentId = a, .childCount = 1, .childIds = &e, .index = -1};
   ASSERT_EQ(HXAPI_UpdateGroup(session, c, &info, items, 1), 0);
-  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Plain("C", Camera(7) + Plain("E", Camera(5))))));
+  EXPECT_THAT(session.TakeRequest(),
+              IsConfigChange(Section(
+                  Plain("A", Camera(1) + Plain("B", Camera(2)) + Plain("C", Camera(7) + Plain("E", Camera(5)))))));
 
   // The children are those listed, old or not; a second of one name is left out.
   uint32_t listed[] = {c, d, b, d};
@@ -560,6 +558,103 @@ TEST(Groups, AnUpdateSendsTheChangedBranch) {
   ASSERT_EQ(HXAPI_UpdateGroup(session, a, &info, items + 1, 1), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(R"(<Group Name="A" Description="" Icon="-1" Index="2">)" +
                                                             Camera(1) + "</Group>")));
+}
+
+TEST(Groups, AGroupThatLeavesItsBranchIsRemovedFromTheOldOne) {
+  Session session(kPlainTree);
+  auto [a, b, c, d, e] = PlainTreeIds(session);
+  const HXAPI_GroupItemInfo three = CameraItem(3);
+  const HXAPI_GroupItemInfo four = CameraItem(4);
+  const HXAPI_GroupItemInfo seven = CameraItem(7);
+  char b2[] = "B2";
+  char c2[] = "C2";
+  const std::string ce = Plain("C", Camera(3) + Plain("E", Camera(5)));
+  const std::string withoutC = Plain("A", Camera(1) + Plain("B", Camera(2)) + Removed("C"));
+  const struct {
+    const char* what;
+    uint32_t group;
+    HXAPI_GroupInfo info;
+    const HXAPI_GroupItemInfo* item;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"within its branch",
+       c,
+       {.parentId = b, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("A", Camera(1) + Plain("B", Camera(2) + ce))}},
+      {"to another branch",
+       c,
+       {.parentId = d, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("D", Camera(4) + ce), withoutC}},
+      {"to the top", c, {.childCount = 1, .childIds = &e, .index = -1}, &three, {ce, withoutC}},
+      {"from the top",
+       d,
+       {.parentId = b, .index = -1},
+       &four,
+       {Plain("A", Camera(1) + Plain("B", Camera(2) + Plain("D", Camera(4))) + ce), Removed("D")}},
+      {"to another branch under a new name",
+       c,
+       {.parentId = d, .name = c2, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("D", Camera(4) + Plain("C2", Camera(3) + Plain("E", Camera(5)))), withoutC}},
+      // Here the old name goes first.
+      {"under a new name within its branch",
+       b,
+       {.parentId = a, .name = b2, .index = -1},
+       &seven,
+       {Plain("A", Camera(1) + Removed("B") + ce), Plain("A", Camera(1) + Plain("B2", Camera(7)) + ce)}},
+  };
+  for (const auto& change : cases) {
+    ASSERT_EQ(HXAPI_UpdateGroup(session, change.group, &change.info, change.item, 1), 0) << change.what;
+    std::vector<::testing::Matcher<const Packet&>> sent;
+    for (const std::string& branch : change.sent) sent.push_back(IsConfigChange(Section(branch)));
+    EXPECT_THAT(session.TakeRequests(), ElementsAreArray(sent)) << change.what;
+  }
+}
+
+/// Queues binary data until less than `room` bytes are left in the send queue, in steps that shrink towards it.
+void LeaveLessRoomThan(Session& session, int64_t room) {
+  constexpr uint8_t kKey[HXAPI_BINARY_KEY_SIZE] = {7};
+  constexpr int64_t kLargest = 1'000'000;
+  const auto left = [&] { return static_cast<int64_t>(kMaxPacketSize) - HXAPI_IsWriting(session); };
+  for (uint64_t seed = 1; left() >= room; ++seed) {
+    const std::string data = Noise(static_cast<size_t>(std::clamp<int64_t>((left() - room) / 2, 1, kLargest)), seed);
+    ASSERT_EQ(HXAPI_PutBinaryData(session, kKey, data.data(), static_cast<uint32_t>(data.size())), 0);
+  }
+}
+
+TEST(Groups, AMoveWhoseSecondRequestFindsNoRoomSaysSo) {
+  Session session(kPlainTree);
+  const uint32_t c = Find(session, "A\nC");
+  uint32_t e = Find(session, "A\nC\nE");
+  const HXAPI_GroupItemInfo three = CameraItem(3);
+  const HXAPI_GroupInfo move{.parentId = Find(session, "D"), .childCount = 1, .childIds = &e, .index = -1};
+
+  // What the two requests take in the queue: the old branch without the group is what a removal sends.
+  ASSERT_EQ(HXAPI_UpdateGroup(session, c, &move, &three, 1), 0);
+  const int32_t both = HXAPI_IsWriting(session);
+  ASSERT_EQ(session.TakeRequests().size(), 2u);
+  ASSERT_EQ(HXAPI_DeleteGroup(session, c), 0);
+  const int32_t second = HXAPI_IsWriting(session);
+  ASSERT_EQ(session.TakeRequests().size(), 1u);
+
+  // Nothing leaves the queue until the host sends.
+  LeaveLessRoomThan(session, both);
+  ASSERT_GE(static_cast<int64_t>(kMaxPacketSize) - HXAPI_IsWriting(session), both - second) << "no room for the first";
+  const int32_t queued = HXAPI_IsWriting(session);
+  EXPECT_EQ(HXAPI_UpdateGroup(session, c, &move, &three, 1), HXAPI_GROUP_PARTLY_QUEUED);
+  EXPECT_EQ(HXAPI_IsWriting(session), queued + both - second);
+  const std::vector<Packet> sent = session.TakeRequests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_THAT(sent.back(),
+              IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Camera(3) + Plain("E", Camera(5)))))));
+
+  // With no room for the first, nothing goes.
+  LeaveLessRoomThan(session, both - second);
+  const int32_t full = HXAPI_IsWriting(session);
+  EXPECT_EQ(HXAPI_UpdateGroup(session, c, &move, &three, 1), -1);
+  EXPECT_EQ(HXAPI_IsWriting(session), full);
 }
 
 TEST(Groups, RefusedUpdatesSendNothing) {
@@ -614,8 +709,10 @@ TEST(Groups, RefusedUpdatesSendNothing) {
   const HXAPI_GroupInfo leave{.parentId = d, .childCount = 1, .childIds = &a, .index = -1};
   EXPECT_EQ(HXAPI_UpdateGroup(session, c, &leave, &item, 0), 0);
   EXPECT_THAT(
-      session.TakeRequest(),
-      IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("A", Camera(1) + Plain("B", Camera(2))))))));
+      session.TakeRequests(),
+      ElementsAre(
+          IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("A", Camera(1) + Plain("B", Camera(2))))))),
+          IsConfigChange(Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + Removed("C"))))));
 }
 
 TEST(Groups, ADeletionSendsTheBranchWithoutTheGroup) {

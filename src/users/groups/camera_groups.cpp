@@ -98,6 +98,7 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   const std::string newName = info->name ? info->name : group->name;
   const bool renamed = newName != group->name;
   const bool moved = newParent != oldParent;
+  const bool leavesBranch = TopLevelOf(*group) != (newParent == &copy ? group : TopLevelOf(*newParent));
   const bool hadMap = group->hasMap;
   if (renamed || moved) {
     if (const int32_t refusal = newParent->CheckNewChild(newName)) return refusal;
@@ -109,9 +110,9 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
     listed.push_back(child);
   }
 
-  // The server knows a group by its name, so a new name takes the old one's removal first.
+  // The server knows a group by its name and its branch: each that it leaves takes its removal there.
   std::optional<Request> removal;
-  if (renamed) {
+  if (renamed || leavesBranch) {
     CameraGroup other = root_;
     CameraGroup* old = other.FindById(id);
     old->deleted = true;
@@ -135,8 +136,14 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   group->ReplaceMapItems(std::span(items, count), hadMap);
 
   const std::optional<Request> request = BuildGroupRequest(*group);
-  if (!request || (removal && !Send(*removal))) return HXAPI_FAILED;
-  return Send(*request) ? HXAPI_OK : HXAPI_FAILED;
+  if (!request) return HXAPI_FAILED;
+  if (!removal) return Send(*request) ? HXAPI_OK : HXAPI_FAILED;
+  // A group that leaves its branch goes to the new one first, so that a second request that fails leaves it in both
+  // rather than in neither. Within one branch the old name goes first.
+  const Request& first = leavesBranch ? *request : *removal;
+  const Request& second = leavesBranch ? *removal : *request;
+  if (!Send(first)) return HXAPI_FAILED;
+  return Send(second) ? int32_t{HXAPI_OK} : int32_t{HXAPI_GROUP_PARTLY_QUEUED};
 }
 
 int32_t CameraGroups::DeleteGroup(uint32_t id) {
