@@ -11,8 +11,9 @@
  * with no item and no child group is not shown.
  *
  * A change is sent as the whole branch of its top-level group, as the mirror holds it with the change made; the mirror
- * itself changes when the server sends its next configuration. A user who sees a group may send its changes; the server
- * decides.
+ * itself changes when the server sends its next configuration. Every item and every source that the server listed in
+ * the branch goes back as the server wrote it, unless the change gives it anew. A user who sees a group may send its
+ * changes; the server decides.
  */
 #ifndef HXAPI_GROUPS_H
 #define HXAPI_GROUPS_H
@@ -103,10 +104,14 @@ typedef struct HXAPI_MapFieldOfViewInfo {
 /**
  * One item of a group: a source that it holds and, on a map, where and how it is drawn.
  *
- * A request sends back only the items of kinds that have a form there: video and audio inputs, serial ports, soft
- * triggers, and a map's link to its parent's map. Device triggers, time triggers, access-control inputs and links to
- * child maps are read but not sent. `flags` and `labelColor` are read but not sent either: the label travels with the
- * colour of `font`. On a plain group only `index` is sent beside the source.
+ * A source that a map holds without placing it on the map is no item, and stays with the map through its changes.
+ *
+ * An update names the items that a group keeps by their records. A record that holds what HXAPI_GetGroupItem gave for
+ * an item sends it back as the server wrote it; one that names the same source (kind, `target`, and the output flag)
+ * with other values sends those over what the server wrote for it. A new item sends its values: of `flags` only
+ * HXAPI_GROUP_ITEM_OUTPUT, which names a device trigger's output; not `labelColor` (the label travels with the colour
+ * of `font`); and on a plain group only `index` beside the source. A link to another group's map is sent when that is
+ * the group's parent or one of its children.
  */
 typedef struct HXAPI_GroupItemInfo {
   /** Getter: at least up to `labelColor`; only the fields inside the size are written. Requests read the whole. */
@@ -185,10 +190,19 @@ enum {
 HXAPI_EXPORT int32_t HXAPI_CreateGroup(HXAPI_Handle handle, const HXAPI_GroupInfo* info,
                                        const HXAPI_GroupItemInfo* items, uint32_t count);
 
+/** Update: of the two requests that the change takes, the first was queued and the second was not. */
+enum { HXAPI_GROUP_PARTLY_QUEUED = -7 };
+
 /**
  * Asks for a group to take what `info` says, to have exactly `count` items and the child groups of `childIds` (with all
- * that they hold; a second child of one name is left out), and to move under `info->parentId`. A new name is sent as
- * two requests: the removal of the group under its old name, then the group. Returns 0 when queued, a refusal, or -1.
+ * that they hold; a second child of one name is left out), and to move under `info->parentId`.
+ *
+ * A group that moves to another top-level group's branch (to or from the top level included) is sent as two requests:
+ * the new branch with the group, then the old branch with the group removed; HXAPI_GROUP_PARTLY_QUEUED then means that
+ * the server keeps the group in both places. A new name within one branch is sent as the removal of the group under its
+ * old name, then the group; HXAPI_GROUP_PARTLY_QUEUED then means that the server keeps it under neither name.
+ *
+ * Returns 0 when queued, a refusal, -1 when nothing was queued, or HXAPI_GROUP_PARTLY_QUEUED.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateGroup(HXAPI_Handle handle, uint32_t group, const HXAPI_GroupInfo* info,
                                        const HXAPI_GroupItemInfo* items, uint32_t count);

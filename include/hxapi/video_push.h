@@ -35,7 +35,10 @@ typedef struct HXAPI_VideoPushClientInfo {
   int32_t maxPanels; /**< The most panes that the client shows. */
 } HXAPI_VideoPushClientInfo;
 
-/** The number of push targets of the last status. They stay until the next status that lists users. */
+/**
+ * The number of push targets of the last status. They stay until the next status that lists users, and are read before
+ * the directory's events of that status.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetNumVideoPushTargets(HXAPI_Handle handle);
 
 enum { HXAPI_VIDEO_PUSH_BAD_INFO = -2 };

@@ -35,6 +35,15 @@ const char* XmlElement::Find(const char* attribute) const {
 
 std::string_view XmlElement::Text(const char* attribute) const { return TextOrEmpty(Find(attribute)); }
 
+std::vector<std::pair<std::string_view, std::string_view>> XmlElement::Attributes() const {
+  std::vector<std::pair<std::string_view, std::string_view>> attributes;
+  for (const auto* attribute = element_ ? element_->FirstAttribute() : nullptr; attribute;
+       attribute = attribute->Next()) {
+    attributes.emplace_back(attribute->Name(), attribute->Value());
+  }
+  return attributes;
+}
+
 std::optional<int32_t> XmlElement::Int(const char* attribute) const {
   const auto value = Int64(attribute);
   return value ? std::optional(static_cast<int32_t>(*value)) : std::nullopt;
@@ -115,6 +124,12 @@ void XmlNode::RemoveChild(XmlElement child) const {
 
 XmlNode XmlAppendChild(XmlNode parent, const char* name) {
   return XmlNode(parent ? parent.raw()->InsertNewChildElement(name) : nullptr);
+}
+
+XmlNode XmlAppendCopy(XmlNode parent, XmlElement element) {
+  if (!parent || !element) return {};
+  tinyxml2::XMLNode* inserted = parent.raw()->InsertEndChild(element.raw()->DeepClone(parent.raw()->GetDocument()));
+  return XmlNode(inserted ? inserted->ToElement() : nullptr);
 }
 
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name) {

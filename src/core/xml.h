@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace tinyxml2 {
 class XMLElement;
@@ -44,6 +46,8 @@ class XmlElement {
   bool Has(const char* attribute) const { return Find(attribute) != nullptr; }
   /// An attribute's text; empty when it is missing.
   std::string_view Text(const char* attribute) const;
+  /// The attributes' names and texts, in the order of the document.
+  std::vector<std::pair<std::string_view, std::string_view>> Attributes() const;
 
   // Each gives nothing when the attribute is missing or is not of the type. Int and UInt keep the low 32 bits, since
   // servers write ids both signed and unsigned.
@@ -139,6 +143,9 @@ class XmlNode : public XmlElement {
 };
 
 XmlNode XmlAppendChild(XmlNode parent, const char* name);
+
+/// Appends a copy of `element`, which may belong to another document, with all that it holds.
+XmlNode XmlAppendCopy(XmlNode parent, XmlElement element);
 
 /// The first child of that name, appended when there is none.
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name);

@@ -66,6 +66,12 @@ XmlDocument XmlDocument::ParseSecret(std::string_view text) {
   return parsed;
 }
 
+XmlDocument XmlDocument::Copy(XmlElement element) {
+  XmlDocument copy;
+  if (element) copy.document_->InsertEndChild(element.raw()->DeepClone(copy.document_.get()));
+  return copy;
+}
+
 XmlElement XmlDocument::root() const { return XmlElement(document_->RootElement()); }
 
 XmlNode XmlDocument::root() { return XmlNode(document_->RootElement()); }

@@ -21,6 +21,9 @@ class XmlDocument {
   static XmlDocument Parse(std::string_view text);
   /// As Parse, for a text that holds passwords: the attributes are wiped when the document goes away.
   static XmlDocument ParseSecret(std::string_view text);
+  /// A document whose root is a copy of `element` with all that it holds, for views that outlive the original. Without
+  /// an element it has no root.
+  static XmlDocument Copy(XmlElement element);
 
   /// Starts a document: the declaration and an empty root. What is built may hold passwords, so its attributes are
   /// wiped when it goes away. `declaration` is what stands between "<?" and "?>"; null declares version 1.0 in UTF-8.

@@ -100,8 +100,9 @@ void ApplyStatus(CData& data, XmlElement root) {
   data.cases.UpdateMode(kKind);
   data.memory.ParseMemory(kKind, root.Child("Memory"));
   data.detection.ParseDetection(kKind, root.Child("Detection"));
-  data.directory.ReadDirectoryStatus(root.Child("Users"));
+  // The targets first: the directory's events report the same status, and a host may ask for them there.
   data.videoPushClients.ReadVideoPushTargets(root.Child("Users"));
+  data.directory.ReadDirectoryStatus(root.Child("Users"));
 
   // Devices and cameras
   data.devicesParser.ParseDevicesSection(kKind, root);

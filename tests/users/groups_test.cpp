@@ -1,4 +1,5 @@
 #include <cstring>
+#include <deque>
 
 #include "core/copy_out.h"
 #include "core/guid.h"
@@ -51,9 +52,12 @@ const std::string kTreeGroups =
     Plain("Zed", R"(<Serial ID="{SerialPI}"><Input><Device ID="4"/></Input></Serial>)");
 const std::string kTree = Section(kTreeGroups);
 
-/// What kTree sends back of the site before its map.
-const std::string kSiteHead = "<Group Name=\"Site\" Description=\"All of it\" Icon=\"2\" IconGUID=\"" +
-                              std::string(kIcon) + R"(" Index="3">)" + Camera(1, R"(Index="5")");
+/// What kTree sends back of the site before its map: all that the server sent, with the sources that share a device
+/// under one element.
+const std::string kSiteHead =
+    "<Group Name=\"Site\" Description=\"All of it\" Icon=\"2\" IconGUID=\"" + std::string(kIcon) +
+    R"(" Index="3"><Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="1" Index="5" AutoContext="1"/>
+       </Video><Trigger><Output Number="2"/></Trigger></Device></Devices>)";
 
 /// The label of an item that was read without one.
 const std::string kNoLabel =
@@ -62,18 +66,16 @@ const std::string kNoLabel =
 
 const std::string kFloorWritten =
     R"(<Group Name="Floor" Description="" Icon="0" Map=")" + std::string(kFloorMap) +
-    R"(" Graphic="images/Map_ToParent.png" X="7" Y="8" Balloon="stickpin">)" + kNoLabel +
-    Camera(2, "",
-           R"(<MapItem Graphic="cam.png" X="10" Y="20" Rotation="30" Mirror="1" ShowName="2" Balloon="circle">
-                <ShowName Position="2" Color="RED" FontFamily="1" FontFace="Sans" FontSize="12" FontStyle="2"
-                          FontWeight="3"/>
-                <ShowFOV Rotation="45" Length="9" Width="8" Color="YELLOW"/></MapItem>)");
+    R"(" X="7" Y="8" Balloon="stickpin"><Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="2">
+         <MapItem X="10" Y="20" Rotation="30" Mirror="1" Balloon="hexagon" Graphic="cam.png">
+           <ShowName Position="2" Color="RED" FontFace="Sans" FontSize="12" FontFamily="1" FontStyle="2"
+                     FontWeight="3"/><ShowFOV Rotation="45" Length="9" Width="8"/></MapItem></Input>
+         <Input Number="3"/></Video></Device></Devices>)";
 
 const std::string kRoomWritten =
     R"(<Group Name="Room" Description="" Icon="0" Map=")" + std::string(kRoomMap) +
-    R"(" Graphic="images/Map_ToParent.png" X="0" Y="0" Balloon="no">)" + kNoLabel +
-    R"(<SoftTriggers ID="{SoftTriggerPI}"><Input Number="300"><MapItem X="3" Y="4" Balloon="no">)" + kNoLabel +
-    "</MapItem></Input></SoftTriggers></Group>";
+    R"("><MapItem X="1" Y="2"/><SoftTriggers ID="{SoftTriggerPI}"><Input Number="300"><MapItem X="3" Y="4"/>
+         </Input></SoftTriggers></Group>)";
 
 uint32_t Find(Session& session, const char* path) { return HXAPI_FindGroup(session, path); }
 
@@ -337,6 +339,18 @@ const std::string kPlainTree =
     Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + Plain("C", Camera(3) + Plain("E", Camera(5)))) +
             Plain("D", Camera(4)));
 
+/// The groups of kPlainTree, or of a tree with the same paths.
+struct PlainTreeIds {
+  explicit PlainTreeIds(Session& session)
+      : a(Find(session, "A")),
+        b(Find(session, "A\nB")),
+        c(Find(session, "A\nC")),
+        d(Find(session, "D")),
+        e(Find(session, "A\nC\nE")) {}
+
+  uint32_t a, b, c, d, e;
+};
+
 HXAPI_GroupItemInfo CameraItem(uint32_t input) {
   return {.size = sizeof(HXAPI_GroupItemInfo), .kind = HXAPI_GROUP_ITEM_VIDEO, .target = kDevice | input, .index = -1};
 }
@@ -344,9 +358,15 @@ HXAPI_GroupItemInfo CameraItem(uint32_t input) {
 TEST(Groups, ACreatedGroupIsSentWithItsBranch) {
   Session session(kTree);
   const uint32_t floor = Find(session, "Site\nFloor");
+  const auto item = [](uint32_t kind, uint32_t target, uint32_t flags = 0) {
+    return HXAPI_GroupItemInfo{
+        .size = sizeof(HXAPI_GroupItemInfo), .kind = kind, .target = target, .flags = flags, .index = -1};
+  };
   HXAPI_GroupItemInfo items[] = {
       CameraItem(4),
-      {.size = sizeof(HXAPI_GroupItemInfo), .kind = HXAPI_GROUP_ITEM_TIME_TRIGGER, .target = 1},
+      item(HXAPI_GROUP_ITEM_TIME_TRIGGER, kSoftTriggerModule | 1U << 28 | 6),
+      item(HXAPI_GROUP_ITEM_DEVICE_TRIGGER, kDevice | 2, HXAPI_GROUP_ITEM_OUTPUT),
+      item(HXAPI_GROUP_ITEM_ACCESS_INPUT, kAccessModule | 2 << 8 | 9),
       {.size = sizeof(HXAPI_GroupItemInfo),
        .kind = HXAPI_GROUP_ITEM_SOFT_TRIGGER,
        .target = kSoftTriggerModule | 7,
@@ -365,17 +385,23 @@ TEST(Groups, ACreatedGroupIsSentWithItsBranch) {
   Guid map;
   ASSERT_TRUE(StringToGuid(kRoomMap, map));
   info.mapGuid = map;
-  ASSERT_EQ(HXAPI_CreateGroup(session, &info, items, 3), 0);
+  ASSERT_EQ(HXAPI_CreateGroup(session, &info, items, std::size(items)), 0);
 
   const std::string arial = R"(FontFamily="74" FontFace="Arial" FontSize="10" FontStyle="90" FontWeight="92")";
   const std::string doorHead = R"(<Group Name="Door" Description="" Icon="0" Map=")" + std::string(kRoomMap) + "\"";
   // The label's colour is that of its font. A field of view takes the numbers that are not negative.
-  const std::string cameraFour =
-      Camera(4, "",
-             R"(<MapItem X="0" Y="0" Balloon="no"><ShowName Position="0" Color="BLACK" )" + arial +
-                 R"(/><ShowFOV Rotation="0" Length="10" Width="-1" Color="RED"/></MapItem>)");
+  const std::string fourPlacement = R"(<MapItem X="0" Y="0" Balloon="no"><ShowName Position="0" Color="BLACK" )" +
+                                    arial + R"(/><ShowFOV Rotation="0" Length="10" Width="-1" Color="RED"/></MapItem>)";
+  const std::string placement =
+      R"(<MapItem X="0" Y="0" Balloon="no"><ShowName Position="0" Color="BLACK" )" + arial + "/></MapItem>";
+  // Each kind of source in its form; the trigger's output shares the camera's device.
   const std::string doorWritten =
-      doorHead + R"( Graphic="images/Map_ToParent.png" X="400" Y="0" Balloon="no">)" + cameraFour +
+      doorHead + R"( Graphic="images/Map_ToParent.png" X="400" Y="0" Balloon="no">)" +
+      R"(<Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="4">)" + fourPlacement +
+      R"(</Input></Video><Trigger><Output Number="2">)" + placement + "</Output></Trigger></Device></Devices>" +
+      R"(<TimeTriggers ID="{SoftTriggerPI}"><Input Number="6">)" + placement + "</Input></TimeTriggers>" +
+      R"(<AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="9">)" + placement +
+      "</Input></Device></AccessDevices>" +
       R"(<SoftTriggers ID="{SoftTriggerPI}"><Input Number="7" Index="4"><MapItem X="5" Y="0" ShowName="1" Balloon="circle">
            <ShowName Position="1" Color="BLUE" FontFamily="74" FontFace="Mono" FontSize="9" FontStyle="90"
                      FontWeight="92"/></MapItem></Input></SoftTriggers>
@@ -387,7 +413,106 @@ TEST(Groups, ACreatedGroupIsSentWithItsBranch) {
   // A top-level map has no parent to link to.
   info.parentId = 0;
   ASSERT_EQ(HXAPI_CreateGroup(session, &info, items, 1), 0);
-  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(doorHead + ">" + cameraFour + "</Group>")));
+  EXPECT_THAT(session.TakeRequest(),
+              IsConfigChange(Section(doorHead + ">" + Camera(4, "", fourPlacement) + "</Group>")));
+}
+
+/// A branch in the form that requests write, with what the library reads but has no use of: sources that a map does
+/// not place, an attribute of an item's own, device and time triggers, access-control inputs, and the link from a map
+/// to its child's map.
+const std::string kMapBranch =
+    R"(<Group Name="Site" Description="" Icon="-1" Index="1">
+         <Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="1" Index="5" AutoContext="1"/></Video>
+           <Trigger><Output Number="2" Index="0"/></Trigger></Device></Devices>
+         <TimeTriggers ID="{SoftTriggerPI}"><Input Number="4"/></TimeTriggers>
+         <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="9"/></Device></AccessDevices>
+         <Group Name="Floor" Description="Ground" Icon="0" Map=")" +
+    std::string(kFloorMap) + R"(" Graphic="up.png" X="7" Y="8" Balloon="square">
+           <ShowName Position="1" Color="RED" FontFamily="1" FontFace="Sans" FontSize="12" FontStyle="2" FontWeight="3"/>
+           <Devices ID="{CameraPI}"><Device Number="3"><Video>
+               <Input Number="2" AutoContext="1"><MapItem X="10" Y="20" Balloon="hexagon" Tint="blue">
+                 <ShowFOV Rotation="45" Length="9" Width="8"/></MapItem></Input>
+               <Input Number="3"/></Video>
+             <Trigger><Input Number="5"><MapItem X="11" Y="21"/></Input></Trigger></Device></Devices>
+           <TimeTriggers ID="{SoftTriggerPI}"><Input Number="6"/></TimeTriggers>
+           <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="10"><MapItem X="12" Y="22"/></Input></Device>
+           </AccessDevices>
+           <Group Name="Room" Description="" Icon="0" Map=")" +
+    std::string(kRoomMap) + R"(">
+             <MapItem X="30" Y="40" Graphic="door.png"/>
+             <SoftTriggers ID="{SoftTriggerPI}"><Input Number="300"><MapItem X="3" Y="4"/></Input></SoftTriggers>
+           </Group>
+         </Group>
+       </Group>)";
+
+/// `text` with the one `from` in it replaced.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) throw std::runtime_error(from);
+  return text.replace(at, from.size(), to);
+}
+
+/// A group's items as HXAPI_GetGroupItem gives them, with their texts in `room`.
+std::vector<HXAPI_GroupItemInfo> ItemsOf(Session& session, uint32_t group, std::deque<Item>& room) {
+  HXAPI_GroupInfo info{.size = sizeof info};
+  EXPECT_EQ(HXAPI_GetGroupInfo(session, group, &info), 0);
+  std::vector<HXAPI_GroupItemInfo> records;
+  for (uint32_t i = 0; i < info.itemCount; ++i) {
+    EXPECT_EQ(room.emplace_back().Get(session, group, i), 0);
+    records.push_back(room.back().info);
+  }
+  return records;
+}
+
+TEST(Groups, AnEditSendsBackWhatTheServerSentOfItsBranch) {
+  Session session(Section(kMapBranch));
+  const uint32_t floor = Find(session, "Site\nFloor");
+  uint32_t room = Find(session, "Site\nFloor\nRoom");
+  std::deque<Item> texts;
+  const auto asRead = [&](uint32_t group, std::vector<uint32_t>& children) {
+    HXAPI_GroupInfo info{
+        .size = sizeof info, .childCount = static_cast<uint32_t>(children.size()), .childIds = children.data()};
+    EXPECT_EQ(HXAPI_GetGroupInfo(session, group, &info), 0);
+    info.name = nullptr;
+    info.description = nullptr;
+    return info;
+  };
+
+  // Given back as it was read, each item goes as the server wrote it: all but the new description is the same.
+  std::vector<uint32_t> none;
+  HXAPI_GroupInfo info = asRead(room, none);
+  char hall[] = "Hall";
+  info.description = hall;
+  std::vector<HXAPI_GroupItemInfo> items = ItemsOf(session, room, texts);
+  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(HXAPI_UpdateGroup(session, room, &info, items.data(), 2), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Replaced(kMapBranch, R"(Name="Room" Description="")",
+                                                                     R"(Name="Room" Description="Hall")"))));
+
+  // A camera moved on the map takes its new values over what the server wrote for it; a source left out goes; one
+  // that the map does not place stays.
+  std::vector<uint32_t> children{0};
+  info = asRead(floor, children);
+  char ground[] = "Ground";
+  info.description = ground;
+  items = ItemsOf(session, floor, texts);
+  ASSERT_EQ(items.size(), 5u);
+  ASSERT_EQ(std::tuple(items[2].kind, items[2].target, items[4].kind),
+            std::tuple(HXAPI_GROUP_ITEM_VIDEO, kDevice | 2, HXAPI_GROUP_ITEM_ACCESS_INPUT));
+  items[2].x = 15;
+  ASSERT_EQ(HXAPI_UpdateGroup(session, floor, &info, items.data(), 4), 0);
+  const std::string moved = Replaced(kMapBranch, R"(<MapItem X="10" Y="20" Balloon="hexagon" Tint="blue">
+                 <ShowFOV Rotation="45" Length="9" Width="8"/></MapItem>)",
+                                     R"(<MapItem X="15" Y="20" Balloon="circle" Tint="blue">
+                 <ShowFOV Rotation="45" Length="9" Width="8" Color="YELLOW"/><ShowName Position="0" Color="YELLOW"
+                   FontFamily="74" FontFace="Arial" FontSize="10" FontStyle="90" FontWeight="92"/></MapItem>)");
+  EXPECT_THAT(
+      session.TakeRequest(),
+      IsConfigChange(Section(Replaced(
+          moved,
+          R"(<AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="10"><MapItem X="12" Y="22"/></Input></Device>
+           </AccessDevices>)",
+          ""))));
 }
 
 TEST(Groups, RefusedCreationsSendNothing) {
@@ -412,30 +537,16 @@ TEST(Groups, RefusedCreationsSendNothing) {
 
 TEST(Groups, AnUpdateSendsTheChangedBranch) {
   Session session(kPlainTree);
-  const uint32_t a = Find(session, "A");
-  const uint32_t b = Find(session, "A\nB");
-  const uint32_t c = Find(session, "A\nC");
-  const uint32_t d = Find(session, "D");
-  uint32_t e = Find(session, "A\nC\nE");
+  auto [a, b, c, d, e] = PlainTreeIds(session);
   const std::string ce = Plain("C", Camera(3) + Plain("E", Camera(5)));
   HXAPI_GroupItemInfo items[] = {CameraItem(7), CameraItem(1)};
 
-  // A new name removes the old one first.
-  char b2[] = "B2";
-  HXAPI_GroupInfo info{.parentId = a, .name = b2, .index = -1};
-  ASSERT_EQ(HXAPI_UpdateGroup(session, b, &info, items, 1), 0);
-  EXPECT_THAT(session.TakeRequests(),
-              ElementsAre(IsConfigChange(Section(Plain("A", Camera(1) + Removed("B") + ce))),
-                          IsConfigChange(Section(Plain("A", Camera(1) + Plain("B2", Camera(7)) + ce)))));
-
-  // A move: the new parent's branch carries the group with all below it.
-  info = {.parentId = d, .childCount = 1, .childIds = &e, .index = -1};
-  ASSERT_EQ(HXAPI_UpdateGroup(session, c, &info, items, 0), 0);
-  EXPECT_THAT(session.TakeRequest(),
-              IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("E", Camera(5)))))));
-  info = {.childCount = 1, .childIds = &e, .index = -1};
+  // The group with all below it, and the items given in place of its own.
+  HXAPI_GroupInfo info{.parentId = a, .childCount = 1, .childIds = &e, .index = -1};
   ASSERT_EQ(HXAPI_UpdateGroup(session, c, &info, items, 1), 0);
-  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Plain("C", Camera(7) + Plain("E", Camera(5))))));
+  EXPECT_THAT(session.TakeRequest(),
+              IsConfigChange(Section(
+                  Plain("A", Camera(1) + Plain("B", Camera(2)) + Plain("C", Camera(7) + Plain("E", Camera(5)))))));
 
   // The children are those listed, old or not; a second of one name is left out.
   uint32_t listed[] = {c, d, b, d};
@@ -447,6 +558,103 @@ TEST(Groups, AnUpdateSendsTheChangedBranch) {
   ASSERT_EQ(HXAPI_UpdateGroup(session, a, &info, items + 1, 1), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(R"(<Group Name="A" Description="" Icon="-1" Index="2">)" +
                                                             Camera(1) + "</Group>")));
+}
+
+TEST(Groups, AGroupThatLeavesItsBranchIsRemovedFromTheOldOne) {
+  Session session(kPlainTree);
+  auto [a, b, c, d, e] = PlainTreeIds(session);
+  const HXAPI_GroupItemInfo three = CameraItem(3);
+  const HXAPI_GroupItemInfo four = CameraItem(4);
+  const HXAPI_GroupItemInfo seven = CameraItem(7);
+  char b2[] = "B2";
+  char c2[] = "C2";
+  const std::string ce = Plain("C", Camera(3) + Plain("E", Camera(5)));
+  const std::string withoutC = Plain("A", Camera(1) + Plain("B", Camera(2)) + Removed("C"));
+  const struct {
+    const char* what;
+    uint32_t group;
+    HXAPI_GroupInfo info;
+    const HXAPI_GroupItemInfo* item;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"within its branch",
+       c,
+       {.parentId = b, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("A", Camera(1) + Plain("B", Camera(2) + ce))}},
+      {"to another branch",
+       c,
+       {.parentId = d, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("D", Camera(4) + ce), withoutC}},
+      {"to the top", c, {.childCount = 1, .childIds = &e, .index = -1}, &three, {ce, withoutC}},
+      {"from the top",
+       d,
+       {.parentId = b, .index = -1},
+       &four,
+       {Plain("A", Camera(1) + Plain("B", Camera(2) + Plain("D", Camera(4))) + ce), Removed("D")}},
+      {"to another branch under a new name",
+       c,
+       {.parentId = d, .name = c2, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("D", Camera(4) + Plain("C2", Camera(3) + Plain("E", Camera(5)))), withoutC}},
+      // Here the old name goes first.
+      {"under a new name within its branch",
+       b,
+       {.parentId = a, .name = b2, .index = -1},
+       &seven,
+       {Plain("A", Camera(1) + Removed("B") + ce), Plain("A", Camera(1) + Plain("B2", Camera(7)) + ce)}},
+  };
+  for (const auto& change : cases) {
+    ASSERT_EQ(HXAPI_UpdateGroup(session, change.group, &change.info, change.item, 1), 0) << change.what;
+    std::vector<::testing::Matcher<const Packet&>> sent;
+    for (const std::string& branch : change.sent) sent.push_back(IsConfigChange(Section(branch)));
+    EXPECT_THAT(session.TakeRequests(), ElementsAreArray(sent)) << change.what;
+  }
+}
+
+/// Queues binary data until less than `room` bytes are left in the send queue, in steps that shrink towards it.
+void LeaveLessRoomThan(Session& session, int64_t room) {
+  constexpr uint8_t kKey[HXAPI_BINARY_KEY_SIZE] = {7};
+  constexpr int64_t kLargest = 1'000'000;
+  const auto left = [&] { return static_cast<int64_t>(kMaxPacketSize) - HXAPI_IsWriting(session); };
+  for (uint64_t seed = 1; left() >= room; ++seed) {
+    const std::string data = Noise(static_cast<size_t>(std::clamp<int64_t>((left() - room) / 2, 1, kLargest)), seed);
+    ASSERT_EQ(HXAPI_PutBinaryData(session, kKey, data.data(), static_cast<uint32_t>(data.size())), 0);
+  }
+}
+
+TEST(Groups, AMoveWhoseSecondRequestFindsNoRoomSaysSo) {
+  Session session(kPlainTree);
+  const uint32_t c = Find(session, "A\nC");
+  uint32_t e = Find(session, "A\nC\nE");
+  const HXAPI_GroupItemInfo three = CameraItem(3);
+  const HXAPI_GroupInfo move{.parentId = Find(session, "D"), .childCount = 1, .childIds = &e, .index = -1};
+
+  // What the two requests take in the queue: the old branch without the group is what a removal sends.
+  ASSERT_EQ(HXAPI_UpdateGroup(session, c, &move, &three, 1), 0);
+  const int32_t both = HXAPI_IsWriting(session);
+  ASSERT_EQ(session.TakeRequests().size(), 2u);
+  ASSERT_EQ(HXAPI_DeleteGroup(session, c), 0);
+  const int32_t second = HXAPI_IsWriting(session);
+  ASSERT_EQ(session.TakeRequests().size(), 1u);
+
+  // Nothing leaves the queue until the host sends.
+  LeaveLessRoomThan(session, both);
+  ASSERT_GE(static_cast<int64_t>(kMaxPacketSize) - HXAPI_IsWriting(session), both - second) << "no room for the first";
+  const int32_t queued = HXAPI_IsWriting(session);
+  EXPECT_EQ(HXAPI_UpdateGroup(session, c, &move, &three, 1), HXAPI_GROUP_PARTLY_QUEUED);
+  EXPECT_EQ(HXAPI_IsWriting(session), queued + both - second);
+  const std::vector<Packet> sent = session.TakeRequests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_THAT(sent.back(),
+              IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Camera(3) + Plain("E", Camera(5)))))));
+
+  // With no room for the first, nothing goes.
+  LeaveLessRoomThan(session, both - second);
+  const int32_t full = HXAPI_IsWriting(session);
+  EXPECT_EQ(HXAPI_UpdateGroup(session, c, &move, &three, 1), -1);
+  EXPECT_EQ(HXAPI_IsWriting(session), full);
 }
 
 TEST(Groups, RefusedUpdatesSendNothing) {
@@ -501,8 +709,10 @@ TEST(Groups, RefusedUpdatesSendNothing) {
   const HXAPI_GroupInfo leave{.parentId = d, .childCount = 1, .childIds = &a, .index = -1};
   EXPECT_EQ(HXAPI_UpdateGroup(session, c, &leave, &item, 0), 0);
   EXPECT_THAT(
-      session.TakeRequest(),
-      IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("A", Camera(1) + Plain("B", Camera(2))))))));
+      session.TakeRequests(),
+      ElementsAre(
+          IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("A", Camera(1) + Plain("B", Camera(2))))))),
+          IsConfigChange(Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + Removed("C"))))));
 }
 
 TEST(Groups, ADeletionSendsTheBranchWithoutTheGroup) {

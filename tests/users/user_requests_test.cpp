@@ -206,15 +206,56 @@ TEST(UpdateUser, WhatAnotherClientOwnsKeepsItsSettings) {
   Group morePtz = Guards();
   morePtz.priorities[0].value = 4;
   EXPECT_EQ(HXAPI_UpdateUser(session, &user, morePtz.Info()), -1) << "their group's priority";
-  EXPECT_THAT(session.TakeRequests(), IsEmpty());
-
   Group moreCameras = Guards();
   moreCameras.ids[0].push_back(CameraId(3));
-  EXPECT_EQ(HXAPI_UpdateUser(session, &user, moreCameras.Info()), 0);
-  const std::vector<Packet> requests = session.TakeRequests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(AttributeAt(requests[0].payload, "", "ClientID"), "them") << "made in the owner's name";
-  EXPECT_EQ(AttributeAt(requests[1].payload, "", "ClientID"), "");
+  EXPECT_EQ(HXAPI_UpdateUser(session, &user, moreCameras.Info()), -1) << "their RCC priority of 12 is sent as 10";
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(UpdateUser, AnotherClientsGroupKeepsEachPriorityAsTheRequestWritesIt) {
+  // The group holds a PTZ priority of 3 and a remote-control priority of 10, and no two-way-audio priority.
+  Session session(Users(std::string("<User Username='operator' Password='pw' Role='5'/><UserGroup ID='") + kGuardsId +
+                        "' Name='Guards' PTZPriority='3' RCCPriority='10'><Privileges AllowLive='1'/></UserGroup>") +
+                  kTheirs);
+  constexpr uint32_t kPtz = HXAPI_PRIORITY_PTZ;
+  constexpr uint32_t kAudio = HXAPI_PRIORITY_TWO_WAY_AUDIO;
+  constexpr uint32_t kRemote = HXAPI_PRIORITY_REMOTE_CONTROL;
+  const struct {
+    std::vector<HXAPI_Priority> given;
+    std::vector<std::string> written;  // PTZ, two-way audio, remote control; none when refused
+    const char* why;
+  } cases[] = {
+      {{}, {}, "left out, each would be sent as 1"},
+      {{{kPtz, 3}, {kRemote, 10}}, {"3", "1", "10"}, "the same"},
+      {{{kRemote, 30}, {kPtz, 3}}, {"3", "1", "10"}, "30 is sent as 10"},
+      {{{kPtz, 3}, {kRemote, 10}, {kAudio, 7}}, {"3", "7", "10"}, "a kind that the group lacks may be given"},
+      {{{kPtz, 4}, {kRemote, 10}}, {}, "another PTZ priority"},
+      {{{kPtz, 3}, {kRemote, 10}, {kPtz, 0}}, {}, "the last of a kind counts, and 0 is sent as 1"},
+      {{{kPtz, 3}}, {}, "the remote-control priority left out"},
+  };
+  HXAPI_UserInfo user = Account("new", "pw", HXAPI_ROLE_CUSTOM);
+  for (const auto& c : cases) {
+    // A camera more, so that the group changes.
+    Group guards{.name = "Guards", .priorities = c.given, .ids = {{{CameraId(0)}, {}, {}, {}}}};
+    guards.info.guid = GuidOf(kGuardsId);
+    guards.info.description.privileges = HXAPI_PRIVILEGE_ALLOW_LIVE;
+    const int32_t result = HXAPI_UpdateUser(session, &user, guards.Info());
+    const std::vector<Packet> requests = session.TakeRequests();
+    if (c.written.empty()) {
+      EXPECT_EQ(result, -1) << c.why;
+      EXPECT_THAT(requests, IsEmpty()) << c.why;
+      continue;
+    }
+    EXPECT_EQ(result, 0) << c.why;
+    ASSERT_EQ(requests.size(), 2u) << c.why;
+    EXPECT_EQ(AttributeAt(requests[0].payload, "", "ClientID"), "them") << "made in the owner's name";
+    std::vector<std::string> written;
+    for (const char* attribute : {"PTZPriority", "TWAPriority", "RCCPriority"}) {
+      written.push_back(AttributeAt(requests[0].payload, "Users/UserGroup", attribute));
+    }
+    EXPECT_EQ(written, c.written) << c.why;
+    EXPECT_EQ(AttributeAt(requests[1].payload, "", "ClientID"), "");
+  }
 }
 
 TEST(UpdateUser, OwnersLetGoOfWhatIsGone) {

@@ -130,6 +130,22 @@ TEST(VideoPushTargets, AreTheClientsThatEachStatusLists) {
   EXPECT_EQ(HXAPI_GetNumVideoPushTargets(session), 0);
 }
 
+TEST(VideoPushTargets, AreReadBeforeTheDirectoryEventsOfTheirStatus) {
+  Session session(kRemote);
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  session.onEvent = [&](const Event& event) {
+    if (event.code != HXAPI_EVENT_STATUS) seen.emplace_back(event.code, HXAPI_GetNumVideoPushTargets(session));
+  };
+  session.ApplyStatus(
+      "<Users SPNStatus='1'><LDAP ID='g1' Name='Staff'/><User ClientGUID='wall-1'/>"
+      "<User ClientGUID='wall-2'/></Users>");
+  session.ApplyStatus("<Users SPNStatus='1'/>");
+  using Seen = std::pair<int32_t, int32_t>;
+  EXPECT_THAT(seen, ElementsAre(Seen(HXAPI_EVENT_DIRECTORY_GROUPS, 2), Seen(HXAPI_EVENT_CONNECTED_CLIENTS, 2),
+                                Seen(HXAPI_EVENT_SPN_STATUS, 2), Seen(HXAPI_EVENT_CONNECTED_CLIENTS, 0),
+                                Seen(HXAPI_EVENT_SPN_STATUS, 0)));
+}
+
 TEST(VideoPushTargets, NeedTheServersSupportAndTheUsersRight) {
   const std::string users = "<Users><User ClientGUID='wall-1'/></Users>";
   for (const auto& [config, targets] : {std::pair(std::string(kRemote), 1), std::pair(std::string(), 0),
@@ -305,7 +321,7 @@ TEST(VideoPush, AViewCarriesEachSourceInItsOwnPane) {
              <DigPTZ SubMode="0" Left="0" Top="0" Width="352" Height="288"/></Input></Video></Device>
            <Device Number="1"><Video><Input Number="1" AutoContext="0" Position="8"/></Video></Device></Devices>
          <Groups ID="{GroupsPI}"><Group Name="Yard" Position="4"/></Groups>
-         <Devices ID="{SerialPI}"><Device Number="4"><Video><Input Number="0" Position="7"/></Video></Device></Devices>
+         <Serial ID="{SerialPI}"><Input><Device ID="4" Position="7"/></Input></Serial>
          </View>)";
   EXPECT_THAT(session.TakeRequest(), IsRequest(kVideoPush, 2, Envelope(Message(own, view))));
 
@@ -465,12 +481,16 @@ TEST(VideoPush, TwoHandlesPushViewsToEachOtherThroughTheServer) {
   }
   EXPECT_EQ(targets, (std::map<std::string, std::string>{{deskGuid, "Desk"}, {wallGuid, "Wall"}}));
 
-  // The wall shows what the desk pushes, and says so.
-  std::vector<uint32_t> shown;
+  // The wall shows what the desk pushes, the port's text in a pane of its own, and says so.
+  std::vector<std::pair<uint32_t, uint32_t>> shown;
   wall.onEvent = [&](const Event& event) {
     if (event.code != HXAPI_EVENT_VIDEO_PUSH || event.value != HXAPI_PUSHED_VIEW) return;
     const auto pushed = event.As<HXAPI_VideoPushEvent>();
-    for (uint32_t pane = 0; pane < 2; ++pane) shown.push_back(HXAPI_GetCameraInView(wall, pushed.text, pane));
+    for (uint32_t pane = 0; pane < 4; ++pane) {
+      int32_t serial = HXAPI_VIEW_ITEM_SERIAL_PORT;
+      shown.emplace_back(HXAPI_GetCameraInView(wall, pushed.text, pane),
+                         HXAPI_GetViewItem(wall, pushed.text, pane, &serial));
+    }
     HXAPI_VideoPushMessage reply{pushed.message->sessionGuid, pushed.message->sessionGuidSize, deskGuid.c_str(),
                                  wallGuid.c_str(), pushed.message->messageCount + 1};
     EXPECT_EQ(HXAPI_VideoPushAcknowledgement(wall, &reply, "shown"), 1);
@@ -478,11 +498,12 @@ TEST(VideoPush, TwoHandlesPushViewsToEachOtherThroughTheServer) {
   Header header(deskGuid, "", 64);
   header.to = wallGuid;
   header.message.toGuids = header.to.c_str();
-  const std::array<uint32_t, 2> cameras{CameraId(3), CameraId(1)};
-  ASSERT_EQ(HXAPI_VideoPushLiveView(desk, &header.message, cameras.data(), 2, 1), 0);
+  const std::array<uint32_t, 3> sources{CameraId(3), kPort, CameraId(1)};
+  ASSERT_EQ(HXAPI_VideoPushLiveView(desk, &header.message, sources.data(), 3, 1), 0);
   desk.Sync();
   ASSERT_TRUE(wall.PollUntil([&] { return !shown.empty(); }));
-  EXPECT_THAT(shown, ElementsAre(CameraId(3), CameraId(1)));
+  using Pane = std::pair<uint32_t, uint32_t>;
+  EXPECT_THAT(shown, ElementsAre(Pane(CameraId(3), 0), Pane(0, kPort), Pane(CameraId(1), 0), Pane(0, 0)));
   EXPECT_EQ(HXAPI_GetNumViews(wall), 1);
 
   Seen answer;

@@ -177,22 +177,46 @@ XmlNode AddSourceElement(SourceId id, XmlNode parent, const hxPlugin& modules, b
   return AddInputElement(id, GetPluginKind(id, modules), parent, newDevice);
 }
 
-XmlNode SourceReferenceWriter::Add(SourceKind kind, SourceId id) {
-  const auto [entry, isNew] = written_.try_emplace({kind, id.value});
+std::optional<SourceReferenceWriter::Place> SourceReferenceWriter::PlaceOf(SourceKind kind, SourceId id,
+                                                                           bool output) const {
+  const auto inDevice = [&](const char* section, const char* group) {
+    XmlNode owner = Numbered(Numbered(parent_, section, "ID", id.moduleId()), "Device", "Number", id.deviceNumber());
+    if (group && id.context() != 0) owner = Numbered(owner, "Context", "Number", id.context());
+    return group ? XmlGetOrCreateChild(owner, group) : owner;
+  };
+  const auto inSection = [&](const char* section) { return Numbered(parent_, section, "ID", id.moduleId()); };
+  // A section can hold 65,536 triggers, too many to search for each: they are appended, as the writer knows its own.
+  switch (kind) {
+    case SourceKind::kVideo: return Place{inDevice("Devices", "Video"), "Input", "Number", id.inputNumber(), false};
+    case SourceKind::kAudio: return Place{inDevice("Devices", "Audio"), "Input", "Number", id.inputNumber(), false};
+    case SourceKind::kDeviceTrigger:
+      return Place{inDevice("Devices", "Trigger"), output ? "Output" : "Input", "Number", id.value & 0xFF, false};
+    case SourceKind::kAccessControl:
+      return Place{inDevice("AccessDevices", nullptr), "Input", "ID", AccessInputNumber(id), false};
+    case SourceKind::kSerialPort:
+      return Place{XmlGetOrCreateChild(inSection(kSerial.name), "Input"), "Device", "ID", id.deviceNumber(), false};
+    case SourceKind::kPosPort: return Place{inSection(kPos.name), "Port", "ID", id.deviceNumber(), false};
+    case SourceKind::kSoftTrigger:
+      return Place{inSection(kSoftTriggers.name), "Input", "Number", TriggerNumber(id), true};
+    case SourceKind::kTimeTrigger:
+      return Place{inSection(kTimeTriggers.name), "Input", "Number", TriggerNumber(id), true};
+    default: return std::nullopt;
+  }
+}
+
+XmlNode SourceReferenceWriter::Add(SourceKind kind, SourceId id, bool output, XmlElement copyOf) {
+  output = output && kind == SourceKind::kDeviceTrigger;
+  const auto [entry, isNew] = written_.try_emplace({kind, id.value, output});
   if (!isNew) return entry->second;
+  const std::optional<Place> place = PlaceOf(kind, id, output);
+  if (!place) return entry->second;
   XmlNode& element = entry->second;
-  if (kind == SourceKind::kVideo || kind == SourceKind::kAudio) {
-    element = AddInputElement(id, kind, parent_, false);
-  } else if (const Section* section = IdListSection(kind)) {
-    const XmlNode owner = Numbered(parent_, section->name, "ID", id.moduleId());
-    if (kind == SourceKind::kSoftTrigger) {
-      // New, so there is nothing to search for.
-      element = XmlAppendChild(owner, "Input").Set("Number", TriggerNumber(id));
-    } else if (kind == SourceKind::kPosPort) {
-      element = Numbered(owner, "Port", "ID", id.deviceNumber());
-    } else {
-      element = Numbered(XmlGetOrCreateChild(owner, "Input"), "Device", "ID", id.deviceNumber());
-    }
+  if (copyOf) {
+    element = XmlAppendCopy(place->owner, copyOf);
+  } else if (place->append) {
+    element = XmlAppendChild(place->owner, place->name).Set(place->attribute, place->number);
+  } else {
+    element = Numbered(place->owner, place->name, place->attribute, place->number);
   }
   return element;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,20 +23,33 @@ std::vector<SourceId> ReadSourceIdList(XmlElement parent, SourceKind kind, const
 /// The inverse, for the same kinds. Ports and triggers are all written under the module of the first.
 void WriteSourceIdList(XmlNode parent, SourceKind kind, std::span<const SourceId> ids);
 
-/// Writes the elements that name sources one at a time, as WriteSourceIdList does but with each source under its own
-/// module. It remembers what it wrote, so a long list takes no quadratic time: `parent` must not list sources already.
-/// The writer must not outlive `parent`'s document.
+/// Writes the elements that name sources one at a time, in the forms that ReadSourceNumbers reads, each source under
+/// its own module. It remembers what it wrote, so a long list takes no quadratic time: `parent` must not list sources
+/// already. The writer must not outlive `parent`'s document.
 class SourceReferenceWriter {
  public:
   explicit SourceReferenceWriter(XmlNode parent) : parent_(parent) {}
 
-  /// The innermost element that names the source, which holds its further attributes. None for a kind other than
-  /// kVideo, kAudio, kSerialPort, kSoftTrigger and kPosPort. A source added twice gets one element.
-  XmlNode Add(SourceKind kind, SourceId id);
+  /// The innermost element that names the source, which holds its further attributes. `output` names a device
+  /// trigger's output. With `copyOf`, that element as a document had it, which must name the same source in the same
+  /// form, goes there in place of a new one. None for a kind other than kVideo, kAudio, kSerialPort, kSoftTrigger,
+  /// kTimeTrigger, kDeviceTrigger, kAccessControl and kPosPort. A source added twice gets one element.
+  XmlNode Add(SourceKind kind, SourceId id, bool output = false, XmlElement copyOf = {});
 
  private:
+  /// Where the source's innermost element goes, made when missing; its name, attribute and number; and whether it is
+  /// appended without looking for one of that number.
+  struct Place {
+    XmlNode owner;
+    const char* name;
+    const char* attribute;
+    uint32_t number;
+    bool append;
+  };
+  std::optional<Place> PlaceOf(SourceKind kind, SourceId id, bool output) const;
+
   XmlNode parent_;
-  std::map<std::pair<SourceKind, uint32_t>, XmlNode> written_;
+  std::map<std::tuple<SourceKind, uint32_t, bool>, XmlNode> written_;
 };
 
 /// Returns the `Input` element that names a camera, an audio input or an access-control input under `parent`, and makes

@@ -60,10 +60,17 @@ bool KeepsPriorities(const UserGroupRecord& record, const HXAPI_UserGroupInfo& g
   });
 }
 
+/// True when the request writes each priority that the record holds with the record's value. A kind that the request
+/// leaves out is written at the lowest priority, and one out of bounds at the nearer bound, so those count as written.
+bool WritesHeldPriorities(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group) {
+  return std::ranges::all_of(record.priorities,
+                             [&](const HXAPI_Priority& held) { return PriorityOf(group, held.kind) == held.value; });
+}
+
 /// What another client's group must keep when this client changes it: all but its resources.
 bool KeepsSettings(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group) {
   return record.name == TextOrEmpty(group.description.name) && record.adminBits == group.description.adminBits &&
-         record.privileges == group.description.privileges && KeepsPriorities(record, group);
+         record.privileges == group.description.privileges && WritesHeldPriorities(record, group);
 }
 
 bool GroupChanged(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group) {

@@ -2,6 +2,9 @@
 
 #include <hxapi/rights.h>
 
+#include <tuple>
+#include <utility>
+
 #include "core/copy_out.h"
 #include "core/text.h"
 #include "model/sources/source_lists.h"
@@ -146,6 +149,45 @@ void CameraGroup::AddMapItem(const HXAPI_GroupItemInfo& info) {
   items.push_back(std::move(item));
 }
 
+void CameraGroup::ReplaceMapItems(std::span<const HXAPI_GroupItemInfo> records, bool hadMap) {
+  // An item's source is its kind, whether it is an output, and what it names or leads to.
+  using Key = std::tuple<uint32_t, bool, bool, uint32_t>;
+  const auto keyOf = [](const MapItem& item, uint32_t linked) {
+    return Key(item.kind, (item.flags & HXAPI_GROUP_ITEM_OUTPUT) != 0, item.linksToParent,
+               item.linksToParent ? 0 : linked);
+  };
+  std::vector<MapItem> read = std::exchange(items, {});
+  std::vector<uint32_t> linked;
+  std::multimap<Key, size_t> unclaimed;
+  for (size_t i = 0; i < read.size(); ++i) {
+    linked.push_back(read[i].kind == HXAPI_GROUP_ITEM_GROUP ? LinkedId(read[i]) : read[i].target);
+    unclaimed.emplace(keyOf(read[i], linked[i]), i);
+  }
+  items.reserve(records.size());
+  for (const HXAPI_GroupItemInfo& record : records) {
+    AddMapItem(record);
+    MapItem& item = items.back();
+    // The first that was read of that source, since equal keys keep their order.
+    const Key key = keyOf(item, item.target);
+    const auto match = unclaimed.lower_bound(key);
+    if (match == unclaimed.end() || match->first != key) continue;
+    const size_t i = match->second;
+    unclaimed.erase(match);
+    if (hadMap == hasMap && DescribesItem(record, read[i], linked[i], hasMap)) {
+      item = std::move(read[i]);
+    } else {
+      item.source = read[i].source;
+      item.sequence = read[i].sequence;
+    }
+  }
+}
+
+void CameraGroup::RenameChildLinks(std::string_view from, const std::string& to) {
+  for (MapItem& item : items) {
+    if (item.linkedChild == from) item.linkedChild = to;
+  }
+}
+
 int32_t CameraGroup::GetInfo(HXAPI_GroupInfo& info) const {
   if (info.size < HX_END_OF(HXAPI_GroupInfo, childIds)) return HXAPI_GROUP_SHORT_INFO;
   info.flags = hasMap ? HXAPI_GROUP_HAS_MAP : 0;
@@ -228,10 +270,18 @@ bool CameraGroup::ReadXml(std::string_view groupName, XmlElement element, Camera
 
 void CameraGroup::ReadItems(XmlElement element) {
   for (const SourceRefEntry& entry : ReadSourceNumbers(element)) {
-    const MapItem start{.kind = SourceKindToOrdinal(entry.kind),
-                        .target = entry.id.value,
-                        .flags = entry.output ? uint32_t{HXAPI_GROUP_ITEM_OUTPUT} : 0};
-    if (auto item = ReadMapItem(start, entry.element, hasMap)) items.push_back(*std::move(item));
+    // Counted across the elements of one name, which fill one group.
+    MapItem start{.kind = SourceKindToOrdinal(entry.kind),
+                  .target = entry.id.value,
+                  .flags = entry.output ? uint32_t{HXAPI_GROUP_ITEM_OUTPUT} : 0,
+                  .sequence = static_cast<uint32_t>(items.size() + unplaced.size())};
+    if (auto item = ReadMapItem(start, entry.element, hasMap)) {
+      items.push_back(*std::move(item));
+    } else {
+      start.source = entry.element;
+      start.asRead = true;
+      unplaced.push_back(std::move(start));
+    }
   }
 }
 
@@ -252,7 +302,26 @@ void CameraGroup::IndexById(GroupIdMap& ids, GroupIdSource& source) {
   for (auto& [childName, child] : children_) child.IndexById(ids, source);
 }
 
-bool CameraGroup::WriteXml(XmlNode parent) const {
+std::map<std::string_view, const MapItem*> CameraGroup::ChildLinks() const {
+  std::map<std::string_view, const MapItem*> links;
+  if (!hasMap) return links;
+  std::map<uint32_t, std::string_view> names;
+  for (const auto& [childName, child] : children_) {
+    if (child.id != 0) names.emplace(child.id, childName);
+  }
+  // A child's element has room for one link: the first.
+  for (const MapItem& item : items) {
+    if (item.kind != HXAPI_GROUP_ITEM_GROUP || item.linksToParent) continue;
+    if (item.linkedChild) {
+      links.emplace(*item.linkedChild, &item);
+    } else if (const auto found = names.find(item.target); found != names.end()) {
+      links.emplace(found->second, &item);
+    }
+  }
+  return links;
+}
+
+bool CameraGroup::WriteXml(XmlNode parent, const MapItem* link) const {
   if (!isGroup()) return false;
   // Siblings have different names, so no element of this name is there yet.
   const XmlNode element = XmlAppendChild(parent, "Group").Set("Name", name);
@@ -264,8 +333,13 @@ bool CameraGroup::WriteXml(XmlNode parent) const {
   if (iconGuid != Guid()) element.Set("IconGUID", iconGuid);
   if (hasMap) element.Set("Map", mapGuid);
   if (index >= 0) element.Set("Index", index);
-  WriteMapItems(items, element, hasMap);
-  for (const auto& [childName, child] : children_) child.WriteXml(element);
+  if (link) WriteChildLink(*link, element);
+  WriteMapItems(items, unplaced, element, hasMap);
+  const auto links = ChildLinks();
+  for (const auto& [childName, child] : children_) {
+    const auto found = links.find(childName);
+    child.WriteXml(element, found == links.end() ? nullptr : found->second);
+  }
   return true;
 }
 

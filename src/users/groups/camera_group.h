@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ struct GroupRecord {
   std::string name;
   std::string description;
   std::vector<MapItem> items;
+  /// The sources that a map names without placing them on it. They are not items, and go back with the map.
+  std::vector<MapItem> unplaced;
   int32_t index = -1;
   /// Only in a copy that a request is built from.
   bool deleted = false;
@@ -107,14 +110,20 @@ class CameraGroup : public GroupRecord {
 
   // Items. A host's item that links to a group names it by id.
   void AddMapItem(const HXAPI_GroupItemInfo& info);
-  void ClearMapItems() { items.clear(); }
+  /// Makes the host's records the items. A record that names the source of an item that was read keeps what the server
+  /// wrote for that item, and all of it when it holds what HXAPI_GetGroupItem gave, with the group's map as it was
+  /// then: `hadMap`.
+  void ReplaceMapItems(std::span<const HXAPI_GroupItemInfo> records, bool hadMap);
+  /// Lets the links to a child's map follow the child to a new name.
+  void RenameChildLinks(std::string_view from, const std::string& to);
 
   // Copies out; each gives its export's result.
   int32_t GetInfo(HXAPI_GroupInfo& info) const;
   int32_t GetItem(uint32_t index, HXAPI_GroupItemInfo& out) const;
 
   /// Reads one `Group` element into this group, which a sibling element of the same name may have filled already.
-  /// Returns whether the group stays: one that the user may see and that holds something. The root never stays.
+  /// Returns whether the group stays: one that the user may see and that holds something. The root never stays. The
+  /// items keep views of the elements, which must outlive the tree and its copies.
   bool ReadXml(std::string_view groupName, XmlElement element, CameraGroup* parentGroup);
   /// Gives this group, and those below it, the ids of the groups on the same paths in `previous`, the root of the
   /// tree that this one replaces.
@@ -122,13 +131,16 @@ class CameraGroup : public GroupRecord {
   /// Gives the groups that have no id yet the first free ones, this one first and then the children in name order.
   /// A tree with more groups than ids leaves the last ones without: 0, and out of the map.
   void IndexById(GroupIdMap& ids, GroupIdSource& source);
-  /// Writes this group and all below it, or its removal, as a `Group` under `parent`. False for the root.
-  bool WriteXml(XmlNode parent) const;
+  /// Writes this group and all below it, or its removal, as a `Group` under `parent`; `link` is the parent map's link
+  /// to this one. False for the root.
+  bool WriteXml(XmlNode parent, const MapItem* link = nullptr) const;
 
  private:
   void AdoptChildren();
   /// The id of the group that a link item leads to; 0 when it is gone.
   uint32_t LinkedId(const MapItem& item) const;
+  /// The links of this map to its children's maps, by the child's name.
+  std::map<std::string_view, const MapItem*> ChildLinks() const;
   void ReadItems(XmlElement element);
 
   CameraGroup* parent_ = nullptr;

@@ -11,18 +11,28 @@ constexpr uint32_t kSeesGroupsOrMaps = HXAPI_PRIVILEGE_LIVE_GROUPS | HXAPI_PRIVI
 /// Where a map created under another group links to its parent's map.
 constexpr int32_t kParentLinkX = 400;
 
+/// The group at the top of the branch that holds `group`; a top-level group is its own.
+const CameraGroup* TopLevelOf(const CameraGroup& group) {
+  const CameraGroup* top = &group;
+  while (top->parent() && top->parent()->isGroup()) top = top->parent();
+  return top;
+}
+
 }  // namespace
 
 void CameraGroups::ParseGroups(XmlElement section) {
   if (!section.Has("ID") || !modules_.HasPlugin(kGroupsModule)) return;
+  // The previous tree names elements of the previous copy.
+  const std::shared_ptr<const XmlDocument> previousSection = std::move(section_);
   const CameraGroup previous = std::move(root_);
   root_ = CameraGroup();
   ids_.clear();
   topLevelIds_.clear();
   if (!rights_.Allows(kSeesGroupsOrMaps)) return;
 
+  section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
   root_.privileges = rights_.privileges();
-  root_.ReadXml({}, section, nullptr);
+  root_.ReadXml({}, section_->root(), nullptr);
   root_.ResolveIds(ids_, previous);
   GroupIdSource source(modules_.GetPluginId(kGroupsModule));
   root_.IndexById(ids_, source);
@@ -93,6 +103,8 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   const std::string newName = info->name ? info->name : group->name;
   const bool renamed = newName != group->name;
   const bool moved = newParent != oldParent;
+  const bool leavesBranch = TopLevelOf(*group) != (newParent == &copy ? group : TopLevelOf(*newParent));
+  const bool hadMap = group->hasMap;
   if (renamed || moved) {
     if (const int32_t refusal = newParent->CheckNewChild(newName)) return refusal;
   }
@@ -103,9 +115,9 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
     listed.push_back(child);
   }
 
-  // The server knows a group by its name, so a new name takes the old one's removal first.
+  // The server knows a group by its name and its branch: each that it leaves takes its removal there.
   std::optional<Request> removal;
-  if (renamed) {
+  if (renamed || leavesBranch) {
     CameraGroup other = root_;
     CameraGroup* old = other.FindById(id);
     old->deleted = true;
@@ -114,6 +126,7 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   }
 
   group->AssignFromInfo(*info);
+  if (renamed && !moved) oldParent->RenameChildLinks(group->name, newName);
   if (renamed || moved) {
     CameraGroup::Node node = oldParent->ExtractChild(group->name);
     node.mapped().name = newName;
@@ -125,12 +138,17 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   for (const CameraGroup* child : listed) copies.push_back(*child);
   group->ClearChildren();
   for (const CameraGroup& child : copies) group->AddChild(child);  // A second child of one name is left out.
-  group->ClearMapItems();
-  for (uint32_t i = 0; i < count; ++i) group->AddMapItem(items[i]);
+  group->ReplaceMapItems(std::span(items, count), hadMap);
 
   const std::optional<Request> request = BuildGroupRequest(*group);
-  if (!request || (removal && !Send(*removal))) return HXAPI_FAILED;
-  return Send(*request) ? HXAPI_OK : HXAPI_FAILED;
+  if (!request) return HXAPI_FAILED;
+  if (!removal) return Send(*request) ? HXAPI_OK : HXAPI_FAILED;
+  // A group that leaves its branch goes to the new one first, so that a second request that fails leaves it in both
+  // rather than in neither. Within one branch the old name goes first.
+  const Request& first = leavesBranch ? *request : *removal;
+  const Request& second = leavesBranch ? *removal : *request;
+  if (!Send(first)) return HXAPI_FAILED;
+  return Send(second) ? int32_t{HXAPI_OK} : int32_t{HXAPI_GROUP_PARTLY_QUEUED};
 }
 
 int32_t CameraGroups::DeleteGroup(uint32_t id) {
@@ -142,10 +160,8 @@ int32_t CameraGroups::DeleteGroup(uint32_t id) {
 }
 
 std::optional<Request> CameraGroups::BuildGroupRequest(const CameraGroup& group) const {
-  const CameraGroup* top = &group;
-  while (top->parent() && top->parent()->isGroup()) top = top->parent();
   Request request = requests_.BuildRequestEnvelope("Groups", kGroupsModule);
-  if (!top->WriteXml(request.body)) return std::nullopt;
+  if (!TopLevelOf(group)->WriteXml(request.body)) return std::nullopt;
   return request;
 }
 

@@ -2,11 +2,13 @@
 
 #include <hxapi/groups.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "connection/request_sender.h"
 #include "core/rights.h"
+#include "core/xml_document.h"
 #include "model/sources/sources.h"
 #include "users/groups/camera_group.h"
 
@@ -35,7 +37,7 @@ class CameraGroups {
   int32_t GetGroupInfo(uint32_t id, HXAPI_GroupInfo& info) const;
   int32_t GetGroupItem(uint32_t id, uint32_t index, HXAPI_GroupItemInfo& item) const;
   int32_t CreateGroup(const HXAPI_GroupInfo* info, const HXAPI_GroupItemInfo* items, uint32_t count);
-  /// Checks everything before it sends anything.
+  /// Checks everything, and builds each request, before it sends anything.
   int32_t UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, const HXAPI_GroupItemInfo* items, uint32_t count);
   int32_t DeleteGroup(uint32_t id);
 
@@ -49,6 +51,9 @@ class CameraGroups {
   const Rights& rights_;
   RequestSender& requests_;
 
+  /// A copy of the section that the tree was read from, whose elements its items name, so that requests can send them
+  /// back as they came.
+  std::shared_ptr<const XmlDocument> section_;
   CameraGroup root_;
   GroupIdMap ids_;
   /// The root's children in name order, for the index getter.

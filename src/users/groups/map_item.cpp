@@ -1,6 +1,8 @@
 #include "users/groups/map_item.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "core/copy_out.h"
 #include "core/text.h"
@@ -56,16 +58,32 @@ void ReadFieldOfView(XmlElement element, MapFieldOfView& view) {
   view.color = ColorValueFromName(element.Text("Color"));
 }
 
+/// The attributes of a map element that place an item on the map.
+constexpr std::array<std::string_view, 7> kPlacementAttributes{"Graphic", "X",        "Y",      "Rotation",
+                                                               "Mirror",  "ShowName", "Balloon"};
+
+template <typename T>
+void SetOrUnset(XmlNode element, const char* attribute, bool set, T value) {
+  if (set) {
+    element.Set(attribute, value);
+  } else {
+    element.Unset(attribute);
+  }
+}
+
+/// Gives a map element the item's placement, over what it may hold already.
 void WritePlacement(const MapItem& item, XmlNode element) {
   if (!item.graphic.empty()) {
     element.Set("Graphic", item.graphic);
   } else if (item.linksToParent) {
     element.Set("Graphic", kParentLinkGraphic);
+  } else {
+    element.Unset("Graphic");
   }
   element.Set("X", item.x).Set("Y", item.y);
-  if (item.rotation > 0) element.Set("Rotation", item.rotation);
-  if (item.mirror > 0) element.Set("Mirror", 1);
-  if (item.labelPosition != 0) element.Set("ShowName", item.labelPosition);
+  SetOrUnset(element, "Rotation", item.rotation > 0, item.rotation);
+  SetOrUnset(element, "Mirror", item.mirror > 0, 1);
+  SetOrUnset(element, "ShowName", item.labelPosition != 0, item.labelPosition);
   element.Set("Balloon", BalloonName(item.balloon));
 
   const MapLabelFont& font = item.font;
@@ -85,7 +103,30 @@ void WritePlacement(const MapItem& item, XmlNode element) {
         .Set("Length", view.length)
         .Set("Width", view.width)
         .Set("Color", ColorNameFromValue(view.color));
+  } else {
+    element.RemoveChild(element.Child("ShowFOV"));
   }
+}
+
+/// The link to the parent's map is drawn by the group's own element, which also holds what the group is.
+void WriteParentLink(const MapItem& item, XmlNode groupElement) {
+  if (item.source) {
+    for (const auto& [name, value] : item.source.Attributes()) {
+      if (std::ranges::find(kPlacementAttributes, name) != kPlacementAttributes.end()) {
+        groupElement.Set(std::string(name).c_str(), value);
+      }
+    }
+    for (const char* child : {"ShowName", "ShowFOV"}) XmlAppendCopy(groupElement, item.source.Child(child));
+  }
+  if (!item.asRead) WritePlacement(item, groupElement);
+}
+
+void WriteReference(SourceReferenceWriter& sources, const MapItem& item, bool inMap) {
+  const bool output = (item.flags & HXAPI_GROUP_ITEM_OUTPUT) != 0;
+  const XmlNode reference = sources.Add(SourceKindFromOrdinal(item.kind), SourceId{item.target}, output, item.source);
+  if (!reference || item.asRead) return;
+  SetOrUnset(reference, "Index", item.index >= 0, item.index);
+  if (inMap) WritePlacement(item, XmlGetOrCreateChild(reference, "MapItem"));
 }
 
 int32_t OrDefault(int32_t value, int32_t fallback) { return value != 0 ? value : fallback; }
@@ -106,6 +147,8 @@ std::optional<MapItem> ReadMapItem(MapItem start, XmlElement element, bool inMap
   const XmlElement placement = start.linksToParent ? element : element.Child("MapItem");
   if (inMap && !placement) return std::nullopt;
   MapItem item = std::move(start);
+  item.source = item.linkedChild ? placement : element;
+  item.asRead = true;
   if (!inMap) ReadAttribute(element, "Index", item.index);
   if (element.Flag("AutoContext") == true) item.flags |= HXAPI_GROUP_ITEM_AUTO_CONTEXT;
   if (!placement) return item;
@@ -122,16 +165,29 @@ std::optional<MapItem> ReadMapItem(MapItem start, XmlElement element, bool inMap
   return item;
 }
 
-void WriteMapItems(std::span<const MapItem> items, XmlNode groupElement, bool inMap) {
+void WriteMapItems(std::span<const MapItem> items, std::span<const MapItem> unplaced, XmlNode groupElement,
+                   bool inMap) {
   SourceReferenceWriter sources(groupElement);
+  auto next = unplaced.begin();
+  const auto writeUnplacedBefore = [&](uint32_t sequence) {
+    for (; next != unplaced.end() && next->sequence < sequence; ++next) WriteReference(sources, *next, inMap);
+  };
   for (const MapItem& item : items) {
-    const SourceKind kind = SourceKindFromOrdinal(item.kind);
-    if (kind == SourceKind::kNone) continue;
-    const XmlNode reference = item.linksToParent ? groupElement : sources.Add(kind, SourceId{item.target});
-    if (!reference) continue;
-    if (item.index >= 0) reference.Set("Index", item.index);
-    if (inMap) WritePlacement(item, item.linksToParent ? reference : XmlGetOrCreateChild(reference, "MapItem"));
+    if (item.kind == HXAPI_GROUP_ITEM_GROUP) {
+      // The group's own Index is no item's: a link to the parent writes none.
+      if (item.linksToParent && inMap) WriteParentLink(item, groupElement);
+      continue;
+    }
+    writeUnplacedBefore(item.sequence);
+    WriteReference(sources, item, inMap);
   }
+  writeUnplacedBefore(MapItem::kNewItem);
+}
+
+void WriteChildLink(const MapItem& item, XmlNode childElement) {
+  const XmlNode placement =
+      item.source ? XmlAppendCopy(childElement, item.source) : XmlAppendChild(childElement, "MapItem");
+  if (!item.asRead) WritePlacement(item, placement);
 }
 
 MapItem MapItemFromInfo(const HXAPI_GroupItemInfo& info) {
@@ -198,6 +254,26 @@ int32_t CopyOut(const MapItem& item, uint32_t linkedId, bool inMap, HXAPI_GroupI
     return HXAPI_GROUP_ITEM_BAD_FIELD_OF_VIEW;
   }
   return result;
+}
+
+bool DescribesItem(const HXAPI_GroupItemInfo& info, const MapItem& item, uint32_t linkedId, bool inMap) {
+  HXAPI_GroupItemInfo read{
+      .size = sizeof read, .font = {.size = sizeof read.font}, .fieldOfView = {.size = sizeof read.fieldOfView}};
+  CopyOut(item, linkedId, inMap, read);
+  const auto placement = [](const HXAPI_GroupItemInfo& record) {
+    return std::tuple(record.kind, record.target, record.flags, record.x, record.y, record.balloon, record.rotation,
+                      record.labelPosition, record.labelColor, record.mirror, record.index);
+  };
+  if (placement(info) != placement(read)) return false;
+  if (!inMap) return true;
+  const auto font = [](const HXAPI_MapLabelFontInfo& record) {
+    return std::tuple(record.fontSize, record.color, record.fontFamily, record.fontStyle, record.fontWeight);
+  };
+  const auto view = [](const HXAPI_MapFieldOfViewInfo& record) {
+    return std::tuple(record.rotation, record.length, record.width, record.color);
+  };
+  return font(info.font) == font(read.font) && TextOrEmpty(info.font.fontFace) == item.font.fontFace &&
+         view(info.fieldOfView) == view(read.fieldOfView);
 }
 
 }  // namespace hx

@@ -53,6 +53,18 @@ struct MapItem {
   /// A link to a child's map, read from a document, names the child: ids are given after the items are read, and the
   /// child may yet be dropped.
   std::optional<std::string> linkedChild;
+
+  /// Where the server wrote the item, in the copy of its document that the tree keeps: the element that names the
+  /// source, the child's `MapItem` for a link to a child, the group's own element for the link to the parent. None for
+  /// an item that a host gave.
+  XmlElement source;
+  /// The item is as the server sent it, and goes back just as `source` holds it. A changed item keeps what else its
+  /// source holds, and takes its own values over it.
+  bool asRead = false;
+  /// Its place among the sources that the group's element names, so that those that are no item keep theirs.
+  uint32_t sequence = kNewItem;
+
+  static constexpr uint32_t kNewItem = 0xFFFFFFFF;
 };
 
 /// Reads an item of a group from the element that names its source: the group's own element for the link to the
@@ -60,8 +72,12 @@ struct MapItem {
 /// the element has no `MapItem` child; the link to the parent is drawn from the element itself.
 std::optional<MapItem> ReadMapItem(MapItem start, XmlElement element, bool inMap);
 
-/// Writes the items that have a form in requests into the group's element, which must hold no source yet.
-void WriteMapItems(std::span<const MapItem> items, XmlNode groupElement, bool inMap);
+/// Writes the sources that the group's element names, which must hold none yet, and the link to the parent's map:
+/// the items in their order, and among them, by `sequence`, the sources that a map holds without an item.
+void WriteMapItems(std::span<const MapItem> items, std::span<const MapItem> unplaced, XmlNode groupElement, bool inMap);
+
+/// Writes a map's link to a child's map into the child's element.
+void WriteChildLink(const MapItem& item, XmlNode childElement);
 
 /// An item as a host describes it. The caller decides `linksToParent`.
 MapItem MapItemFromInfo(const HXAPI_GroupItemInfo& info);
@@ -69,5 +85,8 @@ MapItem MapItemFromInfo(const HXAPI_GroupItemInfo& info);
 /// Fills the fields of `out` that lie inside its size; `target` receives `linkedId` for a link to a group. Returns
 /// the result of HXAPI_GetGroupItem.
 int32_t CopyOut(const MapItem& item, uint32_t linkedId, bool inMap, HXAPI_GroupItemInfo& out);
+
+/// Whether a host's record holds what CopyOut gives for the item: the item given back unchanged.
+bool DescribesItem(const HXAPI_GroupItemInfo& info, const MapItem& item, uint32_t linkedId, bool inMap);
 
 }  // namespace hx

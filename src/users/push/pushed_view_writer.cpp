@@ -52,6 +52,13 @@ bool PushedViewWriter::WriteSource(XmlNode view, SourceId id, uint32_t position)
         .Set("Position", position);
     return true;
   }
+  if (kind == SourceKind::kSerialPort) {
+    // In the form that views name their text panes in, a port of its own for each pane.
+    const auto module = static_cast<int32_t>(modules_.GetPluginId(kSerialModule));
+    const XmlNode input = XmlGetOrCreateChild(XmlFindOrCreateChildByInt(view, "Serial", "ID", module), "Input");
+    XmlAppendChild(input, "Device").Set("ID", id.deviceNumber()).Set("Position", position);
+    return true;
+  }
   if (kind == SourceKind::kVideo && !cameras_.FindCamera(id)) return true;
 
   // A digital-PTZ camera goes as its source camera, with where it looks.
@@ -65,7 +72,6 @@ bool PushedViewWriter::WriteSource(XmlNode view, SourceId id, uint32_t position)
       input.Set("Position", position);
       return true;
     case SourceKind::kAudio: return false;
-    case SourceKind::kSerialPort: input.Set("Position", position); return true;
     default: return true;
   }
 }
