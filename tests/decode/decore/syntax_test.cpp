@@ -1,6 +1,8 @@
 // Hand-made frames, for what ffmpeg never writes.
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 
 #include "decode/decore/harness.h"
 
@@ -209,14 +211,121 @@ TEST_F(JpegSyntax, GathersPesPackets) {
   EXPECT_EQ(decoder_.Decode(Join({Packet(image_), Packet({}, -1)})), Result::kFailure);
 }
 
-TEST_F(JpegSyntax, RefusesUnknownSegmentsAndImpossibleLengths) {
-  EXPECT_TRUE(decoder_.DecodesCleanly(WithSegment({0xFF, 0xE0, 0, 4, 0xFF, 0xE1})));
-  for (const Bytes& segment :
-       std::vector<Bytes>{{0xFF, 0xE1, 0, 2}, {0xFF, 0xE0, 0, 1}, {0xFF, 0xDB, 0, 0}, {0xFF, 0xC4, 0xFF, 0xFF}}) {
+TEST_F(JpegSyntax, SkipsCommentsAndApplicationDataButRefusesWhatItCannotRead) {
+  ASSERT_TRUE(decoder_.DecodesCleanly(image_));
+  const Bytes picture = decoder_.picture;
+  const Bytes adobe{0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0};
+  for (const Bytes& segment : std::vector<Bytes>{{0xFF, 0xE0, 0, 4, 0xFF, 0xE1},
+                                                 {0xFF, 0xE1, 0, 2},
+                                                 {0xFF, 0xFE, 0, 5, 'L', 'a', 'v'},
+                                                 {0xFF, 0xFF, 0xFF, 0xFE, 0, 2},
+                                                 Join({adobe, Bytes{1}})}) {
+    decoder_.picture.assign(picture.size(), 0);
+    EXPECT_TRUE(decoder_.DecodesCleanly(WithSegment(segment))) << testing::PrintToString(segment);
+    EXPECT_EQ(decoder_.picture, picture) << testing::PrintToString(segment);
+  }
+  for (const Bytes& segment : std::vector<Bytes>{{0xFF, 0xE0, 0, 1},
+                                                 {0xFF, 0xDB, 0, 0},
+                                                 {0xFF, 0xC4, 0xFF, 0xFF},
+                                                 {0xFF, 0xF0, 0, 2},
+                                                 {0xFF, 0xCC, 0, 2},
+                                                 {0xFF, 0xDD, 0, 3, 0},
+                                                 Join({adobe, Bytes{0}})}) {
     EXPECT_EQ(decoder_.Decode(WithSegment(segment)), Result::kFailure) << testing::PrintToString(segment);
   }
   EXPECT_TRUE(decoder_.DecodesCleanly(Join({Bytes(127), image_})));
   EXPECT_EQ(decoder_.Decode(Join({Bytes(128), image_})), Result::kFailure);
+}
+
+TEST_F(JpegSyntax, RefusesFramesAndScansThatItCannotShowAsMeant) {
+  const size_t frame = Find({0xFF, 0xC0});
+  const size_t scan = Find({0xFF, 0xDA});
+  const auto edited = [&](std::initializer_list<std::pair<size_t, uint8_t>> changes) {
+    Bytes image = image_;
+    for (const auto& [at, value] : changes) image.at(at) = value;
+    return image;
+  };
+  Bytes grey = edited({{frame + 3, 11}, {frame + 9, 1}, {scan + 3, 8}, {scan + 4, 1}});
+  grey.erase(grey.begin() + scan + 7, grey.begin() + scan + 11);
+  grey.erase(grey.begin() + frame + 13, grey.begin() + frame + 19);
+  const std::pair<const char*, Bytes> refused[] = {
+      {"progressive", edited({{frame + 1, 0xC2}})},
+      {"extended", edited({{frame + 1, 0xC1}})},
+      {"greyscale", grey},
+      {"4:1:1", edited({{frame + 11, 0x41}})},
+      {"luma coarser than chroma", edited({{frame + 11, 0x11}, {frame + 14, 0x22}, {frame + 17, 0x22}})},
+      {"wider than the decoder", edited({{frame + 8, 65}})},
+      {"no height", edited({{frame + 5, 0}, {frame + 6, 0}})},
+      {"red, green and blue", edited({{frame + 10, 'R'},
+                                      {frame + 13, 'G'},
+                                      {frame + 16, 'B'},
+                                      {scan + 5, 'R'},
+                                      {scan + 7, 'G'},
+                                      {scan + 9, 'B'}})},
+      {"a table that was never loaded", edited({{frame + 15, 2}})},
+      {"a fifth quantisation table", edited({{frame + 15, 4}})},
+      {"components in another order", edited({{scan + 5, 2}, {scan + 7, 1}})},
+      {"a third Huffman table", edited({{scan + 8, 0x12}})},
+      {"no frame header", edited({{frame + 1, 0xE5}})},
+  };
+  for (const auto& [why, image] : refused) {
+    EXPECT_EQ(TestDecoder(Mode::kMotionJpeg, 64, 48).Decode(image), Result::kFailure) << why;
+  }
+  TestDecoder smaller(Mode::kMotionJpeg, 64, 48);
+  EXPECT_TRUE(smaller.DecodesCleanly(edited({{frame + 6, 32}, {frame + 8, 48}})));
+  EXPECT_EQ(std::pair(smaller.frame.width, smaller.frame.height), std::pair(48, 32));
+}
+
+TEST_F(JpegSyntax, RefusesHuffmanTablesWhoseCodesDoNotFit) {
+  const auto table = [](uint8_t classAndId, std::map<int, int> countsByLength, Bytes symbols) {
+    Bytes counts(16);
+    for (const auto& [length, count] : countsByLength) counts.at(length - 1) = count;
+    Bytes segment{0xFF, 0xC4, 0, 0, classAndId};
+    segment.insert(segment.end(), counts.begin(), counts.end());
+    segment.insert(segment.end(), symbols.begin(), symbols.end());
+    StoreBe(&segment[2], uint16_t(segment.size() - 2));
+    return segment;
+  };
+  const std::pair<const char*, Bytes> refused[] = {
+      {"three codes of one bit", table(0x00, {{1, 3}}, {0, 1, 2})},
+      {"three codes of 16 bits after one of each other length", table(0x10,
+                                                                      {{1, 1},
+                                                                       {2, 1},
+                                                                       {3, 1},
+                                                                       {4, 1},
+                                                                       {5, 1},
+                                                                       {6, 1},
+                                                                       {7, 1},
+                                                                       {8, 1},
+                                                                       {9, 1},
+                                                                       {10, 1},
+                                                                       {11, 1},
+                                                                       {12, 1},
+                                                                       {13, 1},
+                                                                       {14, 1},
+                                                                       {15, 1},
+                                                                       {16, 3}},
+                                                                      Bytes(18, 1))},
+      {"257 symbols", table(0x10, {{15, 2}, {16, 255}}, Bytes(257, 1))},
+      {"symbols missing", table(0x01, {{2, 3}}, {0, 1})},
+      {"a third class", table(0x20, {}, {})},
+      {"a third table", table(0x02, {}, {})},
+  };
+  for (const auto& [why, segment] : refused) {
+    EXPECT_EQ(TestDecoder(Mode::kMotionJpeg, 64, 48).Decode(WithSegment(segment)), Result::kFailure) << why;
+  }
+  // Tables that fit, but lack the codes of the image or give them no meaning, are read up to the first such code.
+  const Bytes typicalCounts = {0, 1, 5, 1, 1, 1, 1, 1, 1};
+  Bytes meaningless(12);
+  std::iota(meaningless.begin(), meaningless.end(), 12);
+  std::map<int, int> counts;
+  for (size_t i = 0; i < typicalCounts.size(); ++i) counts[i + 1] = typicalCounts[i];
+  for (const Bytes& segment : {table(0x00, {}, {}), table(0x00, counts, meaningless)}) {
+    TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
+    EXPECT_TRUE(decoder.StopsOnError(
+        Join({ByteView(image_).first(Find({0xFF, 0xDA})), segment, ByteView(image_).subspan(Find({0xFF, 0xDA}))})));
+    EXPECT_EQ(decoder.status(), BrokenAt(0, 1));
+  }
 }
 
 TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
