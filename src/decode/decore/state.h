@@ -43,8 +43,12 @@ struct JpegSettings {
   int restartInterval = 0;  ///< In MCUs; 0 for none.
 };
 
-/// The picture coding extension of the MPEG-2 picture in hand, as far as it changes the syntax.
+/// The MPEG-2 extensions in hand, as far as they change the syntax.
 struct Mpeg2Coding {
+  // Of the sequence.
+  bool chroma420 = true;
+  bool scalable = false;
+  // Of the picture.
   std::array<int, 2> forwardFcodes{};  ///< Horizontal, vertical.
   int intraDcPrecision = 0;
   bool framePicture = false;

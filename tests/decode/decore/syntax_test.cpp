@@ -339,21 +339,66 @@ TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
 
 TEST(Mpeg2Syntax, ReportsWhatItCannotRead) {
   TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
-  const VideoStream displayExtension = MakeSupportedStream({kMpeg2, 64, 48, 1}, {"-seq_disp_ext", "always"});
-  EXPECT_TRUE(decoder.StopsOnError(displayExtension.frames.at(0).data));
-  EXPECT_EQ(decoder.status(), BrokenAt(0, 1));
-
   const auto moving = [](int fcode) {
     BitWriter out = Mpeg2Picture(true, fcode);
     return PutMpeg2Slice(out, 0).Put("1 001 010 1").bytes();
   };
   EXPECT_TRUE(decoder.DecodesCleanly(moving(1)));
   EXPECT_TRUE(decoder.StopsOnError(moving(0)));
-  EXPECT_EQ(decoder.status(), BrokenAt(2, 1));
+  EXPECT_EQ(decoder.status(), BrokenAt(1, 1));
 
   EXPECT_EQ(decoder.Decode({0, 0, 1, 0xB7}), Result::kFailure);
   decoder.Verify({});
   EXPECT_EQ(decoder.Decode(moving(1)), Result::kFailure);
+}
+
+TEST(Mpeg2Syntax, SkipsExtensionsThatLeaveTheMacroblocksAlone) {
+  // ffmpeg writes a sequence display extension when asked, or when the colours are described.
+  const VideoStream stream =
+      MakeVideoStream({kMpeg2, 64, 48, 4, 2, 0, "", "", {"-seq_disp_ext", "always", "-color_primaries", "bt709"}});
+  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  for (const VideoFrame& frame : stream.frames) {
+    EXPECT_TRUE(decoder.DecodesCleanly(frame.data));
+    EXPECT_EQ(decoder.state().cursor.number, 12);
+    EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
+  }
+  // Quantiser matrices, copyright, picture display, camera parameters, and an identifier not yet in use.
+  BitWriter out = Mpeg2Picture(false);
+  for (const int id : {3, 4, 7, 11, 15}) out.Fill(0).Put(0x1B5, 32).Put(id, 4).Put(0xABCDEF, 24);
+  PutMpeg2Slice(out, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  01 0 10");
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().bits.capture.levels[5][0], 128 - 1);
+}
+
+TEST(Mpeg2Syntax, RefusesPicturesOfOtherSyntaxWithoutCallingThemDamaged) {
+  const auto refuses = [](TestDecoder& decoder, const Bytes& data) {
+    return decoder.Decode(data) == Result::kFailure && !decoder.frame.decodeError &&
+           decoder.status().result == Result::kWatermarkIntact;
+  };
+  TestDecoder chroma422(Mode::kMpeg2Verify, 64, 48);
+  for (const VideoFrame& frame : MakeVideoStream({kMpeg2, 64, 48, 2, 2, 0, "", "yuv422p"}).frames) {
+    EXPECT_TRUE(refuses(chroma422, frame.data)) << "4:2:2";
+  }
+
+  BitWriter field;
+  field.Put(0x100, 32).Put(0, 10).Put(1, 3).Put(0xFFFF, 16).Fill(0);
+  field.Put(0x1B5, 32).Put("1000 1111 1111 1111 1111 00 01 0 0 0 0 0 0 0 1 0 0");
+  PutMpeg2Slice(field, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  00 10");
+  TestDecoder fields(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(refuses(fields, field.bytes())) << "a field picture";
+
+  // A scalable layer's sequence holds for the pictures after it, until the next sequence.
+  const VideoStream stream = MakeVideoStream({kMpeg2, 64, 48, 2, 2});
+  Bytes scalable = stream.frames.at(0).data;
+  const Bytes groupStart{0, 0, 1, 0xB8};
+  const Bytes extension{0, 0, 1, 0xB5, 0x50, 0x12};
+  scalable.insert(std::search(scalable.begin(), scalable.end(), groupStart.begin(), groupStart.end()),
+                  extension.begin(), extension.end());
+  TestDecoder layers(Mode::kMpeg2Verify, 64, 48);
+  EXPECT_TRUE(refuses(layers, scalable)) << "a scalable sequence";
+  EXPECT_TRUE(refuses(layers, stream.frames.at(1).data)) << "a picture of that sequence";
+  EXPECT_TRUE(layers.DecodesCleanly(stream.frames.at(0).data));
+  EXPECT_TRUE(layers.DecodesCleanly(stream.frames.at(1).data));
 }
 
 TEST(Mpeg2Syntax, ReadsTheConcealmentVectorOfAFramePictureWithoutAFieldSelect) {
