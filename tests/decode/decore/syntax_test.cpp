@@ -401,6 +401,20 @@ TEST(Mpeg2Syntax, RefusesPicturesOfOtherSyntaxWithoutCallingThemDamaged) {
   EXPECT_TRUE(layers.DecodesCleanly(stream.frames.at(1).data));
 }
 
+TEST(Mpeg2Syntax, ReadsDualPrimeVectorsWithTheirDifferentials) {
+  BitWriter out;
+  out.Put(0x100, 32).Put(0, 10).Put(2, 3).Put(0xFFFF, 16).Put("0111 0").Fill(0);
+  out.Put(0x1B5, 32).Put("1000 0001 0001 1111 1111 00 11 0 0 0 0 0 0 0 1 0 0");
+  // Dual prime without levels, with differentials of -1; then a macroblock whose first block has one level.
+  PutMpeg2Slice(out, 0).Put("1 001 11  1 11  1 11   1 01 0 1010 10 10");
+  TestDecoder decoder(Mode::kMpeg2Verify, 32, 16);
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().cursor.number, 2);
+  decore::Block expected{};
+  expected[0] = 1;
+  EXPECT_EQ(decoder.state().bits.capture.levels[0], expected);
+}
+
 TEST(Mpeg2Syntax, ReadsTheConcealmentVectorOfAFramePictureWithoutAFieldSelect) {
   BitWriter out = Mpeg2Picture(false, 1, true);
   // An intra macroblock: its vector and marker, a luma DC of +3, and no levels.
