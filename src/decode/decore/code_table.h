@@ -66,7 +66,7 @@ class CodeList {
   constexpr int longest() const { return longest_; }
 
  private:
-  static constexpr size_t kCapacity = 162;  // JPEG's AC tables are the longest.
+  static constexpr size_t kCapacity = 162;  // Room for the longest list, with some to spare.
 
   std::array<Code, kCapacity> codes_{};
   size_t count_ = 0;

@@ -2,28 +2,63 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "decode/decore/idct.h"
-#include "decode/decore/jpeg_codes.h"
 #include "decode/decore/render.h"
 
 namespace hx::decore {
 namespace {
 
 enum Marker {
-  kNoMarker = 0xFF00,
-  kStartOfFrame = 0xFFC0,
-  kHuffmanTables = 0xFFC4,
+  kStuffedZero = 0xFF00,
+  kBaselineFrame = 0xFFC0,
+  kHuffmanTableSegment = 0xFFC4,
   kStartOfImage = 0xFFD8,
   kStartOfScan = 0xFFDA,
-  kQuantisationTables = 0xFFDB,
+  kQuantisationTableSegment = 0xFFDB,
   kRestartInterval = 0xFFDD,
-  kApplication0 = 0xFFE0,
+  kFirstApplication = 0xFFE0,
+  kAdobeApplication = 0xFFEE,
+  kLastApplication = 0xFFEF,
+  kComment = 0xFFFE,
 };
 constexpr uint8_t kMarkerPrefix = 0xFF;
 constexpr size_t kImageSearchPositions = 128;
-constexpr int kComponents = 3;
+constexpr size_t kComponents = 3;
+constexpr size_t kQuantisationTables = 4;
+constexpr size_t kHuffmanTables = 2;
 constexpr int kLevelShift = 128;
+constexpr int kEndOfBlockSymbol = 0x00;
+constexpr int kSixteenZerosSymbol = 0xF0;
+
+struct Component {
+  uint8_t id = 0;
+  int horizontal = 0;  ///< Sampling factors.
+  int vertical = 0;
+  size_t quantisation = 0;
+  size_t dcTable = 0;
+  size_t acTable = 0;
+  /// By how much the samples are averaged down to 4:2:0 in each direction.
+  Size reduction{1, 1};
+};
+
+/// What the headers of one image say.
+struct JpegImage {
+  Size size;
+  std::array<Component, kComponents> components;
+  int maxHorizontal = 0;
+  int maxVertical = 0;
+  bool framed = false;
+  bool rgb = false;
+};
+
+/// What a block of one component is read with.
+struct BlockTables {
+  const Matrix& quantisation;
+  const HuffmanTable& dc;
+  const HuffmanTable& ac;
+};
 
 /// Whether the data begins with a PES start code of the streams 0xD0 to 0xDF.
 bool AtPesPacket(ByteView data) { return data.size() >= 4 && LoadBe<uint32_t>(data.data()) >> 4 == 0x1D; }
@@ -62,123 +97,247 @@ Bytes RemoveStuffing(ByteView data) {
   return plain;
 }
 
+/// Stops at the last 0xFF before a marker's code, past the 0xFF bytes that may fill the space in front of it.
 void NextMarker(BitReader& bits) {
-  bits.Seek([&] { return bits.ShowBits(8) == kMarkerPrefix; });
+  bits.Seek([&] { return bits.ShowBits(8) == kMarkerPrefix && bits.ShowBits(16) != 0xFFFF; });
 }
 
-/// The size of a segment after its length field. Negative for a length that does not even cover the field.
-int ReadSegmentSize(BitReader& bits) { return bits.GetBits(16) - 2; }
-
-bool SkipJpegSegment(BitReader& bits) {
-  const int size = ReadSegmentSize(bits);
-  if (size >= 0) bits.SkipBytes(static_cast<size_t>(size));
-  return size >= 0;
+/// The segment after its length field. Nothing when the length does not even cover the field, or the segment runs
+/// past the data.
+std::optional<ByteView> ReadSegment(BitReader& bits) {
+  constexpr int kLengthSize = 2;
+  const int size = bits.GetBits(16) - kLengthSize;
+  const ByteView rest = bits.rest();
+  if (size < 0 || static_cast<size_t>(size) > rest.size()) return {};
+  bits.SkipBytes(static_cast<size_t>(size));
+  return rest.first(static_cast<size_t>(size));
 }
 
-bool ReadQuantisationTables(BitReader& bits, JpegSettings& settings) {
-  constexpr int kTableSize = 1 + kBlockSize;
-  const int size = ReadSegmentSize(bits);
-  for (int count = size / kTableSize; count > 0 && bits.rest().size() >= kTableSize; --count) {
-    Matrix& table = settings.quantisation[static_cast<size_t>(bits.GetBits(8)) % settings.quantisation.size()];
-    for (const uint8_t position : kZigzagScan) table[position] = static_cast<uint8_t>(bits.GetBits(8));
+bool ReadQuantisationTables(ByteView segment, JpegSettings& settings) {
+  for (ByteReader in(segment); !in.rest().empty();) {
+    const int precisionAndId = in.Be<uint8_t>();
+    const ByteView values = in.Take(kBlockSize);
+    const auto id = static_cast<size_t>(precisionAndId & 15);
+    // 16-bit weights have no place in images of 8-bit samples.
+    if (!in.ok() || precisionAndId >> 4 != 0 || id >= settings.quantisation.size()) return false;
+    for (size_t i = 0; i < values.size(); ++i) settings.quantisation[id][kZigzagScan[i]] = values[i];
+    settings.loaded[id] = true;
   }
-  return size >= 0;
+  return true;
 }
 
-void SkipComponents(BitReader& bits, int bytesEach) {
-  const int count = bits.GetBits(8);
-  if (count != kComponents) bits.Fail();
-  bits.FlushBits(8 * bytesEach * count);
+bool ReadHuffmanTables(ByteView segment, JpegSettings& settings) {
+  for (ByteReader in(segment); !in.rest().empty();) {
+    const int classAndId = in.Be<uint8_t>();
+    const ByteView countBytes = in.Take(HuffmanTable::kLongest);
+    if (!in.ok()) return false;
+    HuffmanTable::Counts counts;
+    std::copy(countBytes.begin(), countBytes.end(), counts.begin());
+    const ByteView symbols = in.Take(HuffmanTable::SymbolCount(counts));
+    const auto id = static_cast<size_t>(classAndId & 15);
+    const bool dc = classAndId >> 4 == 0;
+    if (!in.ok() || classAndId >> 4 > 1 || id >= settings.dcTables.size()) return false;
+    HuffmanTable& table = (dc ? settings.dcTables : settings.acTables)[id];
+    if (!table.Build(dc ? HuffmanTable::Kind::kDc : HuffmanTable::Kind::kAc, counts, symbols)) return false;
+  }
+  return true;
 }
 
-void ReadJpegFrameHeader(BitReader& bits) {
-  bits.FlushBits(16);                     // length
-  if (bits.GetBits(8) != 8) bits.Fail();  // precision
-  bits.FlushBits(16 + 16);                // height, width
-  SkipComponents(bits, 3);
+/// Whether the components can become a 4:2:0 picture: luma at the full resolution, and each chroma component at half
+/// or all of it in each direction, which is averaged down to half.
+bool SetUpSampling(JpegImage& image) {
+  constexpr int kMaxFactor = 2;
+  constexpr int kMaxBlocksPerMcu = 10;
+  image.maxHorizontal = image.maxVertical = 0;
+  int blocks = 0;
+  for (const Component& component : image.components) {
+    image.maxHorizontal = std::max(image.maxHorizontal, component.horizontal);
+    image.maxVertical = std::max(image.maxVertical, component.vertical);
+    blocks += component.horizontal * component.vertical;
+  }
+  if (image.maxHorizontal > kMaxFactor || image.maxVertical > kMaxFactor || blocks > kMaxBlocksPerMcu) return false;
+  const Component& luma = image.components[0];
+  if (luma.horizontal != image.maxHorizontal || luma.vertical != image.maxVertical) return false;
+  for (size_t i = 1; i < image.components.size(); ++i) {
+    Component& chroma = image.components[i];
+    chroma.reduction = {2 * chroma.horizontal / image.maxHorizontal, 2 * chroma.vertical / image.maxVertical};
+    if (chroma.reduction.width == 0 || chroma.reduction.height == 0) return false;
+  }
+  return true;
 }
 
-void ReadJpegScanHeader(BitReader& bits) {
-  bits.FlushBits(16);  // length
-  SkipComponents(bits, 2);
-  bits.FlushBits(3 * 8);  // spectral selection, approximation
+/// False for a frame that does not fit the buffers, or whose components this decoder cannot place.
+bool ReadJpegFrameHeader(ByteView segment, Size limit, BitReader& bits, JpegImage& image) {
+  constexpr int kPrecision = 8;
+  constexpr size_t kFixedSize = 6;
+  constexpr size_t kComponentSize = 3;
+  ByteReader in(segment);
+  if (in.Be<uint8_t>() != kPrecision) bits.Fail();
+  image.size.height = in.Be<uint16_t>();
+  image.size.width = in.Be<uint16_t>();
+  if (in.Be<uint8_t>() != kComponents || segment.size() != kFixedSize + kComponents * kComponentSize) return false;
+  for (Component& component : image.components) {
+    component.id = in.Be<uint8_t>();
+    const int sampling = in.Be<uint8_t>();
+    component.horizontal = sampling >> 4;
+    component.vertical = sampling & 15;
+    component.quantisation = in.Be<uint8_t>();
+    if (component.horizontal == 0 || component.vertical == 0 || component.quantisation >= kQuantisationTables) {
+      return false;
+    }
+  }
+  // Without a colour transform the components are red, green and blue.
+  constexpr uint8_t kRgbIds[] = {'R', 'G', 'B'};
+  image.rgb = image.rgb || std::ranges::equal(image.components, kRgbIds, {}, &Component::id);
+  image.framed = true;
+  return image.size.width > 0 && image.size.height > 0 && image.size.width <= limit.width &&
+         image.size.height <= limit.height && SetUpSampling(image);
 }
 
-/// Reads the segments up to the entropy-coded data.
-bool ReadSegments(BitReader& bits, JpegSettings& settings) {
+/// False unless the scan holds the frame's three components in their order, interleaved.
+bool ReadJpegScanHeader(ByteView segment, JpegImage& image) {
+  constexpr size_t kFixedSize = 4;
+  constexpr size_t kComponentSize = 2;
+  ByteReader in(segment);
+  if (in.Be<uint8_t>() != kComponents || segment.size() != kFixedSize + kComponents * kComponentSize) return false;
+  for (Component& component : image.components) {
+    const uint8_t id = in.Be<uint8_t>();
+    const int tables = in.Be<uint8_t>();
+    component.dcTable = static_cast<size_t>(tables >> 4);
+    component.acTable = static_cast<size_t>(tables & 15);
+    if (id != component.id || component.dcTable >= kHuffmanTables || component.acTable >= kHuffmanTables) return false;
+  }
+  return true;  // Spectral selection and successive approximation have one meaning in sequential images.
+}
+
+/// Whether the segment says that the components are not in YCbCr.
+bool AdobeSaysRgb(ByteView segment) {
+  constexpr std::string_view kAdobe = "Adobe";
+  constexpr size_t kTransform = 11;
+  return segment.size() > kTransform && AsText(segment).starts_with(kAdobe) && segment[kTransform] == 0;
+}
+
+/// Reads the segments up to the entropy-coded data. False for an image that cannot be decoded as it is meant.
+bool ReadSegments(DecoreState& state, JpegImage& image) {
+  BitReader& bits = state.bits;
+  JpegSettings& settings = state.jpeg;
   for (;;) {
     NextMarker(bits);
-    switch (bits.GetBits(16)) {
-      case kNoMarker: break;
-      case kStartOfImage: settings.restartInterval = 0; break;
-      case kStartOfFrame: ReadJpegFrameHeader(bits); break;
-      case kHuffmanTables:
-      case kApplication0:
-        if (!SkipJpegSegment(bits)) return false;
+    const int marker = bits.GetBits(16);
+    if (marker == kStuffedZero) continue;
+    if (marker == kStartOfImage) {
+      settings.restartInterval = 0;
+      continue;
+    }
+    const std::optional<ByteView> segment = ReadSegment(bits);
+    if (!segment) return false;
+    switch (marker) {
+      case kBaselineFrame:
+        if (!ReadJpegFrameHeader(*segment, state.size, bits, image)) return false;
         break;
-      case kQuantisationTables:
-        if (!ReadQuantisationTables(bits, settings)) return false;
+      case kHuffmanTableSegment:
+        if (!ReadHuffmanTables(*segment, settings)) return false;
+        break;
+      case kQuantisationTableSegment:
+        if (!ReadQuantisationTables(*segment, settings)) return false;
         break;
       case kRestartInterval:
-        bits.FlushBits(16);  // length
-        settings.restartInterval = bits.GetBits(16);
+        if (segment->size() != 2) return false;
+        settings.restartInterval = LoadBe<uint16_t>(segment->data());
         break;
-      case kStartOfScan: ReadJpegScanHeader(bits); return true;
-      default: return false;
+      case kStartOfScan: return image.framed && ReadJpegScanHeader(*segment, image);
+      case kComment: break;
+      default:
+        if (marker < kFirstApplication || marker > kLastApplication) return false;
+        image.rgb = image.rgb || (marker == kAdobeApplication && AdobeSaysRgb(*segment));
     }
   }
 }
 
-int ReadJpegLumaDc(BitReader& bits) { return bits.GetDifferential(ReadCode<jpeg::kLumaDcCodes>(bits, 0)); }
-int ReadJpegChromaDc(BitReader& bits) { return bits.GetDifferential(ReadCode<jpeg::kChromaDcCodes>(bits, 0)); }
+/// Whether the image can be shown as it is meant, with its tables and, when the watermark is checked, as macroblocks.
+bool IsDecodable(const DecoreState& state, const JpegImage& image) {
+  const auto loaded = [&](const Component& component) { return state.jpeg.loaded[component.quantisation]; };
+  const auto macroblocks = [&] {
+    const auto [luma, cb, cr] = image.components;
+    return luma.horizontal == 2 && luma.vertical == 2 && cb.horizontal * cb.vertical == 1 &&
+           cr.horizontal * cr.vertical == 1;
+  };
+  return !image.rgb && std::ranges::all_of(image.components, loaded) && (!state.verifying || macroblocks());
+}
 
-/// Reads the AC coefficients into the bitstream's block and into `captured`. False for an invalid code or run.
-template <const CodeList& kCodes>
-bool ReadAcCoefficients(DecoreBitstream& bits, const Matrix& table, Block& captured) {
+/// Reads the coefficients into the bitstream's block and into `captured`. False for an invalid code or run.
+bool ReadCoefficients(DecoreBitstream& bits, const BlockTables& tables, int16_t& dcPredictor, Block& captured) {
+  const int dcSize = tables.dc.Read(bits);
+  if (dcSize == kInvalidCode) return false;
+  dcPredictor = static_cast<int16_t>(dcPredictor + bits.GetDifferential(dcSize));
+  bits.block[0] = static_cast<int16_t>(tables.quantisation[0] * dcPredictor);
+  captured[0] = dcPredictor;
   for (size_t index = 1; index < kBlockSize; ++index) {
-    const int symbol = CodeTable<kCodes>::Read(bits);
-    if (symbol == jpeg::kEndOfBlockSymbol) break;
+    const int symbol = tables.ac.Read(bits);
+    if (symbol == kEndOfBlockSymbol) break;
     if (symbol == kInvalidCode) return false;
     index += static_cast<size_t>(symbol >> 4);
     // Sixteen zeros must leave room for the coefficient that they lead to.
-    if (index + (symbol == jpeg::kZeroRunSymbol) >= kBlockSize) return false;
+    if (index + (symbol == kSixteenZerosSymbol) >= kBlockSize) return false;
     const size_t position = kZigzagScan[index];
-    const int coefficient = table[position] * bits.GetDifferential(symbol & 15);
+    const int coefficient = tables.quantisation[position] * bits.GetDifferential(symbol & 15);
     bits.block[position] = SaturateCoefficient(coefficient);
     captured[position] = static_cast<int16_t>(coefficient);
   }
   return true;
 }
 
-void DecodeJpegBlock(DecoreState& state, size_t block, int16_t& dcPredictor) {
-  DecoreBitstream& bits = state.bits;
-  Block& captured = bits.capture.levels[block];
-  const bool luma = IsLuma(block);
-  const Matrix& table = state.jpeg.quantisation[luma ? 0 : 1];
+/// Leaves the block's samples, less their level shift, in the bitstream's block. An error leaves the coefficients
+/// read so far untransformed there, and the flag set.
+void DecodeJpegBlock(DecoreBitstream& bits, const BlockTables& tables, int16_t& dcPredictor, Block& captured,
+                     size_t captureIndex) {
   const size_t start = bits.bytePosition();
-
   bits.block = {};
-  dcPredictor = static_cast<int16_t>(dcPredictor + (luma ? ReadJpegLumaDc(bits) : ReadJpegChromaDc(bits)));
-  bits.block[0] = static_cast<int16_t>(table[0] * dcPredictor);
-  captured[0] = dcPredictor;
-  if (luma ? ReadAcCoefficients<jpeg::kLumaAcCodes>(bits, table, captured)
-           : ReadAcCoefficients<jpeg::kChromaAcCodes>(bits, table, captured)) {
-    bits.CaptureByteCount(block, start);
+  if (ReadCoefficients(bits, tables, dcPredictor, captured)) {
+    if (captureIndex < kBlocks) bits.CaptureByteCount(captureIndex, start);
     InverseDct(bits.block);
   } else {
     bits.Fail();
   }
   for (int16_t& value : bits.block) value = static_cast<int16_t>(value + kLevelShift);
-  PutBlock(bits.block, block, {state.workPicture, state.cursor.column, state.cursor.row});
 }
 
-void DecodeJpegScan(DecoreState& state) {
+/// Stores a block at (x, y) of its component's samples, averaged down by the reduction, after clipping to 0..255.
+void PlaceBlock(const Block& samples, const Plane& plane, int x, int y, Size reduction) {
+  if (reduction.width == 1 && reduction.height == 1) return PutPixels8x8(samples, plane.At(x, y), plane.pitch);
+  const int count = reduction.width * reduction.height;
+  for (int row = 0; row < kBlockSide / reduction.height; ++row) {
+    for (int column = 0; column < kBlockSide / reduction.width; ++column) {
+      int sum = 0;
+      for (int dy = 0; dy < reduction.height; ++dy) {
+        for (int dx = 0; dx < reduction.width; ++dx) {
+          const int at = (row * reduction.height + dy) * kBlockSide + column * reduction.width + dx;
+          sum += std::clamp<int>(samples[static_cast<size_t>(at)], 0, UINT8_MAX);
+        }
+      }
+      *plane.At(x / reduction.width + column, y / reduction.height + row) =
+          static_cast<uint8_t>((sum + count / 2) / count);
+    }
+  }
+}
+
+void DecodeJpegScan(DecoreState& state, const JpegImage& image) {
   DecoreBitstream& bits = state.bits;
   MacroblockCursor& cursor = state.cursor;
   const int restartInterval = state.jpeg.restartInterval;
+  const int mcuWidth = kBlockSide * image.maxHorizontal;
+  const int mcuHeight = kBlockSide * image.maxVertical;
+  const auto tablesOf = [&](const Component& component) {
+    return BlockTables{state.jpeg.quantisation[component.quantisation], state.jpeg.dcTables[component.dcTable],
+                       state.jpeg.acTables[component.acTable]};
+  };
+  const auto [luma, cb, cr] = image.components;
+  const std::array<BlockTables, kComponents> tables{tablesOf(luma), tablesOf(cb), tablesOf(cr)};
   std::array<int16_t, kComponents> dcPredictors{};
+  Block uncaptured{};  // The watermark is only checked in macroblocks of six blocks.
 
-  cursor.Rewind();
+  cursor = {.columns = (image.size.width + mcuWidth - 1) / mcuWidth,
+            .rows = (image.size.height + mcuHeight - 1) / mcuHeight};
   state.watermarkStatus.tampered = false;
   do {
     if (restartInterval != 0 && cursor.number != 0 && cursor.number % restartInterval == 0) {
@@ -187,7 +346,19 @@ void DecodeJpegScan(DecoreState& state) {
       dcPredictors = {};
     }
     if (state.verifying) bits.capture = {};
-    for (size_t block = 0; block < kBlocks; ++block) DecodeJpegBlock(state, block, dcPredictors[ComponentOf(block)]);
+    size_t index = 0;
+    for (size_t i = 0; i < kComponents; ++i) {
+      const Component& component = image.components[i];
+      for (int blockRow = 0; blockRow < component.vertical; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < component.horizontal; ++blockColumn, ++index) {
+          DecodeJpegBlock(bits, tables[i], dcPredictors[i], index < kBlocks ? bits.capture.levels[index] : uncaptured,
+                          index);
+          const int x = (cursor.column * component.horizontal + blockColumn) * kBlockSide;
+          const int y = (cursor.row * component.vertical + blockRow) * kBlockSide;
+          PlaceBlock(bits.block, state.workPicture[i], x, y, component.reduction);
+        }
+      }
+    }
     cursor.Advance();
     state.VerifyMacroblock();
     ++cursor.number;
@@ -207,13 +378,17 @@ bool DecodeJpegFrame(DecoreState& state, const DecoreFrame& frame) {
     bits.Init(*gathered);
   }
   const auto atImage = [&] { return bits.ShowBits(24) == (kStartOfImage << 8 | kMarkerPrefix); };
-  if (!bits.Seek(atImage, kImageSearchPositions) || !ReadSegments(bits, state.jpeg)) return false;
+  JpegImage image;
+  if (!bits.Seek(atImage, kImageSearchPositions) || !ReadSegments(state, image) || !IsDecodable(state, image)) {
+    return false;
+  }
 
   const bool badHeader = bits.failed();
   const Bytes scan = RemoveStuffing(bits.rest());
   bits.Init(scan);
   if (badHeader) bits.Fail();
-  DecodeJpegScan(state);
+  DecodeJpegScan(state, image);
+  state.vol.size = image.size;  // What rendering shows and the frame record reports.
   RenderPicture(state, state.workPicture, frame);
   ++state.pictureCounter;
   return true;

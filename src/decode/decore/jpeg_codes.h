@@ -1,48 +1,67 @@
 #pragma once
 
-#include "decode/decore/code_table.h"
+#include <initializer_list>
+#include <stdexcept>
 
-// The typical Huffman tables of ITU-T T.81, Annex K.
+#include "decode/decore/jpeg_huffman.h"
+
+// The typical Huffman tables of ITU-T T.81, Annex K, which hold until an image brings its own.
 
 namespace hx::decore::jpeg {
 
-/// Tables K.3 and K.4: the size of a DC difference.
-inline constexpr CodeList kLumaDcCodes{
-    {0, "00 010 011 100 101 110 1110 11110 111110 1111110 11111110 111111110"},
-};
-inline constexpr CodeList kChromaDcCodes{
-    {0, "00 01 10 110 1110 11110 111110 1111110 11111110 111111110 1111111110 11111111110"},
+/// The counts and symbols of a DHT segment.
+struct HuffmanCodes {
+  HuffmanTable::Counts counts{};
+  std::array<uint8_t, HuffmanTable::kMaxSymbols> symbols{};
 };
 
-// An AC symbol has the run in its upper four bits and the size in its lower four. Two symbols have no size.
-inline constexpr int kEndOfBlockSymbol = 0x00;
-inline constexpr int kZeroRunSymbol = 0xF0;
-
-/// Assigns the codes as Annex C does, from the symbols of each length from 2 to 15 bits. All other symbols get codes of
-/// 16 bits, in ascending order.
-constexpr CodeList MakeAcCodes(std::initializer_list<std::initializer_list<uint8_t>> symbolsByLength) {
+/// The symbols of each length from 2 to 15 bits. Codes of 16 bits take all other symbols that have a size from 1 to
+/// 10, in ascending order.
+constexpr HuffmanCodes MakeAcCodes(std::initializer_list<std::initializer_list<uint8_t>> symbolsByLength) {
   constexpr int kMaxSize = 10;
-  CodeList list;
-  std::array<bool, 256> listed{};
-  uint32_t bits = 0;
-  int length = 2;
+  HuffmanCodes codes;
+  std::array<bool, HuffmanTable::kMaxSymbols> listed{};
+  size_t count = 0;
+  size_t length = 1;
   for (const auto& symbols : symbolsByLength) {
     for (const uint8_t symbol : symbols) {
-      list.Add({bits++, length, symbol});
+      codes.symbols[count++] = symbol;
       listed[symbol] = true;
     }
-    bits <<= 1;
-    ++length;
+    codes.counts[length++] = static_cast<uint8_t>(symbols.size());
   }
+  const size_t before = count;
   for (size_t symbol = 0; symbol < listed.size(); ++symbol) {
     const size_t size = symbol % 16;
-    if (!listed[symbol] && size >= 1 && size <= kMaxSize) list.Add({bits++, length, static_cast<int>(symbol)});
+    if (!listed[symbol] && size >= 1 && size <= kMaxSize) codes.symbols[count++] = static_cast<uint8_t>(symbol);
   }
-  return list;
+  codes.counts.back() = static_cast<uint8_t>(count - before);
+  return codes;
 }
 
-/// Table K.5.
-inline constexpr CodeList kLumaAcCodes = MakeAcCodes({
+/// Sizes 0 to 11, by the counts of codes of each length.
+constexpr HuffmanCodes MakeDcCodes(HuffmanTable::Counts counts) {
+  HuffmanCodes codes{counts};
+  for (size_t symbol = 0; symbol < HuffmanTable::SymbolCount(counts); ++symbol) {
+    codes.symbols[symbol] = static_cast<uint8_t>(symbol);
+  }
+  return codes;
+}
+
+constexpr HuffmanTable MakeTable(HuffmanTable::Kind kind, const HuffmanCodes& codes) {
+  HuffmanTable table;
+  if (!table.Build(kind, codes.counts, codes.symbols)) throw std::logic_error("codes that do not fit");
+  return table;
+}
+
+/// Table K.3.
+inline constexpr HuffmanTable kLumaDc = MakeTable(HuffmanTable::Kind::kDc, MakeDcCodes({0, 1, 5, 1, 1, 1, 1, 1, 1}));
+/// Table K.4.
+inline constexpr HuffmanTable kChromaDc =
+    MakeTable(HuffmanTable::Kind::kDc, MakeDcCodes({0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+
+/// Table K.5, by length.
+inline constexpr HuffmanCodes kLumaAcCodes = MakeAcCodes({
     {0x01, 0x02},
     {0x03},
     {0x00, 0x04, 0x11},
@@ -58,9 +77,10 @@ inline constexpr CodeList kLumaAcCodes = MakeAcCodes({
     {},
     {0x82},
 });
+inline constexpr HuffmanTable kLumaAc = MakeTable(HuffmanTable::Kind::kAc, kLumaAcCodes);
 
-/// Table K.6.
-inline constexpr CodeList kChromaAcCodes = MakeAcCodes({
+/// Table K.6, by length.
+inline constexpr HuffmanCodes kChromaAcCodes = MakeAcCodes({
     {0x00, 0x01},
     {0x02},
     {0x03, 0x11},
@@ -76,5 +96,6 @@ inline constexpr CodeList kChromaAcCodes = MakeAcCodes({
     {0xE1},
     {0x25, 0xF1},
 });
+inline constexpr HuffmanTable kChromaAc = MakeTable(HuffmanTable::Kind::kAc, kChromaAcCodes);
 
 }  // namespace hx::decore::jpeg

@@ -18,14 +18,22 @@ enum StartCode : uint32_t {
   kSequenceEnd = 0x1B7,
   kGroupStart = 0x1B8,
 };
-constexpr int kSequenceExtension = 1;
-constexpr int kPictureCodingExtension = 8;
+enum ExtensionId {
+  kSequenceExtension = 1,
+  kSequenceScalableExtension = 5,
+  kPictureCodingExtension = 8,
+  kPictureSpatialScalableExtension = 9,
+  kPictureTemporalScalableExtension = 10,
+};
+constexpr int kChroma420 = 1;
 constexpr int kFramePicture = 3;
 constexpr size_t kHeaderSearchPositions = 128;
 
 // What the headers hold that the levels do not depend on.
 constexpr int kSequenceHeaderBits = 62;  // Up to the flags that load the matrices.
 constexpr int kSequenceExtensionBits = 44;
+constexpr int kBitsBeforeChromaFormat = 9;
+constexpr int kChromaFormatBits = 2;
 constexpr int kGroupHeaderBits = 27;
 constexpr int kCompositeDisplayBits = 20;
 
@@ -33,8 +41,14 @@ void NextStartCodePrefix(BitReader& bits) {
   bits.Seek([&] { return bits.ShowBits(24) == 1; });
 }
 
-Mpeg2Coding ReadPictureCodingExtension(BitReader& bits) {
-  Mpeg2Coding coding;
+void ReadSequenceExtension(BitReader& bits, Mpeg2Coding& coding) {
+  bits.FlushBits(kBitsBeforeChromaFormat);
+  coding.chroma420 = bits.GetBits(kChromaFormatBits) == kChroma420;
+  bits.FlushBits(kSequenceExtensionBits - kBitsBeforeChromaFormat - kChromaFormatBits);
+  coding.scalable = false;  // Until a scalable extension follows.
+}
+
+void ReadPictureCodingExtension(BitReader& bits, Mpeg2Coding& coding) {
   for (int& fcode : coding.forwardFcodes) fcode = bits.GetBits(4);
   bits.FlushBits(4 + 4);  // the backward f_codes
   coding.intraDcPrecision = bits.GetBits(2);
@@ -47,10 +61,10 @@ Mpeg2Coding ReadPictureCodingExtension(BitReader& bits) {
   coding.alternateScan = bits.GetBit();
   bits.FlushBits(3);  // repeat_first_field, chroma_420_type, progressive_frame
   if (bits.GetBit()) bits.FlushBits(kCompositeDisplayBits);
-  return coding;
 }
 
-/// Reads the extensions and user data after a header. An extension that is not understood is a decode error. Whether
+/// Reads the extensions and user data after a header. Those that leave the syntax of the macroblocks alone (display,
+/// quantiser matrices, copyright, camera parameters, and any yet to come) are skipped to the next start code. Whether
 /// a picture coding extension was among them.
 bool ReadMpeg2Extensions(BitReader& bits, Mpeg2Coding& coding) {
   for (bool coded = false;;) {
@@ -58,12 +72,15 @@ bool ReadMpeg2Extensions(BitReader& bits, Mpeg2Coding& coding) {
     if (bits.Accept(kUserData, 32)) continue;
     if (!bits.Accept(kExtension, 32)) return coded;
     switch (bits.GetBits(4)) {
-      case kSequenceExtension: bits.FlushBits(kSequenceExtensionBits); break;
+      case kSequenceExtension: ReadSequenceExtension(bits, coding); break;
       case kPictureCodingExtension:
-        coding = ReadPictureCodingExtension(bits);
+        ReadPictureCodingExtension(bits, coding);
         coded = true;
         break;
-      default: bits.Fail(); return coded;
+      case kSequenceScalableExtension:
+      case kPictureSpatialScalableExtension:
+      case kPictureTemporalScalableExtension: coding.scalable = true; break;
+      default: break;
     }
   }
 }
@@ -164,6 +181,9 @@ bool VerifyMpeg2Picture(DecoreState& state, ByteView data) {
     bits.Fail();
     return false;
   }
+  // Field pictures, chroma other than 4:2:0 and the layers of scalable coding have macroblocks of other syntax.
+  const Mpeg2Coding& coding = state.mpeg2;
+  if (!coding.framePicture || !coding.chroma420 || coding.scalable) return false;
 
   if (type != Mpeg2PictureType::kBidirectional) {
     state.cursor.Rewind();

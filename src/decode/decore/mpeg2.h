@@ -7,7 +7,8 @@ namespace hx::decore {
 
 /// Parses one frame picture of MPEG-2 video (ISO/IEC 13818-2) down to its levels and checks their watermark. Nothing is
 /// reconstructed. False when the data leads to no picture header, or to one without a picture coding extension, as in
-/// MPEG-1. An error after it only sets the reader's flag.
+/// MPEG-1; also, with the flag clear, for a field picture, chroma other than 4:2:0 or a scalable layer. An error after
+/// it only sets the reader's flag.
 bool VerifyMpeg2Picture(DecoreState& state, ByteView data);
 
 }  // namespace hx::decore

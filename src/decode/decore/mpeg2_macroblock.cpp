@@ -9,6 +9,7 @@ namespace {
 constexpr int kNoMotion = 0;
 constexpr int kFieldMotion = 1;
 constexpr int kFrameMotion = 2;
+constexpr int kDualPrime = 3;
 
 /// Reads levels from scan index `index` to the end of the block. False for an invalid code, level or run.
 template <const CodeList& kCodes>
@@ -52,6 +53,7 @@ void Mpeg2MacroblockReader::VerifyMpeg2Macroblock() {
 
   int motionType = kNoMotion;
   if (hasMotion) motionType = coding_.framePredFrameDct ? kFrameMotion : bits_.GetBits(2);
+  if (hasMotion && motionType == kNoMotion) bits_.Fail();  // reserved
   // A frame picture's concealment vector is a frame vector, without a field select.
   if (conceals && coding_.framePicture) motionType = kFrameMotion;
   if (coding_.framePicture && !coding_.framePredFrameDct && (intra || hasPattern)) bits_.FlushBits(1);  // dct_type
@@ -88,20 +90,23 @@ int Mpeg2MacroblockReader::ReadMpeg2MacroblockType() {
 }
 
 void Mpeg2MacroblockReader::SkipVectors(int motionType) {
-  if (motionType != kFrameMotion) bits_.FlushBits(1);  // motion_vertical_field_select
-  SkipVector();
-  if (motionType == kFieldMotion) SkipMpeg2SecondVector();
+  if (motionType != kFieldMotion) return SkipVector(motionType == kDualPrime);
+  bits_.FlushBits(1);  // motion_vertical_field_select
+  SkipVector(false);
+  SkipMpeg2SecondVector();
 }
 
 void Mpeg2MacroblockReader::SkipMpeg2SecondVector() {
   bits_.FlushBits(1);  // motion_vertical_field_select
-  SkipVector();
+  SkipVector(false);
 }
 
-void Mpeg2MacroblockReader::SkipVector() {
+void Mpeg2MacroblockReader::SkipVector(bool dualPrime) {
   for (const int fcode : coding_.forwardFcodes) {
     if (fcode == 0) return bits_.Fail();
     if (ReadMpeg2MotionCode() != 0) bits_.FlushBits(fcode - 1);
+    // dmvector: 0, or 1 and a sign.
+    if (dualPrime && bits_.GetBit()) bits_.FlushBits(1);
   }
 }
 

@@ -24,7 +24,8 @@ class Mpeg2MacroblockReader {
   void SkipVectors(int motionType);
   /// The bottom field's vector of field prediction.
   void SkipMpeg2SecondVector();
-  void SkipVector();
+  /// Dual prime follows each part with a small differential vector.
+  void SkipVector(bool dualPrime);
   int ReadMpeg2MotionCode();
   bool ReadMpeg2IntraBlock(size_t block);
   bool ReadMpeg2InterBlock(size_t block);

@@ -7,6 +7,7 @@
 #include "decode/decore/deblock.h"
 #include "decode/decore/decore.h"
 #include "decode/decore/intra_prediction.h"
+#include "decode/decore/jpeg_codes.h"
 #include "decode/decore/motion_vectors.h"
 #include "decode/decore/mpeg4_headers.h"
 #include "decode/decore/picture.h"
@@ -33,14 +34,21 @@ struct MacroblockCursor {
   int row = 0;
 };
 
-/// What Motion JPEG keeps from frame to frame.
+/// What Motion JPEG keeps from frame to frame: the tables last loaded, or the typical ones for Huffman codes.
 struct JpegSettings {
   std::array<Matrix, 4> quantisation{};
-  int restartInterval = 0;  ///< In macroblocks; 0 for none.
+  std::array<bool, 4> loaded{};  ///< Of each quantisation table.
+  std::array<HuffmanTable, 2> dcTables{jpeg::kLumaDc, jpeg::kChromaDc};
+  std::array<HuffmanTable, 2> acTables{jpeg::kLumaAc, jpeg::kChromaAc};
+  int restartInterval = 0;  ///< In MCUs; 0 for none.
 };
 
-/// The picture coding extension of the MPEG-2 picture in hand, as far as it changes the syntax.
+/// The MPEG-2 extensions in hand, as far as they change the syntax.
 struct Mpeg2Coding {
+  // Of the sequence.
+  bool chroma420 = true;
+  bool scalable = false;
+  // Of the picture.
   std::array<int, 2> forwardFcodes{};  ///< Horizontal, vertical.
   int intraDcPrecision = 0;
   bool framePicture = false;

@@ -117,7 +117,10 @@ Bytes Embedder::WriteJpeg(const PictureLevels& picture) const {
   ByteWriter out(image);
   out.Be(0xFFD8FFDBu).Be(uint16_t{132});
   for (const uint8_t table : {0, 1}) out.Be(table).Put(Bytes(64, 1));
-  out.Be(0xFFDA000Cu).Be(uint8_t{3}).Zeros(9);
+  // Y, Cb and Cr in 4:2:0, chroma with the second tables.
+  out.Be(0xFFC00011u).Be(uint8_t{8}).Be(uint16_t(16 * rows_)).Be(uint16_t(16 * columns_));
+  out.Put(Bytes{3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+  out.Be(0xFFDA000Cu).Put(Bytes{3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0});
   for (const uint8_t byte : scan.Fill(1).bytes()) out.Be(byte).Zeros(byte == 0xFF);
   return image;
 }

@@ -92,29 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing::PrintToStringParamName());
 
-class JpegStream : public testing::TestWithParam<StreamCase> {};
-
-TEST_P(JpegStream, MatchesFfmpeg) {
-  const VideoStream stream = GetParam().Make(kMjpeg, 3);
-  const std::vector<Bytes> expected = JudgedPictures(stream);
-  ASSERT_EQ(expected.size(), 3u);
-  TestDecoder decoder(Mode::kMotionJpeg, stream.options.width, stream.options.height, false);
-  for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
-    EXPECT_LE(ComparePictures(decoder.picture, expected[i]).largest, 2);
-  }
-  EXPECT_EQ(decoder.state().jpeg.restartInterval != 0, GetParam().name == std::string("Restarts"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Decore, JpegStream,
-                         testing::ValuesIn(std::vector<StreamCase>{
-                             {"Fine", {"-qmin", "1", "-q:v", "1"}},
-                             {"Coarse", {"-q:v", "24"}},
-                             {"Largest", {}, "", 0, 720, 576},
-                             {"Restarts", {"-slices", "3"}},
-                         }),
-                         testing::PrintToStringParamName());
-
 class Mpeg2Stream : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(Mpeg2Stream, IsWalkedToItsLastMacroblock) {

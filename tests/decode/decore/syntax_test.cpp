@@ -1,6 +1,8 @@
 // Hand-made frames, for what ffmpeg never writes.
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 
 #include "decode/decore/harness.h"
 
@@ -209,14 +211,121 @@ TEST_F(JpegSyntax, GathersPesPackets) {
   EXPECT_EQ(decoder_.Decode(Join({Packet(image_), Packet({}, -1)})), Result::kFailure);
 }
 
-TEST_F(JpegSyntax, RefusesUnknownSegmentsAndImpossibleLengths) {
-  EXPECT_TRUE(decoder_.DecodesCleanly(WithSegment({0xFF, 0xE0, 0, 4, 0xFF, 0xE1})));
-  for (const Bytes& segment :
-       std::vector<Bytes>{{0xFF, 0xE1, 0, 2}, {0xFF, 0xE0, 0, 1}, {0xFF, 0xDB, 0, 0}, {0xFF, 0xC4, 0xFF, 0xFF}}) {
+TEST_F(JpegSyntax, SkipsCommentsAndApplicationDataButRefusesWhatItCannotRead) {
+  ASSERT_TRUE(decoder_.DecodesCleanly(image_));
+  const Bytes picture = decoder_.picture;
+  const Bytes adobe{0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0};
+  for (const Bytes& segment : std::vector<Bytes>{{0xFF, 0xE0, 0, 4, 0xFF, 0xE1},
+                                                 {0xFF, 0xE1, 0, 2},
+                                                 {0xFF, 0xFE, 0, 5, 'L', 'a', 'v'},
+                                                 {0xFF, 0xFF, 0xFF, 0xFE, 0, 2},
+                                                 Join({adobe, Bytes{1}})}) {
+    decoder_.picture.assign(picture.size(), 0);
+    EXPECT_TRUE(decoder_.DecodesCleanly(WithSegment(segment))) << testing::PrintToString(segment);
+    EXPECT_EQ(decoder_.picture, picture) << testing::PrintToString(segment);
+  }
+  for (const Bytes& segment : std::vector<Bytes>{{0xFF, 0xE0, 0, 1},
+                                                 {0xFF, 0xDB, 0, 0},
+                                                 {0xFF, 0xC4, 0xFF, 0xFF},
+                                                 {0xFF, 0xF0, 0, 2},
+                                                 {0xFF, 0xCC, 0, 2},
+                                                 {0xFF, 0xDD, 0, 3, 0},
+                                                 Join({adobe, Bytes{0}})}) {
     EXPECT_EQ(decoder_.Decode(WithSegment(segment)), Result::kFailure) << testing::PrintToString(segment);
   }
   EXPECT_TRUE(decoder_.DecodesCleanly(Join({Bytes(127), image_})));
   EXPECT_EQ(decoder_.Decode(Join({Bytes(128), image_})), Result::kFailure);
+}
+
+TEST_F(JpegSyntax, RefusesFramesAndScansThatItCannotShowAsMeant) {
+  const size_t frame = Find({0xFF, 0xC0});
+  const size_t scan = Find({0xFF, 0xDA});
+  const auto edited = [&](std::initializer_list<std::pair<size_t, uint8_t>> changes) {
+    Bytes image = image_;
+    for (const auto& [at, value] : changes) image.at(at) = value;
+    return image;
+  };
+  Bytes grey = edited({{frame + 3, 11}, {frame + 9, 1}, {scan + 3, 8}, {scan + 4, 1}});
+  grey.erase(grey.begin() + scan + 7, grey.begin() + scan + 11);
+  grey.erase(grey.begin() + frame + 13, grey.begin() + frame + 19);
+  const std::pair<const char*, Bytes> refused[] = {
+      {"progressive", edited({{frame + 1, 0xC2}})},
+      {"extended", edited({{frame + 1, 0xC1}})},
+      {"greyscale", grey},
+      {"4:1:1", edited({{frame + 11, 0x41}})},
+      {"luma coarser than chroma", edited({{frame + 11, 0x11}, {frame + 14, 0x22}, {frame + 17, 0x22}})},
+      {"wider than the decoder", edited({{frame + 8, 65}})},
+      {"no height", edited({{frame + 5, 0}, {frame + 6, 0}})},
+      {"red, green and blue", edited({{frame + 10, 'R'},
+                                      {frame + 13, 'G'},
+                                      {frame + 16, 'B'},
+                                      {scan + 5, 'R'},
+                                      {scan + 7, 'G'},
+                                      {scan + 9, 'B'}})},
+      {"a table that was never loaded", edited({{frame + 15, 2}})},
+      {"a fifth quantisation table", edited({{frame + 15, 4}})},
+      {"components in another order", edited({{scan + 5, 2}, {scan + 7, 1}})},
+      {"a third Huffman table", edited({{scan + 8, 0x12}})},
+      {"no frame header", edited({{frame + 1, 0xE5}})},
+  };
+  for (const auto& [why, image] : refused) {
+    EXPECT_EQ(TestDecoder(Mode::kMotionJpeg, 64, 48).Decode(image), Result::kFailure) << why;
+  }
+  TestDecoder smaller(Mode::kMotionJpeg, 64, 48);
+  EXPECT_TRUE(smaller.DecodesCleanly(edited({{frame + 6, 32}, {frame + 8, 48}})));
+  EXPECT_EQ(std::pair(smaller.frame.width, smaller.frame.height), std::pair(48, 32));
+}
+
+TEST_F(JpegSyntax, RefusesHuffmanTablesWhoseCodesDoNotFit) {
+  const auto table = [](uint8_t classAndId, std::map<int, int> countsByLength, Bytes symbols) {
+    Bytes counts(16);
+    for (const auto& [length, count] : countsByLength) counts.at(length - 1) = count;
+    Bytes segment{0xFF, 0xC4, 0, 0, classAndId};
+    segment.insert(segment.end(), counts.begin(), counts.end());
+    segment.insert(segment.end(), symbols.begin(), symbols.end());
+    StoreBe(&segment[2], uint16_t(segment.size() - 2));
+    return segment;
+  };
+  const std::pair<const char*, Bytes> refused[] = {
+      {"three codes of one bit", table(0x00, {{1, 3}}, {0, 1, 2})},
+      {"three codes of 16 bits after one of each other length", table(0x10,
+                                                                      {{1, 1},
+                                                                       {2, 1},
+                                                                       {3, 1},
+                                                                       {4, 1},
+                                                                       {5, 1},
+                                                                       {6, 1},
+                                                                       {7, 1},
+                                                                       {8, 1},
+                                                                       {9, 1},
+                                                                       {10, 1},
+                                                                       {11, 1},
+                                                                       {12, 1},
+                                                                       {13, 1},
+                                                                       {14, 1},
+                                                                       {15, 1},
+                                                                       {16, 3}},
+                                                                      Bytes(18, 1))},
+      {"257 symbols", table(0x10, {{15, 2}, {16, 255}}, Bytes(257, 1))},
+      {"symbols missing", table(0x01, {{2, 3}}, {0, 1})},
+      {"a third class", table(0x20, {}, {})},
+      {"a third table", table(0x02, {}, {})},
+  };
+  for (const auto& [why, segment] : refused) {
+    EXPECT_EQ(TestDecoder(Mode::kMotionJpeg, 64, 48).Decode(WithSegment(segment)), Result::kFailure) << why;
+  }
+  // Tables that fit, but lack the codes of the image or give them no meaning, are read up to the first such code.
+  const Bytes typicalCounts = {0, 1, 5, 1, 1, 1, 1, 1, 1};
+  Bytes meaningless(12);
+  std::iota(meaningless.begin(), meaningless.end(), 12);
+  std::map<int, int> counts;
+  for (size_t i = 0; i < typicalCounts.size(); ++i) counts[i + 1] = typicalCounts[i];
+  for (const Bytes& segment : {table(0x00, {}, {}), table(0x00, counts, meaningless)}) {
+    TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
+    EXPECT_TRUE(decoder.StopsOnError(
+        Join({ByteView(image_).first(Find({0xFF, 0xDA})), segment, ByteView(image_).subspan(Find({0xFF, 0xDA}))})));
+    EXPECT_EQ(decoder.status(), BrokenAt(0, 1));
+  }
 }
 
 TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
@@ -230,21 +339,80 @@ TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
 
 TEST(Mpeg2Syntax, ReportsWhatItCannotRead) {
   TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
-  const VideoStream displayExtension = MakeSupportedStream({kMpeg2, 64, 48, 1}, {"-seq_disp_ext", "always"});
-  EXPECT_TRUE(decoder.StopsOnError(displayExtension.frames.at(0).data));
-  EXPECT_EQ(decoder.status(), BrokenAt(0, 1));
-
   const auto moving = [](int fcode) {
     BitWriter out = Mpeg2Picture(true, fcode);
     return PutMpeg2Slice(out, 0).Put("1 001 010 1").bytes();
   };
   EXPECT_TRUE(decoder.DecodesCleanly(moving(1)));
   EXPECT_TRUE(decoder.StopsOnError(moving(0)));
-  EXPECT_EQ(decoder.status(), BrokenAt(2, 1));
+  EXPECT_EQ(decoder.status(), BrokenAt(1, 1));
 
   EXPECT_EQ(decoder.Decode({0, 0, 1, 0xB7}), Result::kFailure);
   decoder.Verify({});
   EXPECT_EQ(decoder.Decode(moving(1)), Result::kFailure);
+}
+
+TEST(Mpeg2Syntax, SkipsExtensionsThatLeaveTheMacroblocksAlone) {
+  // ffmpeg writes a sequence display extension when asked, or when the colours are described.
+  const VideoStream stream =
+      MakeVideoStream({kMpeg2, 64, 48, 4, 2, 0, "", "", {"-seq_disp_ext", "always", "-color_primaries", "bt709"}});
+  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  for (const VideoFrame& frame : stream.frames) {
+    EXPECT_TRUE(decoder.DecodesCleanly(frame.data));
+    EXPECT_EQ(decoder.state().cursor.number, 12);
+    EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
+  }
+  // Quantiser matrices, copyright, picture display, camera parameters, and an identifier not yet in use.
+  BitWriter out = Mpeg2Picture(false);
+  for (const int id : {3, 4, 7, 11, 15}) out.Fill(0).Put(0x1B5, 32).Put(id, 4).Put(0xABCDEF, 24);
+  PutMpeg2Slice(out, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  01 0 10");
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().bits.capture.levels[5][0], 128 - 1);
+}
+
+TEST(Mpeg2Syntax, RefusesPicturesOfOtherSyntaxWithoutCallingThemDamaged) {
+  const auto refuses = [](TestDecoder& decoder, const Bytes& data) {
+    return decoder.Decode(data) == Result::kFailure && !decoder.frame.decodeError &&
+           decoder.status().result == Result::kWatermarkIntact;
+  };
+  TestDecoder chroma422(Mode::kMpeg2Verify, 64, 48);
+  for (const VideoFrame& frame : MakeVideoStream({kMpeg2, 64, 48, 2, 2, 0, "", "yuv422p"}).frames) {
+    EXPECT_TRUE(refuses(chroma422, frame.data)) << "4:2:2";
+  }
+
+  BitWriter field;
+  field.Put(0x100, 32).Put(0, 10).Put(1, 3).Put(0xFFFF, 16).Fill(0);
+  field.Put(0x1B5, 32).Put("1000 1111 1111 1111 1111 00 01 0 0 0 0 0 0 0 1 0 0");
+  PutMpeg2Slice(field, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  00 10");
+  TestDecoder fields(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(refuses(fields, field.bytes())) << "a field picture";
+
+  // A scalable layer's sequence holds for the pictures after it, until the next sequence.
+  const VideoStream stream = MakeVideoStream({kMpeg2, 64, 48, 2, 2});
+  Bytes scalable = stream.frames.at(0).data;
+  const Bytes groupStart{0, 0, 1, 0xB8};
+  const Bytes extension{0, 0, 1, 0xB5, 0x50, 0x12};
+  scalable.insert(std::search(scalable.begin(), scalable.end(), groupStart.begin(), groupStart.end()),
+                  extension.begin(), extension.end());
+  TestDecoder layers(Mode::kMpeg2Verify, 64, 48);
+  EXPECT_TRUE(refuses(layers, scalable)) << "a scalable sequence";
+  EXPECT_TRUE(refuses(layers, stream.frames.at(1).data)) << "a picture of that sequence";
+  EXPECT_TRUE(layers.DecodesCleanly(stream.frames.at(0).data));
+  EXPECT_TRUE(layers.DecodesCleanly(stream.frames.at(1).data));
+}
+
+TEST(Mpeg2Syntax, ReadsDualPrimeVectorsWithTheirDifferentials) {
+  BitWriter out;
+  out.Put(0x100, 32).Put(0, 10).Put(2, 3).Put(0xFFFF, 16).Put("0111 0").Fill(0);
+  out.Put(0x1B5, 32).Put("1000 0001 0001 1111 1111 00 11 0 0 0 0 0 0 0 1 0 0");
+  // Dual prime without levels, with differentials of -1; then a macroblock whose first block has one level.
+  PutMpeg2Slice(out, 0).Put("1 001 11  1 11  1 11   1 01 0 1010 10 10");
+  TestDecoder decoder(Mode::kMpeg2Verify, 32, 16);
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().cursor.number, 2);
+  decore::Block expected{};
+  expected[0] = 1;
+  EXPECT_EQ(decoder.state().bits.capture.levels[0], expected);
 }
 
 TEST(Mpeg2Syntax, ReadsTheConcealmentVectorOfAFramePictureWithoutAFieldSelect) {
