@@ -75,7 +75,6 @@ enum { HXAPI_SAVE_FAILED = 1 };
 /**
  * These write what HXAPI_GetDib, HXAPI_GetDibMulti and HXAPI_GetDibMultiEx draw to a BMP file. They need
  * HXAPI_PRIVILEGE_SAVE_IMAGE, and return 0 or HXAPI_SAVE_FAILED. A write that fails may leave part of the file.
- * The length field of the file's header is 0.
  */
 HXAPI_EXPORT int32_t HXAPI_SaveDib(HXAPI_Handle handle, const char* path);
 HXAPI_EXPORT int32_t HXAPI_SaveDibMulti(HXAPI_Handle handle, const char* path, int32_t width, int32_t height);

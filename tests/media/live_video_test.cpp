@@ -69,9 +69,7 @@ TEST_P(EveryCodec, ComesOutInEveryFormAndSize) {
   watcher.Push(ClipOf(video));
   const TempFolder folder;
   const auto saved = [&] {
-    std::string file = ReadWholeFile(folder / "picture.bmp");
-    // Unlike most readers, ffmpeg insists on the length field, which the library leaves 0.
-    file.replace(2, 4, Le32(file.size()));
+    const std::string file = ReadWholeFile(folder / "picture.bmp");
     return DecodeImageWithFfmpeg(Samples(file.begin(), file.end()), "bgr24");
   };
 
