@@ -2,7 +2,8 @@
  * The current picture of a camera, live or played back: as a bitmap, a BMP file, a JPEG or YUV planes.
  *
  * A picture keeps its display aspect ratio and is centred on black in the size asked for. A digital-PTZ camera gives
- * its view of its source camera. The functions without a camera argument take the camera that was decoded last.
+ * its view of its source camera. The functions without a camera argument take the camera of the last live frame that
+ * was decoded, or of the frame last chosen with HXAPI_SetFrame.
  *
  * To learn how large a buffer must be, pass NULL and size 0. A buffer that is too small is never written.
  */
