@@ -203,7 +203,8 @@ TEST(Rgb24Packer, IsWithinALevelOfTheExactColoursForEveryMatrixRangeAndWidth) {
                     << y << ", colour " << colour;
               }
             }
-            ASSERT_EQ(Bytes(&rgb[y * pitch + 3 * width], &rgb[(y + 1) * pitch]), Bytes(5, kUnwritten)) << width;
+            const auto rowEnd = rgb.begin() + (y + 1) * pitch;
+            ASSERT_EQ(Bytes(rowEnd - 5, rowEnd), Bytes(5, kUnwritten)) << width;
           }
         }
       }
