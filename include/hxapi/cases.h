@@ -109,7 +109,11 @@ enum {
  * bits, with the rest filled.
  */
 HXAPI_EXPORT int32_t HXAPI_GetCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info);
-/** The same for the bookmark that `info->guid` names in the case `caseGuid`, whose `caseGuidSize` must not be 0. */
+/**
+ * The same for the bookmark that `info->guid` names in the case `caseGuid`. At most `caseGuidSize` bytes of it are
+ * read, up to its first zero, so the text needs no terminating zero when the size ends it; a size of 0 or less names no
+ * case.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetBookmarkInfo(HXAPI_Handle handle, const char* caseGuid, int32_t caseGuidSize,
                                            HXAPI_BookmarkInfo* info);
 

@@ -48,7 +48,7 @@ typedef struct HXAPI_ClientEventInfo {
   uint32_t actionKind; /**< HXAPI_ACTION_* */
   uint32_t actionId;
   uint32_t actionExtra;
-  /** An update ignores `actionText` while this is 0. */
+  /** An update reads no more than this many bytes of `actionText`, and none while this is 0. */
   uint32_t actionTextSize;
   /**
    * The action's folders, each followed by a line feed, and then its name. For an action without a name the getter sets

@@ -2,7 +2,8 @@
  * The current picture of a camera, live or played back: as a bitmap, a BMP file, a JPEG or YUV planes.
  *
  * A picture keeps its display aspect ratio and is centred on black in the size asked for. A digital-PTZ camera gives
- * its view of its source camera. The functions without a camera argument take the camera that was decoded last.
+ * its view of its source camera. The functions without a camera argument take the camera of the last live frame that
+ * was decoded, or of the frame last chosen with HXAPI_SetFrame.
  *
  * To learn how large a buffer must be, pass NULL and size 0. A buffer that is too small is never written.
  */
@@ -76,7 +77,6 @@ enum { HXAPI_SAVE_FAILED = 1 };
 /**
  * These write what HXAPI_GetDib, HXAPI_GetDibMulti and HXAPI_GetDibMultiEx draw to a BMP file. They need
  * HXAPI_PRIVILEGE_SAVE_IMAGE, and return 0 or HXAPI_SAVE_FAILED. A write that fails may leave part of the file.
- * The length field of the file's header is 0.
  */
 HXAPI_EXPORT int32_t HXAPI_SaveDib(HXAPI_Handle handle, const char* path);
 HXAPI_EXPORT int32_t HXAPI_SaveDibMulti(HXAPI_Handle handle, const char* path, int32_t width, int32_t height);

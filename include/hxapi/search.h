@@ -116,7 +116,8 @@ HXAPI_EXPORT int32_t HXAPI_SearchSoftTriggers(HXAPI_Handle handle, const uint32_
  * Sets the folder of later temporary files; NULL or "" keeps it. It starts as $TMPDIR, else the system's. Only the user
  * can read such a file, and it goes with its frames or with the handle.
  * A negative `limit` is the most MiB that the file may take, a positive one the least that must stay free, and 0 none.
- * It is tested at the first frame and every thousandth, so the file can overshoot.
+ * It is tested at the first frame, then again after each thousand frames or 64 MiB, whichever comes first, so the file
+ * can pass it by up to that much.
  * Returns 0, or -1 when there is no such folder; the limit is taken either way.
  */
 HXAPI_EXPORT int32_t HXAPI_SetTempfile(HXAPI_Handle handle, int32_t limit, const char* folder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,11 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 /// A host's text, where null counts as empty.
 constexpr std::string_view TextOrEmpty(const char* text) { return text ? text : ""; }
+
+/// A host's text in a buffer of `size` bytes, up to its first zero or the buffer's end; null counts as empty. Nothing
+/// past the buffer is read, so the host need not end a text that fills it.
+inline std::string_view TextInBuffer(const char* buffer, size_t size) {
+  return buffer ? std::string_view(buffer, strnlen(buffer, size)) : std::string_view();
+}
 
 }  // namespace hx

@@ -9,7 +9,6 @@ CDecompressor* Decoders::Find(SourceId camera) {
 
 void Decoders::SetPictureNumber(SourceId camera, std::optional<uint32_t> number) {
   entries_[camera.value].pictureNumber = number;
-  lastShownCamera_ = camera;
 }
 
 std::optional<uint32_t> Decoders::pictureNumber(SourceId camera) const {

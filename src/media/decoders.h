@@ -22,8 +22,9 @@ class Decoders {
   void SetPictureNumber(SourceId camera, std::optional<uint32_t> number);
   /// Nothing when the camera's picture belongs to no known frame.
   std::optional<uint32_t> pictureNumber(SourceId camera) const;
-  /// The camera that was last given a picture number.
+  /// The camera of the pictures that take no camera: that of the last live frame decoded, or of the frame last played.
   SourceId lastShownCamera() const { return lastShownCamera_; }
+  void SetLastShownCamera(SourceId camera) { lastShownCamera_ = camera; }
 
   void Remove(SourceId camera);
   void Clear();

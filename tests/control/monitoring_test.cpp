@@ -1,3 +1,4 @@
+#include "support/exact_buffer.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -151,6 +152,13 @@ TEST(Monitoring, WhatWasReadIsWrittenBackUnharmed) {
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[1], "P"), 0);
   EXPECT_THAT(session.TakeRequest(),
               IsConfigChange(Section(Profile("P", ClientEvent('1', kView, -1) + ClientEvent('2', kBlankOnButton, 8)))));
+  EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[0], "P"), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Profile("P", kEvents))));
+  // An action text that fills its room needs no terminating zero.
+  ExactBuffer path(5);
+  std::memcpy(path, "A\nB\nV", 5);
+  events[0].actionText = path;
+  events[0].actionTextSize = path.size;
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[0], "P"), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Profile("P", kEvents))));
 

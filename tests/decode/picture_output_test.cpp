@@ -6,6 +6,7 @@
 #include <random>
 
 #include "decode/picture/picture_converter.h"
+#include "decode/picture/rgb24_packer.h"
 #include "decode/pictures.h"
 
 namespace hx::test {
@@ -56,14 +57,14 @@ TEST(PictureOutput, RgbFormatsMatchFfmpegWithinRounding) {
   CDecompressor hdDecoder = DecodeAll(hd);
   EXPECT_LE(ComparePictures(Read(hdDecoder, kBgr24), Ffmpeg(hd, "bgr24")).largest, 4);
 
-  // ffmpeg dithers these two.
-  const Bytes bgr = Read(decoder, kBgr24);
+  // ffmpeg dithers these two, which are narrowed from 32 bits.
+  const Bytes bgra = Read(decoder, kBgra);
   for (const auto& [format, greenBits] : {std::pair{kRgb565, 6}, std::pair{kRgb555, 5}}) {
     const Bytes packed = Read(decoder, format);
-    for (size_t i = 0; i < bgr.size() / 3; ++i) {
+    for (size_t i = 0; i < bgra.size() / 4; ++i) {
       const int word = (packed[2 * i] | packed[2 * i + 1] << 8) & ((1 << (10 + greenBits)) - 1);
       ASSERT_EQ(word,
-                bgr[3 * i] >> 3 | bgr[3 * i + 1] >> (8 - greenBits) << 5 | bgr[3 * i + 2] >> 3 << (5 + greenBits));
+                bgra[4 * i] >> 3 | bgra[4 * i + 1] >> (8 - greenBits) << 5 | bgra[4 * i + 2] >> 3 << (5 + greenBits));
     }
   }
 }
@@ -153,6 +154,58 @@ TEST(PictureConverter, KeepsAColourBetweenAllFormatsAtOddSizes) {
                     converter.Convert(target.picture, last.picture));
         for (size_t i = 0; i < last.bytes.size(); ++i) {
           ASSERT_NEAR(last.bytes[i], kOrange[i % 3], 12) << int(from) << " to " << int(to) << " at " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(Rgb24Packer, IsWithinALevelOfTheExactColoursForEveryMatrixRangeAndWidth) {
+  struct Standard {
+    bool bt709;
+    double kr;
+    double kb;
+  };
+  constexpr Standard kStandards[] = {{false, 0.299, 0.114}, {true, 0.2126, 0.0722}};
+  constexpr int kRows = 3;
+  std::mt19937 random;
+  for (const auto& [bt709, kr, kb] : kStandards) {
+    for (const bool fullRange : {false, true}) {
+      for (const Rgb24Order order : {Rgb24Order::kBgr, Rgb24Order::kRgb}) {
+        for (int32_t width = 1; width <= 70; ++width) {
+          // Planes of exactly their size, and rows with room behind them that must stay as they are.
+          OwnPicture yuv(kI420, {width, kRows});
+          std::ranges::generate(yuv.bytes, std::ref(random));
+          const std::array<Plane, 3> planes{
+              Plane{yuv.picture.planes[0], yuv.picture.pitches[0], {width, kRows}},
+              Plane{yuv.picture.planes[1], yuv.picture.pitches[1], {(width + 1) / 2, (kRows + 1) / 2}},
+              Plane{yuv.picture.planes[2], yuv.picture.pitches[2], {(width + 1) / 2, (kRows + 1) / 2}}};
+          constexpr uint8_t kUnwritten = 0xA5;
+          const int32_t pitch = 3 * width + 5;
+          Bytes rgb(pitch * kRows, kUnwritten);
+          if (!PackI420ToRgb24(planes, bt709, fullRange, order, rgb.data(), pitch)) GTEST_SKIP() << "no fast code here";
+
+          const double lumaGain = fullRange ? 1 : 255.0 / 219;
+          const double chromaGain = fullRange ? 1 : 255.0 / 224;
+          for (int32_t y = 0; y < kRows; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+              const double luma = (planes[0].Row(y)[x] - (fullRange ? 0 : 16)) * lumaGain;
+              const double cb = (planes[1].Row(y / 2)[x / 2] - 128) * chromaGain;
+              const double cr = (planes[2].Row(y / 2)[x / 2] - 128) * chromaGain;
+              const double kg = 1 - kr - kb;
+              const double exact[] = {luma + 2 * (1 - kb) * cb,
+                                      luma - 2 * kb * (1 - kb) / kg * cb - 2 * kr * (1 - kr) / kg * cr,
+                                      luma + 2 * (1 - kr) * cr};
+              for (int colour = 0; colour < 3; ++colour) {
+                const int at = order == Rgb24Order::kBgr ? colour : 2 - colour;
+                ASSERT_NEAR(rgb[y * pitch + 3 * x + at], std::clamp(exact[colour], 0.0, 255.0), 1)
+                    << "BT.709 " << bt709 << ", full range " << fullRange << ", width " << width << ", at " << x << ","
+                    << y << ", colour " << colour;
+              }
+            }
+            const auto rowEnd = rgb.begin() + (y + 1) * pitch;
+            ASSERT_EQ(Bytes(rowEnd - 5, rowEnd), Bytes(5, kUnwritten)) << width;
+          }
         }
       }
     }

@@ -69,9 +69,7 @@ TEST_P(EveryCodec, ComesOutInEveryFormAndSize) {
   watcher.Push(ClipOf(video));
   const TempFolder folder;
   const auto saved = [&] {
-    std::string file = ReadWholeFile(folder / "picture.bmp");
-    // Unlike most readers, ffmpeg insists on the length field, which the library leaves 0.
-    file.replace(2, 4, Le32(file.size()));
+    const std::string file = ReadWholeFile(folder / "picture.bmp");
     return DecodeImageWithFfmpeg(Samples(file.begin(), file.end()), "bgr24");
   };
 
@@ -87,6 +85,9 @@ TEST_P(EveryCodec, ComesOutInEveryFormAndSize) {
   EXPECT_EQ(tiles.Pixels({320, 240, 320, 240}), dib);
   ASSERT_EQ(HXAPI_SaveDibMultiEx(watcher, (folder / "picture.bmp").c_str(), 640, 480, four, 4), 0);
   EXPECT_EQ(saved(), tiles.Pixels());
+  const Bitmap streamed([&](auto... target) { return HXAPI_GetDibMulti(watcher, target..., 320, 240, 0); });
+  ASSERT_EQ(HXAPI_SaveDibMulti(watcher, (folder / "picture.bmp").c_str(), 320, 240), 0);
+  EXPECT_EQ(saved(), streamed.Pixels());
 
   for (const Size size : {Size{200, 150}, Size{536, 402}}) {
     const std::string scale = "scale=" + std::to_string(size.width) + ":" + std::to_string(size.height);

@@ -148,7 +148,7 @@ TEST_F(PictureExports, ABmpFileHoldsTheLastCameraAndNeedsTheRight) {
   ShowSource("color=blue", {33, 1});
   const Bitmap dib = GetDib(session_, kCamera);
   ASSERT_EQ(HXAPI_SaveDib(session_, path_.c_str()), 0);
-  const std::string fileHeader = "BM" + Le64(0) + Le32(54);
+  const std::string fileHeader = "BM" + Le32(54 + dib.bytes.size()) + Le32(0) + Le32(54);
   const std::string dibHeader = Le32(40) + Le32(dib.header.width) + Le32(dib.header.height) + Le16(1) + Le16(24) +
                                 Le32(0) + Le32(dib.bytes.size()) + std::string(16, 0);
   EXPECT_EQ(ReadWholeFile(path_), fileHeader + dibHeader + ToPayload(dib.bytes));

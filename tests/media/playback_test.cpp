@@ -106,6 +106,21 @@ TEST(Playback, EachCameraShowsItsLatestFrame) {
   EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_PLAYBACK_FRAME).data, frames[5].data);
 }
 
+TEST(Playback, APictureWithoutACameraIsOfTheChosenFrame) {
+  const auto plain = [](const std::string& color) {
+    return MakeVideoStream({.codec = kMjpeg, .width = 64, .height = 48, .frames = 4, .source = "color=" + color});
+  };
+  Session session(DevicesSection(2, kPlainCamera));
+  ServeRecordings(session.server(), {RecordingOf(0, plain("red")), RecordingOf(1, plain("blue"), 20ms)});
+  ASSERT_EQ(FetchRecordings(session, {CameraId(0), CameraId(1)}), 8);
+  const std::vector<Event> frames = session.TakeEvents(HXAPI_EVENT_SEARCH_FRAME);
+  for (const uint32_t index : {0, 1, 2, 3, 4, 5, 6, 7, 2, 7, 0, 5}) {
+    ASSERT_EQ(HXAPI_SetFrame(session, index), 0);
+    const char color = frames[index].As<HXAPI_FrameInfo>().sourceId == CameraId(0) ? 'R' : 'B';
+    EXPECT_EQ(Bitmap([&](auto... target) { return HXAPI_GetDib(session, target...); }).ColorAt(8, 8), color) << index;
+  }
+}
+
 TEST(Playback, FramesBeforeTheFirstKeyFrameHaveNoPicture) {
   const VideoStream video = Video(kH264, 18, 2);
   Recording recording = RecordingOf(0, video);

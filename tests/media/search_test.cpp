@@ -393,5 +393,42 @@ TEST(SearchTempFile, EachFailureCutsTheSearchShort) {
   EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_SEARCH_END).value, HXAPI_SEARCH_COMPLETE);
 }
 
+TEST(SearchTempFile, LargeFramesStopWithin64MiBOfTheLimit) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  constexpr uint64_t kFrameSize = 3 * kMiB;
+  constexpr uint32_t kFrames = 80;
+  struct Case {
+    const char* name;
+    int32_t limit;
+    uint64_t freeBytes;
+    uint64_t room;  ///< What the file may take before the limit is passed.
+  };
+  const Case cases[] = {
+      {"size", -8, FakeDisk::kEndless, 8 * kMiB},
+      {"free space", 100, 200 * kMiB, 100 * kMiB},
+  };
+  // Zeros, which the fake disk keeps as holes.
+  Recording recording = Seconds(kFrames);
+  for (MediaFrame& frame : recording.frames) frame.data.assign(kFrameSize, '\0');
+  Session session(kDevices);
+  ServeRecordings(session.server(), {recording});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FakeDisk disk(c.freeBytes);
+    const TempFolder folder;
+    ASSERT_EQ(HXAPI_SetTempfile(session, c.limit, folder.path().c_str()), 0);
+    EXPECT_EQ(FetchRecordings(session, {kCamera}), kFrames);
+
+    std::map<int32_t, std::vector<intptr_t>> values;
+    for (const Event& event : session.TakeEvents()) values[event.code].push_back(event.value);
+    EXPECT_THAT(values[HXAPI_EVENT_TEMPFILE_FAILED], ElementsAre(HXAPI_TEMPFILE_LIMIT_REACHED));
+    EXPECT_THAT(values[HXAPI_EVENT_SEARCH_END], ElementsAre(1));
+    // The frame that was refused had been written too.
+    const uint64_t written = (values[HXAPI_EVENT_SEARCH_FRAME].size() + 1) * kFrameSize;
+    EXPECT_GT(written, c.room);
+    EXPECT_LE(written, c.room + 64 * kMiB + kFrameSize);
+  }
+}
+
 }  // namespace
 }  // namespace hx::test

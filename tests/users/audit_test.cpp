@@ -76,6 +76,7 @@ TEST(AuditTrail, EachEntryBecomesARecordForEachSourceThatItNames) {
       {"1;3;0;0;a;b<hxDVR><SoftTriggers><Input Number='4' Alarm='1'/></SoftTriggers><Notify/></hxDVR>",
        {"19 0 0-0 @1.0 a|b"}},
       {"1;3;0;0;a;b<hxDVR><SoftTriggers><Input Number='4' Alarm='1'/></SoftTriggers></hxDVR>", {"21 4 0-0 @1.1 a|b"}},
+      {"1;3;0;7;a;b<hxDVR><SoftTriggers/></hxDVR>", {"21 0 0-0 @1.7 a|b"}},
       {"1;3;0;0;a;b<hxDVR><Other/></hxDVR>", {"0 0 0-0 @1.0 a|b"}},
       {"1;5;0;0;a;b<Add><Stream id='1000' ref='1'/></Add>", {"4 10100 0-0 @1.0 a|b"}},
       {"1;5;0;0;a;b<Drop><Stream id='9000' ref='1'/></Drop>", {"5 10180 0-0 @1.0 a|b"}},

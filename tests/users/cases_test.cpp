@@ -113,17 +113,24 @@ TEST(Cases, ContentsAreCopiedWholeOrMeasured) {
   EXPECT_EQ(HXAPI_GetCaseInfo(session, &info), -2);
 
   auto b = Named<HXAPI_BookmarkInfo>(kEntry);
-  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 1, &b), 63);
+  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 37, &b), 63);
   EXPECT_EQ(std::tuple(b.videoCount, b.audioCount, b.posPortCount, b.eventCount), std::tuple(2u, 1u, 1u, 1u));
   uint32_t ids[5] = {};
   b.description = description, b.video = ids, b.posPorts = ids + 3;
-  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 1, &b), 1 | 4 | 16);
+  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 37, &b), 1 | 4 | 16);
   b.name = name, b.audio = ids + 2, b.events = ids + 4;
-  ASSERT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 1, &b), 0);
+  ASSERT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 37, &b), 0);
   EXPECT_EQ(std::tuple(name.text(), description.text(), b.start, b.end), std::tuple("Entry", "Seen", -10, 20));
   EXPECT_THAT(ids, ElementsAre(CameraId(1), CameraId(0), AudioId(0), kPort, 6));
   EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 0, &b), -3);
   EXPECT_EQ(HXAPI_GetBookmarkInfo(session, HXAPI_NO_CASE_GUID, 37, &b), -4);
+
+  // The case's GUID is read no further than its size: without a terminating zero, or cut short by it.
+  ExactBuffer unterminated(36);
+  std::memcpy(unterminated, kTheft, 36);
+  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, unterminated, 36, &b), 0);
+  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 35, &b), -3);
+  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, -1, &b), -3);
 }
 
 TEST(Cases, EachDocumentReportsWhatItChanged) {

@@ -97,7 +97,7 @@ ClientEventEntry ClientEventFromApi(const HXAPI_ClientEventInfo& info, const Gui
       {id, info.noTimeout ? -1 : info.timeout, info.priority, std::string(TextOrEmpty(info.message))},
       SourceFromApi(info),
       {.monitoringKind = info.actionKind, .id = info.actionId, .extra = info.actionExtra}};
-  if (info.actionTextSize > 0) SplitPath(TextOrEmpty(info.actionText), entry.action);
+  if (info.actionTextSize > 0) SplitPath(TextInBuffer(info.actionText, info.actionTextSize), entry.action);
   return entry;
 }
 

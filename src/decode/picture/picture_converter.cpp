@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "decode/picture/recolour.h"
+#include "decode/picture/rgb24_packer.h"
 #include "decode/picture/rgb_matrix.h"
 
 namespace hx {
@@ -94,7 +95,14 @@ void Pack(const Planes& strip, const Packers& packers, const Picture& source, co
   switch (to.format) {
     case kBgra: return pack(packers.toBgra, to, matrix);
     case kBgr24:
-    case kRgb24: return pack(packers.toBgr, to, matrix);
+    case kRgb24: {
+      const Rgb24Order order = to.format == kRgb24 ? Rgb24Order::kRgb : Rgb24Order::kBgr;
+      if (packers.planar == kI420 &&
+          PackI420ToRgb24(strip, source.bt709, source.fullRange, order, to.planes[0], to.pitches[0])) {
+        return;
+      }
+      return pack(packers.toBgr, to, matrix);
+    }
     case kRgb565:
     case kRgb555: {
       const int32_t pitch = kBgraBytes * to.size.width;

@@ -22,7 +22,9 @@ class DecoreDecoder final : public VideoDecoder {
 
   DecodeResult Decode(ByteView data) override {
     if (data.empty()) {
+      // The held picture is given up, so that callers that drain until nothing is pending come to an end.
       LogCannotDrain();
+      pending_ = false;
       return {kDecodeCannotDrain};
     }
     // What comes out for the first frame is no picture, and must not replace the current one.

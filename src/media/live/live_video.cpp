@@ -31,6 +31,7 @@ bool LiveVideo::Decode(SourceId camera, const MediaFrame& frame) {
   // An empty frame would drain the decoder, which then shows nothing right until the next key frame.
   if (!frame.data.empty()) decoder.Decompress(frame.data);
   decoders_.SetPictureNumber(camera, liveFrameCounter_++);
+  decoders_.SetLastShownCamera(camera);
   return decoder.HasPicture();
 }
 

@@ -55,9 +55,14 @@ bool SaveBmp(const char* path, const std::function<int32_t(DibTarget)>& draw) {
   pixels.Reserve(static_cast<size_t>(size));
   if (draw({{pixels.data(), static_cast<uint32_t>(size)}, &header}) != 0) return false;
 
-  // The file's length and the two reserved fields stay 0; readers go by the bitmap header.
+  // Some readers take the file's length from here, so it must be true; the two reserved fields stay 0.
+  constexpr uint32_t kPixelOffset = kFileHeaderSize + sizeof header;
   Bytes fileHeader;
-  ByteWriter(fileHeader).Put(AsBytes("BM")).Zeros(8).Le<uint32_t>(kFileHeaderSize + sizeof header);
+  ByteWriter(fileHeader)
+      .Put(AsBytes("BM"))
+      .Le<uint32_t>(static_cast<uint32_t>(kPixelOffset + pixels.size()))
+      .Zeros(4)
+      .Le<uint32_t>(kPixelOffset);
   File file = File::Create(path);
   return file.Write({fileHeader, BytesOf(header), pixels.bytes()}) && file.Close();
 }

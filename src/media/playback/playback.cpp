@@ -25,6 +25,9 @@ bool Playback::SetFrame(uint32_t index) {
     cursors_.clear();
   }
   for (const SourceId source : parts_.selection.activeSources()) ShowCamera(source, index);
+  // The other cameras may have moved too, but the frame that the host chose is this camera's.
+  const SourceId chosen = parts_.store.video()[index].source;
+  if (parts_.selection.IsActive(chosen)) parts_.decoders.SetLastShownCamera(chosen);
   parts_.currentFrame.SetChosenIndex(index);
   parts_.events.NotifyRecord(HXAPI_EVENT_PLAYBACK_FRAME, HXAPI_PLAYBACK_DECODED,
                              parts_.store.video()[index].ToFrameInfo());

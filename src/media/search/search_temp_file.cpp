@@ -32,13 +32,18 @@ void SearchTempFile::Close() {
   RemoveFile(path_);
   path_.clear();
   appends_ = 0;
+  bytesSinceTest_ = 0;
 }
 
 SearchTempFile::Result SearchTempFile::Append(ByteView data, uint64_t& offset) {
   offset = file_.position();
   if (data.empty()) return Result::kStored;
   if (!file_.Write(data)) return Result::kFailed;
-  return appends_++ % kAppendsPerTest == 0 && IsOverLimit() ? Result::kLimitReached : Result::kStored;
+  bytesSinceTest_ += data.size();
+  const bool isTestDue = appends_++ % kAppendsPerTest == 0 || bytesSinceTest_ >= kBytesPerTest;
+  if (!isTestDue) return Result::kStored;
+  bytesSinceTest_ = 0;
+  return IsOverLimit() ? Result::kLimitReached : Result::kStored;
 }
 
 bool SearchTempFile::IsOverLimit() const {

@@ -13,8 +13,10 @@ class SearchTempFile {
  public:
   enum class Result { kStored, kLimitReached, kFailed };
 
-  /// The limit is tested at the first append, and again after so many. Empty ones do not count.
+  /// The limit is tested at the first append, and again after so many, or sooner once so many bytes have been written
+  /// since the last test: frames may be large. Empty ones do not count.
   static constexpr uint32_t kAppendsPerTest = 1000;
+  static constexpr uint64_t kBytesPerTest = uint64_t{64} << 20;
 
   SearchTempFile() = default;
   SearchTempFile(const SearchTempFile&) = delete;
@@ -42,6 +44,7 @@ class SearchTempFile {
   File file_;
   int32_t limitMiB_ = 0;
   uint32_t appends_ = 0;
+  uint64_t bytesSinceTest_ = 0;
 };
 
 }  // namespace hx

@@ -98,8 +98,8 @@ class EntryReader {
     for (const auto& [name, action] : kImmediateActions) {
       const XmlElement child = request.Child(name);
       if (!child) continue;
-      if (action == HXAPI_AUDIT_SOFT_TRIGGER) {
-        const XmlElement input = child.Child("Input");
+      // A trigger's entry says which and how through its input; without one the entry's own fields stand.
+      if (const XmlElement input = child.Child("Input"); input && action == HXAPI_AUDIT_SOFT_TRIGGER) {
         record_.sourceId = static_cast<uint32_t>(IntAttributeOrZero(input, "Number"));
         record_.milliseconds = IntAttributeOrZero(input, "Alarm");
       }

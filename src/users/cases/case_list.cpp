@@ -183,7 +183,9 @@ int32_t CaseList::GetCaseInfo(HXAPI_CaseInfo& info) const {
 int32_t CaseList::GetBookmarkInfo(const char* caseGuid, int32_t caseGuidSize, HXAPI_BookmarkInfo& info) const {
   if (isHidden()) return HXAPI_FAILED;
   if (info.size < sizeof info) return HXAPI_CASE_GET_BAD_INFO;
-  const CaseRecord* record = caseGuid && caseGuidSize != 0 ? cases_.Find(HostGuidText(caseGuid)) : nullptr;
+  // The size bounds what is read of the text; one of 0 or less names no case.
+  const CaseRecord* record =
+      caseGuid && caseGuidSize > 0 ? cases_.Find(HostGuidText(caseGuid, static_cast<size_t>(caseGuidSize))) : nullptr;
   if (!record) return HXAPI_CASE_GET_UNKNOWN;
   const BookmarkRecord* bookmark = record->bookmarks.Find(HostGuidText(info.guid));
   return bookmark ? bookmark->CopyOut(info) : HXAPI_CASE_GET_UNKNOWN_BOOKMARK;

@@ -2,7 +2,7 @@
 
 #include <hxapi/cases.h>
 
-#include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,11 +10,14 @@
 #include "core/modules.h"
 #include "core/sorted_table.h"
 #include "core/source_id.h"
+#include "core/text.h"
 
 namespace hx {
 
-/// A GUID text from a host, who may have left it without its terminating zero.
-inline std::string HostGuidText(const char* text) { return {text, strnlen(text, HXAPI_GUID_TEXT_SIZE)}; }
+/// A GUID text from a host, who may have left it without its terminating zero. Nothing past `room` bytes is read.
+inline std::string HostGuidText(const char* text, size_t room = HXAPI_GUID_TEXT_SIZE) {
+  return std::string(TextInBuffer(text, std::min<size_t>(room, HXAPI_GUID_TEXT_SIZE)));
+}
 
 /// A span of recorded time over some sources.
 struct BookmarkRecord {

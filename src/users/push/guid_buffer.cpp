@@ -11,10 +11,6 @@ bool AsksForNewGuid(const char* buffer, uint32_t size) {
   return !buffer || size == 0 || std::all_of(buffer, buffer + size, [](char c) { return c == '\0'; });
 }
 
-std::string_view TextInBuffer(const char* buffer, uint32_t size) {
-  return buffer ? std::string_view(buffer, strnlen(buffer, size)) : std::string_view();
-}
-
 bool PutNewGuid(const std::string& guid, char* buffer, uint32_t& size) {
   const bool fits = size >= HXAPI_GUID_TEXT_SIZE;
   size = HXAPI_GUID_TEXT_SIZE;

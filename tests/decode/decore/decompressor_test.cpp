@@ -36,8 +36,17 @@ TEST_F(WatermarkingDecompressor, ShowsEachPictureOneFrameLate) {
   }
 
   EXPECT_EQ(decompressor_.Decompress(Bytes{0, 0, 1, 0xB3}).used, -3);
-  EXPECT_EQ(decompressor_.Decompress({}).used, kDecodeCannotDrain);
+  // A drain cannot give the held picture, but counts it as gone, so that draining until nothing is pending ends.
   EXPECT_EQ(decompressor_.pendingCount(), 1);
+  EXPECT_EQ(decompressor_.Decompress({}).used, kDecodeCannotDrain);
+  EXPECT_EQ(decompressor_.pendingCount(), 0);
+  EXPECT_EQ(decompressor_.Decompress({}).used, kDecodeNothingPending);
+  EXPECT_TRUE(decompressor_.HasPicture());
+
+  // The stream starts again at its key frame, a frame late once more.
+  EXPECT_FALSE(decompressor_.Decompress(stream.frames[0].data).gotPicture);
+  EXPECT_EQ(decompressor_.pendingCount(), 1);
+  EXPECT_TRUE(decompressor_.Decompress(stream.frames[1].data).gotPicture);
   decompressor_.Flush();
   EXPECT_EQ(decompressor_.pendingCount(), 0);
   EXPECT_TRUE(decompressor_.HasPicture());
