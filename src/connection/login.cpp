@@ -121,11 +121,17 @@ bool Login::OnServerHello(const Packet& packet) {
     if (hello->offersPasswordExchange) connection.SetPasswordExchangeOffered(*hello->offersPasswordExchange);
     services_.hello = std::move(*hello);
   }
+  const uint64_t epoch = connection.epoch();
+  // A host may log in from inside the event, so the password is taken only once the callback has returned.
+  OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
+  if (connection.epoch() != epoch) {
+    // A login stored meanwhile serves the connection that the callback opened; a closed one keeps no password.
+    if (!connection.IsOpen()) password_ = SecretBytes();
+    return true;
+  }
   // The password lives until the hello, whether or not it can be sent then.
   const SecretBytes password = std::exchange(password_, {});
-  const uint64_t epoch = connection.epoch();
-  OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
-  if (connection.epoch() != epoch || method_ == Method::kNone || sent_) return true;
+  if (method_ == Method::kNone || sent_) return true;
   sent_ = SendStoredLogin(password);
   if (sent_) return true;
   Fail(HXAPI_LOGIN_NOT_SENT);

@@ -45,6 +45,8 @@ class Login {
   void SetReauthenticationIntervalMs(int64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
   void SetSelfAuditing(bool on) { selfAuditing_ = on; }
   bool selfAuditing() const { return selfAuditing_; }
+  /// True from a login with a password until the server's hello has taken it.
+  bool holdsPassword() const { return !password_.empty(); }
 
  private:
   enum class Method { kNone, kPassword, kNegotiated };
