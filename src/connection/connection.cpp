@@ -53,6 +53,11 @@ bool CConnection::Close() {
 bool CConnection::Send(PacketKind kind, ByteView payload) {
   if (!IsOpen()) return false;
   if (payload.empty() || kind.type == PacketType::kKeyExchange) return QueueMessage(kind, false, payload);
+  // Under the all-zero key a payload would be as good as plain, and ahead of the key exchange besides.
+  if (!sealer_.HasSendKey()) {
+    DebugLog("packet %u/%u is refused: no key has been agreed yet", static_cast<uint32_t>(kind.type), kind.subtype);
+    return false;
+  }
   const auto sealed = sealer_.Seal(payload);
   return sealed && QueueMessage(kind, true, *sealed);
 }

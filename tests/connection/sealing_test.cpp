@@ -141,18 +141,41 @@ TEST(Sealing, EqualRequestsShareNoCipherBlock) {
   const OwnedFd listener = ListenOn(0);
   Host host;
   ASSERT_EQ(HXAPI_SetSocket(host, ConnectTo(LocalPort(listener.get())).Release()), 0);
+  pollfd waiting{listener.get(), POLLIN, 0};
+  ASSERT_EQ(poll(&waiting, 1, 30'000), 1);
+  const OwnedFd wire(accept(listener.get(), nullptr, nullptr));
+  const KeyOffer offer;
+  const std::string offerBytes = EncodePlain({kKeyExchange, 1, offer.payload()});
+  ASSERT_EQ(send(wire.get(), offerBytes.data(), offerBytes.size(), 0), offerBytes.size());
+  ASSERT_EQ(HXAPI_Select(host, 30'000), 1);
+
   ASSERT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
   ASSERT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
   std::string bytes(static_cast<size_t>(HXAPI_IsWriting(host)), '\0');
   ASSERT_EQ(HXAPI_Send(host), 0);
-  pollfd waiting{listener.get(), POLLIN, 0};
-  ASSERT_EQ(poll(&waiting, 1, 30'000), 1);
-  const OwnedFd wire(accept(listener.get(), nullptr, nullptr));
   ASSERT_EQ(recv(wire.get(), bytes.data(), bytes.size(), MSG_WAITALL), bytes.size());
 
+  const size_t answerSize = Le32At(bytes, 0);
+  const SessionKey key = offer.Agree(DecodeRequest(bytes.substr(0, answerSize), {}).payload);
+  bytes.erase(0, answerSize);
   const size_t length = bytes.size() / 2;
   for (size_t at = kHeaderSize; at < length; at += 16) EXPECT_NE(bytes.substr(at, 16), bytes.substr(length + at, 16));
-  EXPECT_THAT(DecodeRequest(bytes.substr(length), {}), IsPacket(kBinaryData, 3, ToPayload(kKey)));
+  EXPECT_THAT(DecodeRequest(bytes.substr(length), key), IsPacket(kBinaryData, 3, ToPayload(kKey)));
+}
+
+TEST(Sealing, RequestBeforeTheFirstKeyIsRefusedAndNothingLeaves) {
+  Server server({.offerKey = false});
+  Host host;
+  Peer& peer = host.Open(server);
+  EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), -1);
+  EXPECT_EQ(HXAPI_PutBinaryData(host, kKey, "x", 1), -1);
+  EXPECT_EQ(HXAPI_IsWriting(host), 0);
+  EXPECT_THAT(host.TakeRequests(), IsEmpty());
+
+  peer.OfferKey();
+  EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kKeyExchange, 2), IsPacket(kHello, 1)));
+  EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
+  EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kBinaryData, 3)));
 }
 
 TEST(Sealing, SecondKeyExchangeSwitchesKeysWithoutAnotherHello) {
