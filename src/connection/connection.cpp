@@ -143,7 +143,8 @@ bool CConnection::Handle(const ReceiveBuffer::Entry& entry) {
 }
 
 bool CConnection::HandleKeyExchange(const Packet& packet) {
-  if (packet.status != 0) return false;
+  // After the password exchange, a key that anyone on the path could agree with us would undo what it proved.
+  if (packet.status != 0 || sealer_.keyedByPassword()) return false;
   if (packet.kind == packet::kKeyOffer) {
     const auto agreement = AgreeOnKey(packet.payload);
     if (!agreement) return false;
