@@ -227,8 +227,10 @@ void Login::OnTick() {
   if (!accepted_ || !exchange_.hasSavedSecret() || !services_.connection.passwordExchangeOffered()) return;
   if (reauthenticationIntervalMs_ <= 0) return;
   if (!HasElapsed(exchange_.startedMs(), static_cast<uint64_t>(reauthenticationIntervalMs_))) return;
-  // No second exchange may start before the server has answered this one.
-  if (exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {})) accepted_ = false;
+  // An exchange that the server has left unanswered for a whole interval gives way to a new one, or a single lost
+  // answer would end re-authentication for good, and fail the login at the server's next accepting result.
+  exchange_.Abandon();
+  exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {});
 }
 
 void Login::OnClosed() {

@@ -69,7 +69,7 @@ class Login {
   SecretBytes password_;
   SecretBytes token_;
 
-  /// The server accepted a login on this connection, and no later one is under way.
+  /// The server accepted a login on this connection. It stays so while the password exchange is repeated.
   bool accepted_ = false;
   bool waiting_ = false;
   uint64_t timeoutMs_ = 10'000;
