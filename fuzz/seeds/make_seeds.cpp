@@ -4,6 +4,7 @@
 //   fuzz_seeds TRAFFIC_FOLDER OUTPUT_FOLDER
 //
 // TRAFFIC_FOLDER holds what the loopback servers of a test run pushed, as HXAPI_TEST_TRAFFIC writes it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,11 +66,31 @@ std::vector<Packet> ReadTraffic(const std::string& stream) {
   for (size_t at = 0; at + kHeaderSize <= stream.size();) {
     const uint32_t length = Le32At(stream, at);
     if (length < kHeaderSize || at + length > stream.size()) break;
-    packets.push_back(
-        {Le32At(stream, at + 4), Le32At(stream, at + 8), stream.substr(at + kHeaderSize, length - kHeaderSize)});
+    const auto status = static_cast<int16_t>(Le32At(stream, at + 12) & 0xFFFF);
+    packets.push_back({Le32At(stream, at + 4), Le32At(stream, at + 8),
+                       stream.substr(at + kHeaderSize, length - kHeaderSize), status});
     at += length;
   }
   return packets;
+}
+
+/// The same traffic as a server seals it. Each key offer names the public value 1, so that the handle agrees on the key
+/// 1 whatever its secret exponent, and the packets after the server's 7/3 are sealed under that key.
+std::string SealedSeed(const std::vector<Packet>& traffic) {
+  constexpr SessionKey kNoKey = {};
+  constexpr SessionKey kAgreed = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  constexpr uint64_t kLeastModulus = 5;
+  SessionKey key = kNoKey;
+  std::string seed;
+  for (Packet packet : traffic) {
+    if (packet.Is(kKeyExchange, 1) && packet.payload.size() >= 24) {
+      const uint64_t modulus = std::max(Le64At(packet.payload, 8), kLeastModulus);
+      packet.payload = packet.payload.substr(0, 8) + Le64(modulus) + Le64(1) + packet.payload.substr(24);
+    }
+    seed += key == kNoKey ? EncodePlain(packet) : EncodeSealed(packet, key);
+    if (packet.Is(kKeyExchange, 3)) key = kAgreed;
+  }
+  return seed;
 }
 
 /// A configuration, a status, a configuration and a status, as they came.
@@ -127,6 +148,7 @@ void FromTraffic(const fs::path& traffic, const fs::path& output) {
     const std::string stream = ReadWholeFile(file);
     const std::vector<Packet> packets = ReadTraffic(stream);
     peerBytes.Add(stream);
+    peerBytes.Add(SealedSeed(packets));
     documents.Add(DocumentsSeed(packets));
     results.Add(ResultsSeed(packets));
     for (const Packet& packet : packets) {

@@ -97,11 +97,11 @@ HXAPI_EXPORT int32_t HXAPI_GetEventMonitoringProfileEvent(HXAPI_Handle handle, H
 enum {
   HXAPI_MONITORING_NO_RIGHTS = -2,
   HXAPI_MONITORING_NULL_ARGUMENT = -3,
-  /** The first structure's `size` is below 4. */
+  /** The first structure's `size` ends before its last field. */
   HXAPI_MONITORING_BAD_SIZE = -4,
   /** The profile's name, or the GUID that is to find a client event, is empty. */
   HXAPI_MONITORING_NO_KEY = -5,
-  /** A client event has a malformed GUID, has a `size` below 4 in an array, or is not found. */
+  /** A client event has a malformed GUID, has a `size` that ends before its last field in an array, or is not found. */
   HXAPI_MONITORING_BAD_EVENT = -6,
   /** A kind is unknown, or the action does not go with the source or the profile's type. */
   HXAPI_MONITORING_ACTION_REFUSED = -8,

@@ -13,7 +13,7 @@ enum {
 };
 
 typedef struct HXAPI_ServerLogRequest {
-  uint32_t size;
+  uint32_t size; /**< sizeof(HXAPI_ServerLogRequest). A request for the audit trail may end after `end`. */
   int32_t kind;  /**< HXAPI_LOG_* */
   int64_t start; /**< Seconds since 1970, UTC, like `end`. */
   int64_t end;
@@ -43,7 +43,8 @@ typedef struct HXAPI_LogRecord {
 
 /**
  * Asks for the entries of a time span; they arrive as HXAPI_EVENT_LOG. Returns 0 when the query was queued. Returns -1
- * for a NULL request, a `size` below 4, an unknown kind, and a start after the end.
+ * for a NULL request, a `size` that ends before a field that the kind needs, an unknown kind, and a start after the
+ * end.
  */
 HXAPI_EXPORT int32_t HXAPI_GetServerLog(HXAPI_Handle handle, const HXAPI_ServerLogRequest* request);
 

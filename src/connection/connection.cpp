@@ -55,6 +55,11 @@ bool CConnection::Close() {
 bool CConnection::Send(PacketKind kind, ByteView payload) {
   if (!IsOpen()) return false;
   if (payload.empty() || kind.type == PacketType::kKeyExchange) return QueueMessage(kind, false, payload);
+  // Under the all-zero key a payload would be as good as plain, and ahead of the key exchange besides.
+  if (!sealer_.HasSendKey()) {
+    DebugLog("packet %u/%u is refused: no key has been agreed yet", static_cast<uint32_t>(kind.type), kind.subtype);
+    return false;
+  }
   const auto sealed = sealer_.Seal(payload);
   return sealed && QueueMessage(kind, true, *sealed);
 }
@@ -141,7 +146,8 @@ bool CConnection::Handle(const ReceiveBuffer::Entry& entry) {
 }
 
 bool CConnection::HandleKeyExchange(const Packet& packet) {
-  if (packet.status != 0) return false;
+  // After the password exchange, a key that anyone on the path could agree with us would undo what it proved.
+  if (packet.status != 0 || sealer_.keyedByPassword()) return false;
   if (packet.kind == packet::kKeyOffer) {
     const auto agreement = AgreeOnKey(packet.payload);
     if (!agreement) return false;

@@ -34,7 +34,7 @@ class CConnection {
   bool Close();
 
   /// Queues a packet, sealed unless its payload is empty or it belongs to the key exchange. Returns false when the
-  /// connection is closed or the packet does not fit.
+  /// connection is closed, the packet does not fit, or it is to be sealed before a key has been agreed.
   bool Send(PacketKind kind, ByteView payload = {});
   /// Collects a payload in pieces, for SealAndQueue to send.
   void AppendPayload(ByteView bytes);

@@ -121,11 +121,17 @@ bool Login::OnServerHello(const Packet& packet) {
     if (hello->offersPasswordExchange) connection.SetPasswordExchangeOffered(*hello->offersPasswordExchange);
     services_.hello = std::move(*hello);
   }
+  const uint64_t epoch = connection.epoch();
+  // A host may log in from inside the event, so the password is taken only once the callback has returned.
+  OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
+  if (connection.epoch() != epoch) {
+    // A login stored meanwhile serves the connection that the callback opened; a closed one keeps no password.
+    if (!connection.IsOpen()) password_ = SecretBytes();
+    return true;
+  }
   // The password lives until the hello, whether or not it can be sent then.
   const SecretBytes password = std::exchange(password_, {});
-  const uint64_t epoch = connection.epoch();
-  OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
-  if (connection.epoch() != epoch || method_ == Method::kNone || sent_) return true;
+  if (method_ == Method::kNone || sent_) return true;
   sent_ = SendStoredLogin(password);
   if (sent_) return true;
   Fail(HXAPI_LOGIN_NOT_SENT);
@@ -221,8 +227,10 @@ void Login::OnTick() {
   if (!accepted_ || !exchange_.hasSavedSecret() || !services_.connection.passwordExchangeOffered()) return;
   if (reauthenticationIntervalMs_ <= 0) return;
   if (!HasElapsed(exchange_.startedMs(), static_cast<uint64_t>(reauthenticationIntervalMs_))) return;
-  // No second exchange may start before the server has answered this one.
-  if (exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {})) accepted_ = false;
+  // An exchange that the server has left unanswered for a whole interval gives way to a new one, or a single lost
+  // answer would end re-authentication for good, and fail the login at the server's next accepting result.
+  exchange_.Abandon();
+  exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {});
 }
 
 void Login::OnClosed() {

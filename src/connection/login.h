@@ -45,6 +45,8 @@ class Login {
   void SetReauthenticationIntervalMs(int64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
   void SetSelfAuditing(bool on) { selfAuditing_ = on; }
   bool selfAuditing() const { return selfAuditing_; }
+  /// True from a login with a password until the server's hello has taken it.
+  bool holdsPassword() const { return !password_.empty(); }
 
  private:
   enum class Method { kNone, kPassword, kNegotiated };
@@ -67,7 +69,7 @@ class Login {
   SecretBytes password_;
   SecretBytes token_;
 
-  /// The server accepted a login on this connection, and no later one is under way.
+  /// The server accepted a login on this connection. It stays so while the password exchange is repeated.
   bool accepted_ = false;
   bool waiting_ = false;
   uint64_t timeoutMs_ = 10'000;

@@ -71,7 +71,7 @@ PasswordExchange::Outcome PasswordExchange::OnServerMessage(ByteView payload) {
   }
   AesKey key;
   std::copy_n(exchange->GetKey().begin(), key.size(), key.begin());
-  connection_.sealer().SetSendKey(key);
+  connection_.sealer().SetPasswordKey(key);
   return Outcome::kConfirmed;
 }
 

@@ -24,17 +24,24 @@ void Sealer::ReceiveUnderSendKey() {
   decryptor_.reset();
 }
 
+void Sealer::SetPasswordKey(const AesKey& key) {
+  sendKey_ = key;
+  keyedByPassword_ = true;
+}
+
 void Sealer::ForgetKeys() {
   sendKey_ = AesKey();
+  keyedByPassword_ = false;
   ReceiveUnderSendKey();
 }
 
 std::optional<ByteView> Sealer::Unseal(const PacketHeader& header, ByteSpan payload) {
   const auto clearSize = ClearPartSize(header.kind, payload);
   if (!clearSize || (header.encrypted && !header.compressed)) return std::nullopt;
+  const ByteSpan sealed = payload.subspan(*clearSize);
+  if (keyedByPassword_ && !sealed.empty() && !header.encrypted) return std::nullopt;
   if (!header.compressed) return payload;
 
-  const ByteSpan sealed = payload.subspan(*clearSize);
   if (sealed.size() <= kAesBlockSize) return std::nullopt;
   if (header.encrypted) {
     if (sealed.size() % kAesBlockSize != 0 || payload.size() > kMaxEncryptedSize) return std::nullopt;

@@ -22,15 +22,20 @@ class Sealer {
   static constexpr size_t kMaxEncryptedSize = kAesBlockSize + kMaxStreamSize;
 
   void SetSendKey(const AesKey& key) { sendKey_ = key; }
+  /// A key that the password exchange gave. From then on, until the keys are forgotten, Unseal refuses a payload that
+  /// is not sealed: only the server knows the password, so only it can seal.
+  void SetPasswordKey(const AesKey& key);
   void ReceiveUnderSendKey();
   void ForgetKeys();
   bool HasSendKey() const { return !sendKey_.IsZero(); }
   bool HasReceiveKey() const { return !receiveKey_.IsZero(); }
+  bool keyedByPassword() const { return keyedByPassword_; }
 
   std::optional<Bytes> Seal(ByteView payload) const { return hx::Seal(sendKey_, payload, kMaxStreamSize); }
 
-  /// Undoes what the header's flags announce, overwriting `payload`. Nothing for a malformed packet. Sealing and key
-  /// changes leave the result alone: it lasts until the next Unseal or Trim.
+  /// Undoes what the header's flags announce, overwriting `payload`. Nothing for a malformed packet, and for one whose
+  /// sealable part is plain after a password key. Sealing and key changes leave the result alone: it lasts until the
+  /// next Unseal or Trim.
   std::optional<ByteView> Unseal(const PacketHeader& header, ByteSpan payload);
 
   void Trim() { inflater_.Trim(); }
@@ -38,6 +43,7 @@ class Sealer {
  private:
   AesKey sendKey_;
   AesKey receiveKey_;
+  bool keyedByPassword_ = false;
   std::optional<AesCbcDecryptor> decryptor_;  ///< For `receiveKey_`, made on first use.
   Inflater inflater_;
 };

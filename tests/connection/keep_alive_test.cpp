@@ -100,6 +100,15 @@ TEST_F(KeepAlive, CallbackMayCleanUpWhenTheServerGoesSilentOrReturns) {
 
 using Reauthentication = KeepAlive;
 
+/// Checks that the server has answered one re-authentication: it switched the key, and the documents came again.
+void ExpectOneReauthentication(Session& session, const SessionKey& before) {
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsPacket(kLogin, 5), IsPacket(kLogin, 5), IsPacket(kConfig, 1), IsPacket(kStatus, 1)));
+  EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_LOGIN, 0), IsEvent(HXAPI_EVENT_LOGIN_RESULT, 0),
+                                                IsEvent(HXAPI_EVENT_CONFIG), IsEvent(HXAPI_EVENT_STATUS)));
+  EXPECT_NE(session.peer().key(), before);
+}
+
 TEST_F(Reauthentication, SwitchesKeysEveryHourAndFetchesTheDocumentsAgain) {
   Session session;
   HXAPI_SetDiscoverInterval(session, kNever);
@@ -107,12 +116,23 @@ TEST_F(Reauthentication, SwitchesKeysEveryHourAndFetchesTheDocumentsAgain) {
     const SessionKey before = session.peer().key();
     EXPECT_EQ(Wait(session, 1h), 0);
     clock_.Advance(1ms);
-    EXPECT_THAT(session.TakeRequests(),
-                ElementsAre(IsPacket(kLogin, 5), IsPacket(kLogin, 5), IsPacket(kConfig, 1), IsPacket(kStatus, 1)));
-    EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_LOGIN, 0), IsEvent(HXAPI_EVENT_LOGIN_RESULT, 0),
-                                                  IsEvent(HXAPI_EVENT_CONFIG), IsEvent(HXAPI_EVENT_STATUS)));
-    EXPECT_NE(session.peer().key(), before);
+    ExpectOneReauthentication(session, before);
   }
+}
+
+TEST_F(Reauthentication, UnansweredOneGivesWayToTheNextAtTheFollowingInterval) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  const SessionKey before = session.peer().key();
+  session.server().Ignore(kLogin, 5);
+  clock_.Advance(1h + 1ms);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsPacket(kLogin, 5)));
+  EXPECT_EQ(Wait(session, 1h), 0) << "the interval counts from the unanswered start";
+
+  session.server().On(kLogin, 5, nullptr);
+  clock_.Advance(1ms);
+  ExpectOneReauthentication(session, before);
+  EXPECT_TRUE(session.isOpen());
 }
 
 TEST_F(Reauthentication, TrafficFlowsBetweenTheTwoKeySwitches) {

@@ -1,6 +1,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include "display/window_connection.h"
 #include "support/environment.h"
 #include "support/fake_clock.h"
 #include "support/matchers.h"
@@ -89,6 +90,37 @@ TEST(Login, NonBlockingReturnsAtOnceAndCompletesWhilePolling) {
     EXPECT_THAT(host.events, IsEmpty());
     EXPECT_THAT(host.TakeEvents(), IsWholeLogin(HXAPI_LOGIN_NEGOTIATED));
   }
+}
+
+TEST(Login, FromInsideTheHelloEventSendsThePasswordGivenThere) {
+  for (const bool passwordExchange : {true, false}) {
+    SCOPED_TRACE(passwordExchange ? "password exchange" : "plain document");
+    Server server({.passwordExchange = passwordExchange});
+    Host host;
+    HXAPI_SetNonBlocking(host, 1);
+    host.onEvent = [&](const Event& event) {
+      if (event.code == HXAPI_EVENT_CONNECTED) {
+        EXPECT_EQ(HXAPI_Login(host, kUser, kPassword), 0);
+      }
+    };
+    host.Open(server);
+    ASSERT_TRUE(host.PollUntilEvent(HXAPI_EVENT_STATUS));
+    EXPECT_THAT(host.events, IsWholeLogin());
+    EXPECT_EQ(host.peer().user(), kUser);
+    EXPECT_FALSE(CWindowConnection::From(host).login().holdsPassword());
+  }
+
+  Server server;
+  Host host;
+  HXAPI_SetNonBlocking(host, 1);
+  host.onEvent = [&](const Event& event) {
+    if (event.code != HXAPI_EVENT_CONNECTED) return;
+    HXAPI_Login(host, kUser, kPassword);
+    HXAPI_Close(host);
+  };
+  host.Open(server);
+  host.PollUntilClosed();
+  EXPECT_FALSE(CWindowConnection::From(host).login().holdsPassword()) << "closed from the event";
 }
 
 TEST(Login, BadArgumentsStoreNothing) {

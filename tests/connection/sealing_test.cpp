@@ -25,6 +25,9 @@ std::string Offer(uint64_t generator, uint64_t modulus, uint64_t value) {
   return Le64(generator) + Le64(modulus) + Le64(value);
 }
 
+/// A login by the plain document, after which the keys come from the first key exchange alone.
+ServerOptions WithoutPasswordExchange() { return {.passwordExchange = false}; }
+
 struct BadPacket {
   const char* name;
   std::string (*make)(const SessionKey& key);
@@ -75,7 +78,8 @@ const BadPacket kBadPackets[] = {
 class HostilePacket : public testing::TestWithParam<BadPacket> {};
 
 TEST_P(HostilePacket, ClosesThatConnectionAndNothingElse) {
-  Session session;
+  // Without the password exchange, so that each packet is refused for the fault that it shows.
+  Session session(WithoutPasswordExchange());
   Session bystander(session.server());
   EXPECT_FALSE(session.PushRaw(GetParam().make(session.peer().key()) + EncodePlain({kStatus, 2})));
   EXPECT_THAT(session.events, IsEmpty());
@@ -99,7 +103,7 @@ TEST(Sealing, RandomPacketsNeverHarmTheHandle) {
 }
 
 TEST(Sealing, OddButValidPacketsKeepTheConnection) {
-  Session session;
+  Session session(WithoutPasswordExchange());
   const MediaFrame frame{.streamId = 77, .extension = "odd length", .data = Noise(5000)};
   EXPECT_TRUE(session.Push(kLive, 3, frame.Encode()));
   EXPECT_TRUE(session.Push(kPlayback, 3, MediaFrame{.streamId = 77, .data = std::string(3 * kMiB, 'f')}.Encode()));
@@ -122,8 +126,8 @@ TEST(Sealing, PayloadsBeyondTwoMebibytesArriveWhole) {
   }
 }
 
-TEST(Sealing, CompressedPacketNeedNotBeEncrypted) {
-  Session session;
+TEST(Sealing, CompressedPacketNeedNotBeEncryptedWithoutAPasswordExchange) {
+  Session session(WithoutPasswordExchange());
   ASSERT_TRUE(session.PushRaw(AsCompressed(kBinaryData, 4, Noise(16) + Compress(ToPayload(kKey) + "open text"))));
   EXPECT_EQ(session.events.at(0).data, "open text");
 }
@@ -141,28 +145,76 @@ TEST(Sealing, EqualRequestsShareNoCipherBlock) {
   const OwnedFd listener = ListenOn(0);
   Host host;
   ASSERT_EQ(HXAPI_SetSocket(host, ConnectTo(LocalPort(listener.get())).Release()), 0);
+  pollfd waiting{listener.get(), POLLIN, 0};
+  ASSERT_EQ(poll(&waiting, 1, 30'000), 1);
+  const OwnedFd wire(accept(listener.get(), nullptr, nullptr));
+  const KeyOffer offer;
+  const std::string offerBytes = EncodePlain({kKeyExchange, 1, offer.payload()});
+  ASSERT_EQ(send(wire.get(), offerBytes.data(), offerBytes.size(), 0), offerBytes.size());
+  ASSERT_EQ(HXAPI_Select(host, 30'000), 1);
+
   ASSERT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
   ASSERT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
   std::string bytes(static_cast<size_t>(HXAPI_IsWriting(host)), '\0');
   ASSERT_EQ(HXAPI_Send(host), 0);
-  pollfd waiting{listener.get(), POLLIN, 0};
-  ASSERT_EQ(poll(&waiting, 1, 30'000), 1);
-  const OwnedFd wire(accept(listener.get(), nullptr, nullptr));
   ASSERT_EQ(recv(wire.get(), bytes.data(), bytes.size(), MSG_WAITALL), bytes.size());
 
+  const size_t answerSize = Le32At(bytes, 0);
+  const SessionKey key = offer.Agree(DecodeRequest(bytes.substr(0, answerSize), {}).payload);
+  bytes.erase(0, answerSize);
   const size_t length = bytes.size() / 2;
   for (size_t at = kHeaderSize; at < length; at += 16) EXPECT_NE(bytes.substr(at, 16), bytes.substr(length + at, 16));
-  EXPECT_THAT(DecodeRequest(bytes.substr(length), {}), IsPacket(kBinaryData, 3, ToPayload(kKey)));
+  EXPECT_THAT(DecodeRequest(bytes.substr(length), key), IsPacket(kBinaryData, 3, ToPayload(kKey)));
 }
 
-TEST(Sealing, SecondKeyExchangeSwitchesKeysWithoutAnotherHello) {
-  Session session;
+TEST(Sealing, RequestBeforeTheFirstKeyIsRefusedAndNothingLeaves) {
+  Server server({.offerKey = false});
+  Host host;
+  Peer& peer = host.Open(server);
+  EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), -1);
+  EXPECT_EQ(HXAPI_PutBinaryData(host, kKey, "x", 1), -1);
+  EXPECT_EQ(HXAPI_IsWriting(host), 0);
+  EXPECT_THAT(host.TakeRequests(), IsEmpty());
+
+  peer.OfferKey();
+  EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kKeyExchange, 2), IsPacket(kHello, 1)));
+  EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
+  EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kBinaryData, 3)));
+}
+
+TEST(Sealing, SecondKeyExchangeSwitchesKeysWithoutAnotherHelloWhenNoPasswordWasExchanged) {
+  Session session(WithoutPasswordExchange());
   const SessionKey before = session.peer().key();
   session.peer().OfferKey();
   EXPECT_THAT(session.TakeRequest(), IsPacket(kKeyExchange, 2));
   EXPECT_NE(session.peer().key(), before);
   ASSERT_EQ(HXAPI_DeleteBinaryData(session, kKey), 0);
   EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_BINARY_DATA_DELETED)));
+}
+
+TEST(Sealing, AfterAPasswordExchangeWhatIsNotSealedEndsTheConnection) {
+  const std::string frame = MediaFrame{.streamId = 77, .data = "open"}.Encode();
+  const std::string document = Document(R"(<Memory Time="1" Throttling="1"/>)");
+  const std::pair<const char*, std::string> kInjected[] = {
+      {"key offer", EncodePlain({kKeyExchange, 1, Offer(5, 23, 8)})},
+      {"key in force", EncodePlain({kKeyExchange, 3})},
+      {"plain document", EncodePlain({kStatus, 2, document})},
+      {"compressed document", AsCompressed(kStatus, 2, Noise(16) + Compress(document))},
+      {"plain frame", EncodePlain({kLive, 3, frame})},
+  };
+  for (const auto& [name, bytes] : kInjected) {
+    SCOPED_TRACE(name);
+    Session session;
+    EXPECT_FALSE(session.PushRaw(bytes));
+    EXPECT_THAT(session.events, IsEmpty());
+    EXPECT_THAT(session.peer().TakeRequests(), IsEmpty()) << "nothing answers it";
+  }
+
+  // Empty payloads are never sealed, and a frame's header never is.
+  Session session;
+  EXPECT_TRUE(session.PushRaw(EncodePlain({kHello, 1}) + EncodePlain({kLive, 3, MediaFrame{.streamId = 77}.Encode()})));
+  EXPECT_TRUE(session.Push(kStatus, 2, document));
+  EXPECT_THAT(session.events, ElementsAre(IsEvent(HXAPI_EVENT_MEMORY_THROTTLING, 1), IsEvent(HXAPI_EVENT_STATUS)));
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST(Transport, LoginWorksWithAServerThatWritesSingleBytes) {
 }
 
 TEST(Transport, PacketsOfManySizesInOneWriteArriveInOrder) {
-  Session session;
+  // Plain packets are taken only where no password was exchanged.
+  Session session(ServerOptions{.passwordExchange = false});
   std::string stream;
   std::vector<std::string> sent;
   for (size_t i = 0; i < 300; ++i) {
@@ -118,7 +119,7 @@ TEST(Transport, PacketsOfManySizesInOneWriteArriveInOrder) {
 }
 
 TEST(Transport, LargestPacketIsTaken) {
-  Session session;
+  Session session(ServerOptions{.passwordExchange = false});
   EXPECT_TRUE(session.PushRaw(EncodePlain({99, 1, Noise(kMaxPacketSize - kHeaderSize)})));
 }
 

@@ -1,3 +1,4 @@
+#include "core/copy_out.h"
 #include "support/exact_buffer.h"
 #include "support/matchers.h"
 
@@ -207,7 +208,9 @@ TEST(Monitoring, BothUpdatesJudgeAnEventAlike) {
 TEST(Monitoring, BadArgumentsAreRefusedAndNewEventsGetAGuid) {
   Session session(Section(Profile("P", kEvents)));
   auto profile = ProfileInfo(HXAPI_MONITORING_OTHER);
-  HXAPI_ClientEventInfo events[] = {{.size = 4, .actionKind = 5}, {.size = 3, .actionKind = 5}};
+  // An update reads each structure whole.
+  constexpr uint32_t kEventSize = HX_END_OF(HXAPI_ClientEventInfo, actionText);
+  HXAPI_ClientEventInfo events[] = {{.size = kEventSize, .actionKind = 5}, {.size = kEventSize - 1, .actionKind = 5}};
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[0], "P"), -5);
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[1], "P"), -4);
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[0], nullptr), -3);
@@ -215,7 +218,7 @@ TEST(Monitoring, BadArgumentsAreRefusedAndNewEventsGetAGuid) {
   const std::string guid = events[0].guid;
   EXPECT_EQ(guid.size(), 36u);
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[0], "P"), -6);
-  events[1] = {.size = 4, .guid = "malformed", .actionKind = 5};
+  events[1] = {.size = sizeof events[1], .guid = "malformed", .actionKind = 5};
   EXPECT_EQ(HXAPI_UpdateEventMonitoringProfile(session, &profile, events, 2), -6);
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[1], "P"), -6);
   EXPECT_EQ(HXAPI_UpdateEventMonitoringProfile(session, &profile, nullptr, 0), -3);
@@ -227,8 +230,10 @@ TEST(Monitoring, BadArgumentsAreRefusedAndNewEventsGetAGuid) {
 
   profile.name = nullptr;
   EXPECT_EQ(HXAPI_DeleteEventMonitoringProfile(session, &profile), -5);
-  profile.size = 3;
-  EXPECT_EQ(HXAPI_DeleteEventMonitoringProfile(session, &profile), -4);
+  for (const uint32_t size : {4u, static_cast<uint32_t>(HX_END_OF(HXAPI_EventMonitoringProfileInfo, showNewest) - 1)}) {
+    profile.size = size;
+    EXPECT_EQ(HXAPI_DeleteEventMonitoringProfile(session, &profile), -4) << size;
+  }
 }
 
 }  // namespace

@@ -76,8 +76,9 @@ TEST(Callback, RequestOrCloseDoesNotOverwriteTheDataBeingDelivered) {
     context.seen.append(static_cast<const char*>(data), static_cast<size_t>(size));
     return 0;
   };
-  Server server;
   for (const bool sealed : {true, false}) {
+    // Plain packets are taken only where no password was exchanged.
+    Server server({.passwordExchange = sealed});
     Context context{HXAPI_Init(), ""};
     ASSERT_EQ(HXAPI_Open(context.handle, kLoopback, server.port()), 0);
     ASSERT_EQ(HXAPI_Login(context.handle, kUser, kPassword), 0);

@@ -1,4 +1,6 @@
+#include "core/copy_out.h"
 #include "model/server/server_log.h"
+#include "support/exact_buffer.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -73,6 +75,41 @@ TEST(ServerLog, QueriesByKind) {
   for (const auto& request : refused) EXPECT_EQ(HXAPI_GetServerLog(session, &request), -1);
   EXPECT_EQ(HXAPI_GetServerLog(session, nullptr), -1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(ServerLog, ReadsNoFieldBeyondTheSizeGiven) {
+  constexpr uint32_t kThroughEnd = HX_END_OF(HXAPI_ServerLogRequest, end);
+  constexpr uint32_t kThroughLevel = HX_END_OF(HXAPI_ServerLogRequest, level);
+  const struct {
+    int32_t kind;
+    uint32_t size;
+    bool queued;
+  } kCases[] = {
+      {HXAPI_LOG_MESSAGES, 4, false},
+      {HXAPI_LOG_MESSAGES, kThroughEnd, false},
+      {HXAPI_LOG_MESSAGES, kThroughLevel - 1, false},
+      {HXAPI_LOG_MESSAGES, kThroughLevel, true},
+      {HXAPI_LOG_MESSAGES, sizeof(HXAPI_ServerLogRequest), true},
+      {HXAPI_LOG_AUDIT_TRAIL, 8, false},
+      {HXAPI_LOG_AUDIT_TRAIL, kThroughEnd - 1, false},
+      {HXAPI_LOG_AUDIT_TRAIL, kThroughEnd, true},
+      {HXAPI_LOG_AUDIT_LOGINS, kThroughLevel, true},
+  };
+  Session session;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(testing::Message() << "kind " << test.kind << ", size " << test.size);
+    // The host's structure ends where its size says, so that the address sanitizer sees a read past it.
+    const HXAPI_ServerLogRequest whole{test.size, test.kind, 10, 20, 3};
+    ExactBuffer bytes(test.size);
+    std::memcpy(bytes, &whole, std::min<size_t>(test.size, sizeof whole));
+    const auto* request = reinterpret_cast<const HXAPI_ServerLogRequest*>(static_cast<char*>(bytes));
+    EXPECT_EQ(HXAPI_GetServerLog(session, request), test.queued ? 0 : -1);
+    const std::vector<Packet> sent = session.TakeRequests();
+    ASSERT_EQ(sent.size(), test.queued ? 1u : 0u);
+    if (test.kind == HXAPI_LOG_MESSAGES && test.queued) {
+      EXPECT_EQ(AttributeAt(sent[0].payload, "Logs", "Level"), "3");
+    }
+  }
 }
 
 TEST(ServerLog, AnAuditEntryTakesTheOrderOfAMessage) {

@@ -2,13 +2,15 @@
 
 #include <span>
 
+#include "core/copy_out.h"
 #include "core/text.h"
 
 namespace hx {
 namespace {
 
-/// All that an update asks of a structure's size field.
-constexpr uint32_t kLeastSize = sizeof(uint32_t);
+// An update reads every field of the structures that it is given, so their sizes must reach the last one.
+constexpr uint32_t kProfileSize = HX_END_OF(HXAPI_EventMonitoringProfileInfo, showNewest);
+constexpr uint32_t kEventSize = HX_END_OF(HXAPI_ClientEventInfo, actionText);
 
 EventMonitoringProfile ProfileFromApi(const HXAPI_EventMonitoringProfileInfo& info) {
   return {info.name, std::string(TextOrEmpty(info.description)), info.showEvents != 0, info.showNewest != 0,
@@ -28,13 +30,13 @@ int32_t MonitoringRequests::UpdateEventMonitoringProfile(const HXAPI_EventMonito
                                                          HXAPI_ClientEventInfo* events, uint32_t count) {
   if (!rights_.MayConfigure()) return HXAPI_MONITORING_NO_RIGHTS;
   if (!info || !events) return HXAPI_MONITORING_NULL_ARGUMENT;
-  if (info->size < kLeastSize) return HXAPI_MONITORING_BAD_SIZE;
+  if (info->size < kProfileSize) return HXAPI_MONITORING_BAD_SIZE;
   if (TextOrEmpty(info->name).empty()) return HXAPI_MONITORING_NO_KEY;
 
   const MonitoringProfileEntry* stored = profiles_.Find(info->name);
   std::vector<ClientEventEntry> entries;
   for (HXAPI_ClientEventInfo& event : std::span(events, count)) {
-    if (event.size < kLeastSize) return HXAPI_MONITORING_BAD_EVENT;
+    if (event.size < kEventSize) return HXAPI_MONITORING_BAD_EVENT;
     if (!IsActionAllowed(event, info->type)) return HXAPI_MONITORING_ACTION_REFUSED;
     if (event.guid[0] == '\0') GuidToString(NewGuid(), event.guid);
     const auto id = GuidOf(event);
@@ -52,7 +54,7 @@ int32_t MonitoringRequests::DeleteEventMonitoringProfile(const HXAPI_EventMonito
 int32_t MonitoringRequests::UpdateEventMonitoringEventByGuid(const HXAPI_ClientEventInfo* info, const char* name) {
   if (!rights_.MayConfigure()) return HXAPI_MONITORING_NO_RIGHTS;
   if (!info || !name) return HXAPI_MONITORING_NULL_ARGUMENT;
-  if (info->size < kLeastSize) return HXAPI_MONITORING_BAD_SIZE;
+  if (info->size < kEventSize) return HXAPI_MONITORING_BAD_SIZE;
   if (info->guid[0] == '\0') return HXAPI_MONITORING_NO_KEY;
 
   const auto id = GuidOf(*info);

@@ -1,5 +1,7 @@
 #include "model/server/server_log.h"
 
+#include "core/copy_out.h"
+
 namespace hx {
 
 HXAPI_LogRecord CopyLogRecord(const HXAPI_AuditRecord& entry) {
@@ -19,15 +21,17 @@ void PostLogRecord(const EventSink& events, int32_t code, intptr_t value, const 
 }
 
 bool ServerLog::GetServerLog(const HXAPI_ServerLogRequest& request) {
-  if (request.size < sizeof request.size || request.start > request.end) return false;
+  // A field is read only where the host's size reaches its end; the level is read for the messages alone.
+  if (request.size < HX_END_OF(HXAPI_ServerLogRequest, end) || request.start > request.end) return false;
   if (request.kind < HXAPI_LOG_MESSAGES || request.kind > HXAPI_LOG_AUDIT_TRAIL) return false;
+  const bool wantsMessages = request.kind == HXAPI_LOG_MESSAGES;
+  if (wantsMessages && request.size < HX_END_OF(HXAPI_ServerLogRequest, level)) return false;
 
   XmlDocument document(kRootElement);
   const XmlNode root = document.root().Set("Type", 0);
   root.Set("Start", static_cast<uint32_t>(request.start)).Set("End", static_cast<uint32_t>(request.end));
   root.Set("Resolution", 0);
 
-  const bool wantsMessages = request.kind == HXAPI_LOG_MESSAGES;
   const XmlNode section = XmlAppendChild(root, wantsMessages ? "Logs" : "Audit");
   section.Set("ID", static_cast<int32_t>(modules_.GetPluginId(wantsMessages ? kLogModule : kStreamModule)));
   if (wantsMessages) section.Set("Level", request.level);
