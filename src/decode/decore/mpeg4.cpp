@@ -109,7 +109,8 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   BitReader& bits = state.bits;
   bits.Init(frame.data);
   const auto atHeader = [&] {
-    return bits.ShowBits(32) == kVideoObjectStartCode || bits.ShowBits(32) == kVopStartCode;
+    const uint32_t code = bits.ShowBits(32);
+    return code == kVideoObjectStartCode || code == kGovStartCode || code == kVopStartCode;
   };
   if (!bits.Seek(atHeader)) return false;
   const Size layer = state.vol.size;

@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint32_t kLayerStartCode = 0x120;
 constexpr uint32_t kUserDataStartCode = 0x1B2;
-constexpr uint32_t kGovStartCode = 0x1B3;
 constexpr uint32_t kStartCodePrefix = 1;
 constexpr int kVideoObjectIdBits = 5;
 constexpr int kLayerIdBits = 4;

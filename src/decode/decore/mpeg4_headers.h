@@ -12,6 +12,7 @@
 namespace hx::decore {
 
 inline constexpr uint32_t kVideoObjectStartCode = 0x100;
+inline constexpr uint32_t kGovStartCode = 0x1B3;
 inline constexpr uint32_t kVopStartCode = 0x1B6;
 
 inline constexpr int kMinQuantiser = 1;

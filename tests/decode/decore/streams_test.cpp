@@ -30,6 +30,7 @@ struct StreamCase {
   int height = 288;
   /// The decoder's size, when it is larger than the stream's.
   Size decoder;
+  int keyInterval = 6;
 
   VideoStream Make(Codec codec, int frames) const {
     return MakeSupportedStream({codec, width, height, frames, 6, bFrames, source}, arguments);
@@ -106,7 +107,8 @@ class Mpeg4DefaultStream : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(Mpeg4DefaultStream, MatchesFfmpegInDisplayOrder) {
   const StreamCase& streamCase = GetParam();
-  VideoOptions options{kMpeg4, streamCase.width, streamCase.height, 13, 6, streamCase.bFrames, streamCase.source};
+  VideoOptions options{
+      kMpeg4, streamCase.width, streamCase.height, 13, streamCase.keyInterval, streamCase.bFrames, streamCase.source};
   options.arguments = {"-threads", "auto"};
   options.arguments.insert(options.arguments.end(), streamCase.arguments.begin(), streamCase.arguments.end());
   ExpectMpeg4MatchesFfmpeg(MakeVideoStream(options), 1, streamCase.decoder);
@@ -123,18 +125,27 @@ INSTANTIATE_TEST_SUITE_P(
         {"Bidirectional", {}, kBusy, 2},
         {"BidirectionalInPackets", {"-ps", "100"}, kBusy, 2},
         {"BidirectionalFastPan", {}, kFastPan, 2},
-        {"BidirectionalFourVectors", {"-flags", "+mv4"}, kBusy, 2},
+        {.name = "BidirectionalFourVectors", .arguments = {"-flags", "+mv4"}, .bFrames = 2, .keyInterval = 25},
         {"MpegQuantisation", {"-mpeg_quant", "1"}, kBusy, 2},
         {"InterlacedAlternateScan", {"-flags", "+ildct+ilme", "-alternate_scan", "1"}, kCombed},
         {"InterlacedBidirectional", {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-ps", "200"}, kCombed, 2},
-        {"NotWholeMacroblocks", {}, kBusy, 2, 100, 60, {112, 64}},
+        // Where the future reference skipped a macroblock, a packet may follow it without a bit between them.
+        {.name = "InterlacedBidirectionalInSlices",
+         .arguments = {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-threads", "4"},
+         .source = kCombed,
+         .bFrames = 2,
+         .keyInterval = 12},
+        {"NotWholeMacroblocks", {}, kBusy, 0, 100, 60, {112, 64}, 25},
+        {"NotWholeMacroblocksBidirectional", {}, kBusy, 2, 100, 60, {112, 64}},
         {"SmallerThanTheDecoder", {"-ps", "200"}, kBusy, 2, 176, 144, {352, 288}},
     }),
     testing::PrintToStringParamName());
 
 // The post-filter takes the quantisers that the picture shown was decoded with.
 TEST(PostFilter, GivesTheSamePicturesInDisplayAndInDecodingOrder) {
-  const VideoStream stream = MakeVideoStream({kMpeg4, 176, 144, 13, 6, 2, kBusy, "", {"-threads", "auto"}});
+  // With a quantiser of each macroblock's own.
+  const VideoStream stream = MakeVideoStream(
+      {kMpeg4, 176, 144, 13, 6, 2, kBusy, "", {"-threads", "auto", "-mpv_flags", "+qp_rd", "-mbd", "rd"}});
   TestDecoder inDisplayOrder(Mode::kMpeg4, 176, 144, false);
   TestDecoder inDecodingOrder(Mode::kMpeg4, 176, 144, true);
   for (TestDecoder* decoder : {&inDisplayOrder, &inDecodingOrder}) {

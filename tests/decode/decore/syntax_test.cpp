@@ -192,6 +192,49 @@ TEST(Mpeg4Syntax, RefusesVopsWhoseReferencesItDidNotDecode) {
   EXPECT_EQ(decoder.frame.width, 16);
 }
 
+// A direct macroblock scales the co-located vector by the times of the three VOPs, which count from a group's time code
+// where there is one.
+TEST(Mpeg4Syntax, ScalesTheCoLocatedVectorInDirectMode) {
+  for (const int group : {-1, 1}) {
+    SCOPED_TRACE(group);
+    // The middle macroblock moves by four samples, and is predicted in direct mode between its references.
+    const std::vector<Bytes> frames{
+        // The layer says that B-VOPs may come.
+        Headers{.width = 48, .layer = "0 0001 1 01 0 0 00"}.Frame(kDarkerBy8 + kGrey + kBrighterBy8),
+        Headers{.type = Headers::kP, .tools = "", .time = 3, .groupSeconds = group}.Frame("1 0 1 11 000001011 0 1 1"),
+        Headers{.type = Headers::kB, .tools = "", .time = 1}.Frame("1"),
+    };
+    VideoStream stream{{kMpeg4, 48, 16}};
+    for (const Bytes& data : frames) stream.frames.push_back({data});
+    const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p", "swapuv");
+    ASSERT_EQ(expected.size(), 3u);
+    TestDecoder decoder(Mode::kMpeg4, 48, 16);
+    // ffmpeg shows the B-VOP before the P-VOP.
+    for (const size_t shown : {0, 2, 1}) {
+      ASSERT_TRUE(decoder.DecodesCleanly(frames[shown == 0 ? 0 : 3 - shown]));
+      EXPECT_EQ(decoder.picture, expected[shown]);
+    }
+  }
+}
+
+// Where the future reference did not code a macroblock, a B-VOP writes no bits for it. A packet that begins there
+// cannot be told from one that begins at the next macroblock, so both are read.
+TEST(Mpeg4Syntax, BeginsAVideoPacketAtAMacroblockThatTakesNoBits) {
+  TestDecoder decoder(Mode::kMpeg4, 48, 16);
+  ASSERT_TRUE(decoder.DecodesCleanly(
+      Headers{.width = 48, .tools = "0 1 0 0 0 1 0 0 0"}.Frame(kDarkerBy8 + kGrey + kBrighterBy8)));
+  const std::string still = "0 1 11 1 1";
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame(still + "1" + still)));
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1 1")));
+  const Bytes expected = decoder.picture;
+  for (const char* first : {"01", "10"}) {
+    BitWriter out = Headers{.type = Headers::kB, .tools = ""}.Write().Put("1").Stuff();
+    out.Put(std::string(17, '0') + "1").Put(first).Put("00100 0").Put("1");
+    EXPECT_TRUE(decoder.DecodesCleanly(out.Stuff().bytes())) << first;
+    EXPECT_EQ(decoder.picture, expected) << first;
+  }
+}
+
 TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {
   for (int columns = 1; columns <= 9; ++columns) {
     const int width = 16 * columns;
