@@ -110,9 +110,9 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
   if (vol.mpegQuantisation && !(LoadMatrix(bits, tables.intraMatrix) && LoadMatrix(bits, tables.interMatrix))) {
     return false;
   }
-  if (laterVersion && bits.GetBit()) return false;         // quarter_sample
-  if (!bits.GetBit()) return false;                        // complexity_estimation_disable
-  vol.resyncMarkers = !bits.GetBit();                      // resync_marker_disable
+  if (laterVersion && bits.GetBit()) return false;  // quarter_sample
+  if (!bits.GetBit()) return false;                 // complexity_estimation_disable
+  bits.FlushBits(1);  // resync_marker_disable: markers are looked for anyway, as no macroblock looks like one
   if (bits.GetBit()) return false;                         // data_partitioned, with which reversible codes come
   if (laterVersion && bits.GetBits(2) != 0) return false;  // newpred_enable, reduced_resolution_vop_enable
   if (bits.GetBit()) return false;                         // scalability

@@ -37,8 +37,6 @@ struct VolHeader {
   bool interlaced = false;
   int quantPrecision = 5;
   bool mpegQuantisation = false;
-  /// Whether VOPs may be cut into video packets.
-  bool resyncMarkers = false;
   /// In increments of the time; 0 when the rate is not fixed.
   int fixedTimeIncrement = 0;
 };
