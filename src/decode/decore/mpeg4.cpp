@@ -103,6 +103,11 @@ std::optional<Shown> DecodeVop(DecoreState& state) {
   return Shown{shown.picture, shown.quantisers};
 }
 
+/// After a reference that could not be decoded, nothing can be predicted until the next I-VOP.
+void ForgetReferences(DecoreState& state) {
+  for (ReferencePicture& reference : state.references) reference.decoded = false;
+}
+
 }  // namespace
 
 bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
@@ -115,15 +120,17 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   if (!bits.Seek(atHeader)) return false;
   const Size layer = state.vol.size;
   const VolResult vol = DecodeVolHeader(bits, state.size, state.vol, state.tables);
+  // Nor can pictures of another size.
+  if (vol == VolResult::kRefused || (vol == VolResult::kRead && state.vol.size != layer)) ForgetReferences(state);
   if (vol == VolResult::kRefused) return false;
-  if (vol == VolResult::kRead && state.vol.size != layer) {
-    // Pictures of another size cannot be predicted from.
-    for (ReferencePicture& reference : state.references) reference.decoded = false;
-  }
   state.cursor.columns = InMacroblocks(state.vol.size.width);
   state.cursor.rows = InMacroblocks(state.vol.size.height);
   const bool afterGroup = DecodeGovHeader(bits, state.gov);
-  if (!DecodeVopHeader(bits, state.vol, state.vop)) return false;
+  const bool vopFollows = bits.ShowBitsByteAligned(32) == kVopStartCode;
+  if (!DecodeVopHeader(bits, state.vol, state.vop)) {
+    if (vopFollows && state.vop.type != VopType::kBidirectional) ForgetReferences(state);
+    return false;
+  }
   AdvanceClock(state, afterGroup);
 
   const std::optional<Shown> shown = DecodeVop(state);

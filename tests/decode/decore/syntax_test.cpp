@@ -190,6 +190,16 @@ TEST(Mpeg4Syntax, RefusesVopsWhoseReferencesItDidNotDecode) {
   EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP}.Frame("1")), Result::kFailure) << "a layer of another size";
   EXPECT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
   EXPECT_EQ(decoder.frame.width, 16);
+
+  // A refused reference breaks the chain, and so does a refused layer, even when the next one is like the last.
+  for (const Headers& refused : {Headers{.type = Headers::kS, .tools = ""}, Headers{.tools = "0 0 0 0 0 1 1 0 0"}}) {
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
+    EXPECT_EQ(decoder.Decode(refused.Frame(kGrey)), Result::kFailure);
+    EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP}.Frame("1")), Result::kFailure);
+  }
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
+  EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kB, .tools = ""}.Frame("1")), Result::kFailure);
+  EXPECT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame("1"))) << "a refused B-VOP";
 }
 
 // A direct macroblock scales the co-located vector by the times of the three VOPs, which count from a group's time code
