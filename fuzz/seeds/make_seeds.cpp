@@ -310,6 +310,34 @@ void Media(const fs::path& output) {
     }
   }
 
+  // MPEG-4 as encoders write it by default: user data, video packets, direct mode; and a layer smaller than the
+  // decoder, which does not end at a macroblock's edge.
+  const std::vector<std::vector<std::string>> mpeg4Variants = {
+      {"-threads", "4"},
+      {"-ps", "50", "-bf", "2"},
+      {"-bf", "2", "-flags", "+mv4", "-mpeg_quant", "1"},
+      {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-bf", "2", "-ps", "100"},
+  };
+  for (const std::vector<std::string>& arguments : mpeg4Variants) {
+    for (const bool smaller : {false, true}) {
+      VideoOptions options{.codec = kMpeg4, .width = smaller ? 40 : 48, .height = smaller ? 24 : 32, .frames = 7};
+      options.keyInterval = 6;
+      options.source = "testsrc2=size=48x32,scroll=h=0.05:v=0.03";
+      options.arguments = arguments;
+      const VideoStream stream = MakeVideoStream(options);
+      InputWriter seed;
+      // The decoder's size in macroblocks, less one; post-processing for the smaller layer.
+      const auto byte = [](int value) { return static_cast<uint8_t>(value); };
+      seed.Put(uint8_t{2}).Put(byte(smaller ? 3 : 2)).Put(byte(smaller ? 2 : 1));
+      seed.Put(uint8_t{3}).Put(byte(smaller ? 2 : 0)).Put(uint8_t{0});
+      seed.Put(uint32_t{1}).Put(uint8_t{5});
+      for (int i = 0; i < 16; ++i) seed.Put(uint8_t{0});
+      seed.Put(uint8_t{100});
+      for (const VideoFrame& frame : stream.frames) seed.PutPiece(frame.data);
+      decore.Add(seed.bytes());
+    }
+  }
+
   // Marked pictures, with the key that verifies them.
   for (const Mode mode : {Mode::kMotionJpeg, Mode::kMpeg2Verify, Mode::kMpeg4}) {
     const decore::WatermarkOptions options = KeyedOptions(3, 2);

@@ -42,7 +42,7 @@ void Append(Arguments& arguments, const Arguments& more) {
 /// Runs ffmpeg with `arguments`, which name no output, and returns the packets that it makes.
 std::vector<VideoFrame> CollectPackets(Arguments arguments) {
   const TempFolder folder;
-  Append(arguments, {"-map", "0:v", "-threads", "1", "-fps_mode", "passthrough", "-f", "tee",
+  Append(arguments, {"-map", "0:v", "-fps_mode", "passthrough", "-f", "tee",
                      "[f=rawvideo]" + folder / "packets" + "|[f=framecrc]" + folder / "index"});
   RunFfmpeg(std::move(arguments));
 
@@ -69,7 +69,7 @@ std::vector<std::vector<uint8_t>> Decode(std::string_view bytes, const char* dem
   std::vector<std::vector<uint8_t>> pictures;
   for (VideoFrame& picture :
        CollectPackets({"-threads", "1", "-f", demuxer, "-i", folder / "input", "-vf", filter.empty() ? "null" : filter,
-                       "-pix_fmt", pixelFormat, "-c:v", "rawvideo"})) {
+                       "-pix_fmt", pixelFormat, "-c:v", "rawvideo", "-threads", "1"})) {
     pictures.push_back(std::move(picture.data));
   }
   return pictures;
@@ -95,6 +95,7 @@ VideoStream MakeVideoStream(const VideoOptions& options) {
   Append(arguments, {"-bf", to_string(options.bFrames)});
   Append(arguments, {"-pix_fmt", options.pixelFormat.empty() ? usualFormat : options.pixelFormat});
   Append(arguments, ToolsFor(options.codec).encoder);
+  Append(arguments, {"-threads", "1"});
   Append(arguments, options.arguments);
   return {options, CollectPackets(std::move(arguments))};
 }

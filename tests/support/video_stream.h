@@ -33,7 +33,8 @@ struct VideoOptions {
   std::string source;
   /// ffmpeg's name. Empty: "yuvj420p" for Motion JPEG, else "yuv420p".
   std::string pixelFormat;
-  /// Further output arguments. They come last, so they win: {"-aspect", "16:9"}, {"-q:v", "2"}.
+  /// Further output arguments. They come last, so they win: {"-aspect", "16:9"}, {"-q:v", "2"}, {"-threads", "auto"}
+  /// for the encoder's own choice in place of one thread.
   std::vector<std::string> arguments;
 };
 

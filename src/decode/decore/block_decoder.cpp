@@ -136,7 +136,7 @@ void DequantiseIntra(const DecoreState& state, Block& values, int16_t dc) {
 
 }  // namespace
 
-void DecodeIntraBlock(DecoreState& state, size_t block, bool coded, bool acPrediction) {
+void DecodeIntraBlock(DecoreState& state, size_t block, bool coded, bool acPrediction, bool dcHasOwnCode) {
   DecoreBitstream& bits = state.bits;
   Block& values = bits.block;
   const size_t start = bits.bytePosition();
@@ -144,12 +144,14 @@ void DecodeIntraBlock(DecoreState& state, size_t block, bool coded, bool acPredi
   IntraPrediction prediction = state.intraPredictors.Predict(block, state.cursor.column, state.cursor.row);
 
   values = {};
-  values[0] = static_cast<int16_t>(ReadDcDifferential(bits, IsLuma(block)) + prediction.DcLevel(scaler));
+  // Without a code of its own, the DC difference is the first coefficient, which the pattern may leave at 0.
+  if (dcHasOwnCode) values[0] = static_cast<int16_t>(ReadDcDifferential(bits, IsLuma(block)));
   if (coded) {
     ReadCoefficients<ReadIntraCoefficient>(
-        bits, IntraScan(state.vop, acPrediction, prediction.fromAbove()), 1,
+        bits, IntraScan(state.vop, acPrediction, prediction.fromAbove()), dcHasOwnCode ? 1 : 0,
         [&values](size_t position, int level) { values[position] = static_cast<int16_t>(level); });
   }
+  values[0] = static_cast<int16_t>(values[0] + prediction.DcLevel(scaler));
   if (acPrediction) prediction.AddAc(values, state.quantiser);
   const auto dc = static_cast<int16_t>(values[0] * scaler);
   prediction.Store(values, dc, state.quantiser);
@@ -170,7 +172,8 @@ void DecodeInterBlock(DecoreState& state, size_t block) {
   const bool mpeg = state.vol.mpegQuantisation;
 
   values = {};
-  ReadCoefficients<ReadInterCoefficient>(bits, kZigzagScan, 0, [&](size_t position, int level) {
+  const Scan& scan = state.vop.alternateVerticalScan ? kAlternateVerticalScan : kZigzagScan;
+  ReadCoefficients<ReadInterCoefficient>(bits, scan, 0, [&](size_t position, int level) {
     levels[position] = static_cast<int16_t>(level);
     values[position] =
         mpeg ? DequantiseMpeg(2 * level + Sign(level), weights[position], quantiser) : DequantiseH263(level, quantiser);

@@ -7,8 +7,9 @@
 
 namespace hx::decore {
 
-/// `coded` is the block's bit of the pattern: without it only the DC is read.
-void DecodeIntraBlock(DecoreState& state, size_t block, bool coded, bool acPrediction);
+/// `coded` is the block's bit of the pattern. Unless `dcHasOwnCode`, the DC difference is the first of the
+/// coefficients, so without that bit it is 0 and nothing is read.
+void DecodeIntraBlock(DecoreState& state, size_t block, bool coded, bool acPrediction, bool dcHasOwnCode);
 void DecodeInterBlock(DecoreState& state, size_t block);
 
 }  // namespace hx::decore

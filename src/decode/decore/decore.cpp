@@ -84,7 +84,7 @@ DecoreState* InitDecoderState(const DecoreStream& stream, bool decodeOrder) {
       .decodeOrder = decodeOrder,
       .cursor = {.columns = size.width / kMacroblockSide, .rows = size.height / kMacroblockSide},
       .workPicture = edged(0),
-      .references = {edged(1), edged(2)},
+      .references = {{{.picture = edged(1)}, {.picture = edged(2)}}},
       .display = PictureIn(stream.display, memory.display, size, 0),
       .vol = {.size = size},
   };

@@ -1,6 +1,8 @@
 #include "decode/decore/macroblock.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "decode/decore/block_decoder.h"
 #include "decode/decore/motion_compensation.h"
@@ -12,6 +14,33 @@ namespace {
 constexpr int kDquant[] = {-1, -2, 1, 2};
 constexpr int kAllLumaBlocks = 15;
 
+/// The vectors of one direction from a co-located vector (ISO/IEC 14496-2, 7.6.9.5). `fromPast` and `between` are
+/// the distances in time from the past reference to this VOP and to the future reference.
+struct DirectScaling {
+  MotionVector Forward(MotionVector colocated) const {
+    return {Scale(colocated.x, fromPast) + delta.x, Scale(colocated.y, fromPast) + delta.y};
+  }
+  MotionVector Backward(MotionVector colocated) const {
+    const MotionVector forward = Forward(colocated);
+    return {delta.x == 0 ? Scale(colocated.x, fromPast - between) : forward.x - colocated.x,
+            delta.y == 0 ? Scale(colocated.y, fromPast - between) : forward.y - colocated.y};
+  }
+  /// Truncates toward zero. The caller keeps `fromPast` within `between`, so the result is no larger than `value`. A
+  /// vector of 0 stays 0 whatever the times.
+  int Scale(int value, int64_t distance) const { return value == 0 ? 0 : static_cast<int>(value * distance / between); }
+
+  MotionVector delta;
+  int64_t fromPast;
+  int64_t between;
+};
+
+/// Rounds halves up.
+int64_t DivideRounded(int64_t value, int64_t divisor) {
+  const int64_t quotient = value / divisor;
+  const int64_t remainder = value % divisor;
+  return quotient + (2 * remainder >= divisor) - (2 * remainder < -divisor);
+}
+
 }  // namespace
 
 void MacroblockDecoder::DecodeMacroblock() {
@@ -20,13 +49,15 @@ void MacroblockDecoder::DecodeMacroblock() {
 
   // A macroblock that is not coded is an inter macroblock with a zero vector and no blocks.
   Header header;
-  const bool notCoded = state_.vop.type == VopType::kPredicted && bits_.GetBit();
-  if (!notCoded && !ReadHeader(header)) return;
+  bool notCoded = false;
+  int mcbpc = 0;
+  if (!ReadNotCodedAndMcbpc(notCoded, mcbpc)) return;
+  if (!notCoded) ReadHeader(header, mcbpc);
 
   const MacroblockPlace place = PlaceOf(header);
   if (header.intra()) {
     for (size_t block = 0; block < kBlocks; ++block) {
-      DecodeIntraBlock(state_, block, IsCoded(header.pattern, block), header.acPrediction);
+      DecodeIntraBlock(state_, block, IsCoded(header.pattern, block), header.acPrediction, header.dcHasOwnCode);
       PutBlock(bits_.block, block, place);
     }
   } else {
@@ -36,20 +67,34 @@ void MacroblockDecoder::DecodeMacroblock() {
   }
 
   state_.motionVectors.Record(cursor.column, cursor.row, header.forward);
-  state_.quantisers[cursor.row][cursor.column] = static_cast<uint8_t>(state_.quantiser);
+  roles_.quantisers[cursor.row][cursor.column] = static_cast<uint8_t>(state_.quantiser);
   state_.notCoded[cursor.row][cursor.column] = notCoded;
+  state_.colocated[cursor.row][cursor.column] = header.forward;
   cursor.Advance();
   state_.VerifyMacroblock();
 }
 
-/// False for an invalid MCBPC, after which nothing can be read.
-bool MacroblockDecoder::ReadHeader(Header& header) {
-  const std::optional<int> mcbpc = ReadMcbpc();
-  if (!mcbpc) return false;
-  header.type = static_cast<Type>(*mcbpc >> 2);
+bool MacroblockDecoder::ReadNotCodedAndMcbpc(bool& notCoded, int& mcbpc) {
+  // After stuffing, a P-VOP's macroblock begins again with its not_coded bit.
+  const bool predicted = state_.vop.type == VopType::kPredicted;
+  do {
+    notCoded = predicted && bits_.GetBit();
+    if (notCoded) return true;
+    mcbpc =
+        predicted ? ReadCode<kInterMcbpcCodes>(bits_, kInvalidCode) : ReadCode<kIntraMcbpcCodes>(bits_, kInvalidCode);
+  } while (mcbpc == kStuffing);
+  return mcbpc != kInvalidCode;
+}
+
+void MacroblockDecoder::ReadHeader(Header& header, int mcbpc) {
+  header.type = static_cast<Type>(mcbpc >> 2);
   header.acPrediction = header.intra() && bits_.GetBit();
-  header.pattern = ReadCbpy(header.intra(), *mcbpc & 3);
+  header.pattern = ReadCbpy(header.intra(), mcbpc & 3);
+  // The DC code follows the quantiser of the macroblock before, or this one's in the first of a video packet.
+  const int runningQuantiser = state_.quantiser;
   if (header.type == Type::kInterQ || header.type == Type::kIntraQ) ChangeQuantiser(kDquant[bits_.GetBits(2)]);
+  header.dcHasOwnCode =
+      (std::exchange(noneCodedInPacket_, false) ? state_.quantiser : runningQuantiser) < state_.vop.intraDcCodeBelow;
   if (state_.vol.interlaced) {
     header.fieldDct = (header.intra() || header.pattern != 0) && bits_.GetBit();
     if ((header.type == Type::kInter || header.type == Type::kInterQ) && bits_.GetBit()) {
@@ -58,16 +103,6 @@ bool MacroblockDecoder::ReadHeader(Header& header) {
   }
   if (header.type == Type::kInter4V) header.forward.kind = Motion::Kind::kFourVectors;
   if (!header.intra()) ReadVectors(header.forward);
-  return true;
-}
-
-std::optional<int> MacroblockDecoder::ReadMcbpc() {
-  int value = kStuffing;
-  while (value == kStuffing) {
-    value = state_.vop.type == VopType::kIntra ? ReadCode<kIntraMcbpcCodes>(bits_, kInvalidCode)
-                                               : ReadCode<kInterMcbpcCodes>(bits_, kInvalidCode);
-  }
-  return value == kInvalidCode ? std::nullopt : std::optional(value);
 }
 
 int MacroblockDecoder::ReadCbpy(bool intra, int chromaPattern) {
@@ -82,8 +117,8 @@ void MacroblockDecoder::ReadVectors(Motion& motion) {
   const bool fields = motion.kind == Motion::Kind::kFields;
   const size_t count = motion.kind == Motion::Kind::kFourVectors ? kLumaBlocks : fields ? 2 : 1;
   for (size_t i = 0; i < count; ++i) {
-    const MotionVector predictor =
-        state_.motionVectors.PredictMotionVector(fields ? 0 : i, cursor.column, cursor.row, motion);
+    const MotionVector predictor = state_.motionVectors.PredictMotionVector(fields ? 0 : i, cursor.column, cursor.row,
+                                                                            motion, NeighboursInPacket());
     motion.vectors[i] = DecodeMotionVector(bits_, state_.vop.fcodeForward, predictor, fields);
   }
 }
@@ -92,6 +127,7 @@ void MacroblockDecoder::DecodeBMacroblock() {
   MacroblockCursor& cursor = state_.cursor;
   if (cursor.column == 0) forwardPredictors_ = backwardPredictors_ = {};
 
+  // Where the future reference did not code it, the macroblock is copied from the past one.
   Header header{.type = Type::kForward};
   if (!state_.notCoded[cursor.row][cursor.column]) ReadBHeader(header);
 
@@ -100,12 +136,13 @@ void MacroblockDecoder::DecodeBMacroblock() {
   if (forward) PredictForward(roles_.forward, place, header.forward, false);
   if (header.type != Type::kForward) PredictBackward(roles_.backward, place, header.backward, forward);
   AddResiduals(header.pattern, place);
+  roles_.quantisers[cursor.row][cursor.column] = static_cast<uint8_t>(state_.quantiser);
   cursor.Advance();
 }
 
 void MacroblockDecoder::ReadBHeader(Header& header) {
   header.type = Type::kDirect;
-  if (bits_.GetBit()) return;  // MODB 1
+  if (bits_.GetBit()) return DeriveDirectMotion(header, {});  // MODB 1
   const bool hasPattern = !bits_.GetBit();
   header.type = ReadBType();
   if (hasPattern) header.pattern = bits_.GetBits(kBlocks);
@@ -114,10 +151,8 @@ void MacroblockDecoder::ReadBHeader(Header& header) {
   header.fieldDct = state_.vol.interlaced && header.pattern != 0 && bits_.GetBit();
 
   if (direct) {
-    // Direct mode predicts with zero vectors, so its delta vector has no use.
-    ReadMotionCode(bits_);
-    ReadMotionCode(bits_);
-    return;
+    const int x = ReadMotionCode(bits_);
+    return DeriveDirectMotion(header, {x, ReadMotionCode(bits_)});
   }
   const bool forward = header.type != Type::kBackward;
   const bool backward = header.type != Type::kForward;
@@ -144,6 +179,57 @@ void MacroblockDecoder::DecodeBMotionVector(Motion& motion, int fcode, RunningPr
   motion.vectors = {predictors[0], predictors[1]};
 }
 
+void MacroblockDecoder::DeriveDirectMotion(Header& header, MotionVector delta) {
+  const MacroblockCursor& cursor = state_.cursor;
+  const Motion& colocated = state_.colocated[cursor.row][cursor.column];
+  const int64_t past = state_.olderReference().time;
+  const int64_t future = state_.newestReference().time;
+  const int64_t now = state_.clock.vop;
+  Motion& forward = header.forward;
+  Motion& backward = header.backward;
+  // Times in between the references, which a stream of consistent times has, keep the scaled vectors in range. A
+  // macroblock that did not move needs none.
+  const bool moved =
+      std::ranges::any_of(colocated.vectors, [](MotionVector vector) { return vector != MotionVector{}; });
+  const auto isBetween = [moved](int64_t fromPast, int64_t between) {
+    return !moved || (fromPast > 0 && fromPast < between);
+  };
+
+  if (colocated.kind != Motion::Kind::kFields) {
+    if (!isBetween(now - past, future - past)) return bits_.Fail();
+    const DirectScaling scaling{delta, now - past, future - past};
+    forward.kind = backward.kind = Motion::Kind::kFourVectors;
+    for (size_t block = 0; block < kLumaBlocks; ++block) {
+      const MotionVector vector = colocated.vectors[colocated.kind == Motion::Kind::kFrame ? 0 : block];
+      forward.vectors[block] = scaling.Forward(vector);
+      backward.vectors[block] = scaling.Backward(vector);
+    }
+    return;
+  }
+
+  // Each field counts its distances in fields, which the top one leads or follows (ISO/IEC 14496-2, 7.6.9.5.2).
+  const int64_t period = std::max(state_.clock.framePeriod, int64_t{1});
+  const auto frames = [period](int64_t time) { return DivideRounded(time, period); };
+  forward.kind = backward.kind = Motion::Kind::kFields;
+  for (size_t field = 0; field < forward.vectors.size() / 2; ++field) {
+    const bool fromBottom = colocated.fromBottomField[field];
+    const int order =
+        state_.vop.topFieldFirst ? static_cast<int>(field) - fromBottom : fromBottom - static_cast<int>(field);
+    const int64_t fromPast = 2 * (frames(now) - frames(past)) + order;
+    const int64_t between = 2 * (frames(future) - frames(past)) + order;
+    if (!isBetween(fromPast, between)) return bits_.Fail();
+    const DirectScaling scaling{delta, fromPast, between};
+    // Field vectors are kept in frame lines.
+    const MotionVector vector{colocated.vectors[field].x, colocated.vectors[field].y / 2};
+    const MotionVector ahead = scaling.Forward(vector);
+    const MotionVector back = scaling.Backward(vector);
+    forward.vectors[field] = {ahead.x, 2 * ahead.y};
+    backward.vectors[field] = {back.x, 2 * back.y};
+    forward.fromBottomField[field] = fromBottom;
+    backward.fromBottomField[field] = field == 1;
+  }
+}
+
 void MacroblockDecoder::ReadFieldReferences(Motion& motion) {
   motion.kind = Motion::Kind::kFields;
   for (bool& bottom : motion.fromBottomField) bottom = bits_.GetBit();
@@ -151,6 +237,43 @@ void MacroblockDecoder::ReadFieldReferences(Motion& motion) {
 
 void MacroblockDecoder::ChangeQuantiser(int change) {
   state_.quantiser = std::clamp(state_.quantiser + change, kMinQuantiser, kMaxQuantiser);
+}
+
+bool MacroblockDecoder::StartVideoPacket() {
+  MacroblockCursor& cursor = state_.cursor;
+  VideoPacketHeader packet;
+  // Macroblocks that take no bits cannot be told apart from the packet that follows them, so the packet may begin
+  // with any of those just before the cursor.
+  int earliest = cursor.number;
+  while (earliest - 1 > packetStart_ && TakesNoBits(earliest - 1)) --earliest;
+  if (!DecodeVideoPacketHeader(bits_, state_.vol, state_.vop, cursor.count(), packet) ||
+      packet.macroblockNumber < earliest || packet.macroblockNumber > cursor.number) {
+    return false;
+  }
+  state_.quantiser = packet.quantiser;
+  packetStart_ = cursor.number;
+  noneCodedInPacket_ = true;
+  // Only a row's start clears the bottom fields' predictors.
+  forwardPredictors_[0] = backwardPredictors_[0] = {};
+  // Those that lie to the left, above left or above a macroblock of the packet.
+  for (int number = std::max(0, cursor.number - cursor.columns - 1); number < cursor.number; ++number) {
+    state_.intraPredictors.Forget(number % cursor.columns, number / cursor.columns);
+  }
+  return true;
+}
+
+bool MacroblockDecoder::TakesNoBits(int number) const {
+  const MacroblockCursor& cursor = state_.cursor;
+  return state_.vop.type == VopType::kBidirectional &&
+         state_.notCoded[number / cursor.columns][number % cursor.columns];
+}
+
+Neighbours MacroblockDecoder::NeighboursInPacket() const {
+  const MacroblockCursor& cursor = state_.cursor;
+  const int above = cursor.number - cursor.columns;
+  return {.left = cursor.column > 0 && cursor.number - 1 >= packetStart_,
+          .above = cursor.row > 0 && above >= packetStart_,
+          .aboveRight = cursor.row > 0 && cursor.column + 1 < cursor.columns && above + 1 >= packetStart_};
 }
 
 MacroblockPlace MacroblockDecoder::PlaceOf(const Header& header) const {

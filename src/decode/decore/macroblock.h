@@ -12,6 +12,7 @@ struct PictureRoles {
   const Picture& destination;
   const Picture& forward;
   const Picture& backward;
+  QuantiserMap& quantisers;  ///< Of the destination.
 };
 
 /// Decodes the macroblocks of one VOP (ISO/IEC 14496-2, 6.2.7), each at the state's cursor, and advances its column and
@@ -23,6 +24,11 @@ class MacroblockDecoder {
   /// For I- and P-VOPs. Runs the watermark check.
   void DecodeMacroblock();
   void DecodeBMacroblock();
+  /// Reads the header of the video packet whose marker comes next, and cuts the macroblocks before it off from
+  /// prediction. False when the header does not fit the VOP.
+  bool StartVideoPacket();
+  /// Whether the macroblock of that number is one of a B-VOP's that the future reference did not code.
+  bool TakesNoBits(int number) const;
 
  private:
   /// The first five are the numbers that MCBPC carries.
@@ -34,6 +40,7 @@ class MacroblockDecoder {
     Type type = Type::kInter;
     int pattern = 0;
     bool acPrediction = false;
+    bool dcHasOwnCode = true;
     bool fieldDct = false;
     Motion forward;
     Motion backward;
@@ -42,8 +49,9 @@ class MacroblockDecoder {
   /// For the top field or the frame, and for the bottom field.
   using RunningPredictors = std::array<MotionVector, 2>;
 
-  bool ReadHeader(Header& header);
-  std::optional<int> ReadMcbpc();
+  /// False for an invalid MCBPC, after which nothing can be read.
+  bool ReadNotCodedAndMcbpc(bool& notCoded, int& mcbpc);
+  void ReadHeader(Header& header, int mcbpc);
   /// The whole coded block pattern.
   int ReadCbpy(bool intra, int chromaPattern);
   void ReadVectors(Motion& motion);
@@ -51,7 +59,10 @@ class MacroblockDecoder {
   void ReadBHeader(Header& header);
   Type ReadBType();
   void DecodeBMotionVector(Motion& motion, int fcode, RunningPredictors& predictors);
+  /// Direct mode: the vectors of the co-located macroblock, scaled by the distances in time, plus `delta`.
+  void DeriveDirectMotion(Header& header, MotionVector delta);
 
+  Neighbours NeighboursInPacket() const;
   void ReadFieldReferences(Motion& motion);
   void ChangeQuantiser(int change);
   MacroblockPlace PlaceOf(const Header& header) const;
@@ -62,6 +73,8 @@ class MacroblockDecoder {
   PictureRoles roles_;
   RunningPredictors forwardPredictors_{};
   RunningPredictors backwardPredictors_{};
+  int packetStart_ = 0;  ///< The number of the video packet's first macroblock.
+  bool noneCodedInPacket_ = true;
 };
 
 }  // namespace hx::decore

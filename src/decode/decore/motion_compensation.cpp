@@ -6,8 +6,6 @@
 namespace hx::decore {
 namespace {
 
-constexpr int kReachBeforePlane = 16;
-
 // A fixed width and no branches, so that the compiler turns a line into a few vector instructions.
 template <int kWidth, Blend kBlend, bool kHalfX, bool kHalfY>
 void Interpolate(const uint8_t* __restrict from, uint8_t* __restrict to, ptrdiff_t pitch, int height) {
@@ -90,11 +88,12 @@ void Predict(const Picture& reference, const MacroblockPlace& place, const Motio
 
 void PredictBlock(const Plane& reference, const Plane& destination, int width, int height, int x, int y,
                   MotionVector vector, Blend blend) {
-  const int left = x + (vector.x >> 1);
-  const int top = y + (vector.y >> 1);
-  if (left < -kReachBeforePlane || left > reference.pitch || top < -kReachBeforePlane || top > reference.height) return;
-  // An area wholly outside the plane is the same at any distance, so it is read where the margin still holds it.
-  const uint8_t* const from = reference.At(std::min(left, reference.width), std::max(top, -2 * height));
+  // A sample outside the plane is its nearest edge sample, which is what the margin holds. So an area wholly beside the
+  // plane is the same at any distance, and is read where the margin still holds all of it (and the one sample more
+  // that a half-sample step reads).
+  const int left = std::clamp(x + (vector.x >> 1), -width - 1, reference.width);
+  const int top = std::clamp(y + (vector.y >> 1), -height - 1, reference.height);
+  const uint8_t* const from = reference.At(left, top);
   const auto& kernels = width == kMacroblockSide ? kKernels<kMacroblockSide> : kKernels<kBlockSide>;
   const size_t phase = 2 * static_cast<size_t>(vector.y & 1) + static_cast<size_t>(vector.x & 1);
   kernels[static_cast<size_t>(blend)][phase](from, destination.At(x, y), destination.pitch, height);

@@ -14,8 +14,8 @@ enum class Blend {
   kAverage,    ///< Rounded up, then averaged with what the destination holds.
 };
 
-/// Predicts the area of `width` (8 or 16) by `height` samples at (x, y). A vector that leads more than 16 samples left
-/// of the plane or above it, past its pitch or past its height, leaves the area as it is.
+/// Predicts the area of `width` (8 or 16) by `height` samples at (x, y), from a reference whose margin is at least
+/// `width` + 1 samples wide and `height` + 1 lines high. Vectors may lead anywhere outside the reference's plane.
 void PredictBlock(const Plane& reference, const Plane& destination, int width, int height, int x, int y,
                   MotionVector vector, Blend blend);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "decode/decore/mpeg4_codes.h"
 
@@ -12,6 +13,17 @@ int Median(int a, int b, int c) { return std::clamp(c, std::min(a, b), std::max(
 
 MotionVector Median(MotionVector a, MotionVector b, MotionVector c) {
   return {Median(a.x, b.x, c.x), Median(a.y, b.y, c.y)};
+}
+
+/// A neighbour's vector, if it may lend it.
+using Candidate = std::optional<MotionVector>;
+
+/// One missing candidate counts as zero; where only one is there, it is the predictor (ISO/IEC 14496-2, 7.6.5).
+MotionVector Predictor(Candidate a, Candidate b, Candidate c) {
+  const int present = a.has_value() + b.has_value() + c.has_value();
+  if (present == 1) return a.value_or(b.value_or(c.value_or(MotionVector{})));
+  if (present == 0) return {};
+  return Median(a.value_or(MotionVector{}), b.value_or(MotionVector{}), c.value_or(MotionVector{}));
 }
 
 int DecodeComponent(BitReader& bits, int fcode, int predictor) {
@@ -41,12 +53,15 @@ void MotionVectorStore::Record(int column, int row, const Motion& motion) {
   }
 }
 
-MotionVector MotionVectorStore::PredictMotionVector(size_t block, int column, int row, const Motion& current) const {
+MotionVector MotionVectorStore::PredictMotionVector(size_t block, int column, int row, const Motion& current,
+                                                    Neighbours neighbours) const {
   const auto& own = current.vectors;
-  const MotionVector left = block % 2 == 0 ? vectors_[row][column][block + 1] : own[block - 1];
-  if (block >= 2) return Median(left, own[0], own[1]);
-  if (row == 0) return left;
-  return Median(left, vectors_[row - 1][column + 1][block + 2], vectors_[row - 1][column + 2][2]);
+  const auto at = [&](bool present, int up, int across, size_t slot) {
+    return present ? Candidate(vectors_[row - up][column + 1 + across][slot]) : std::nullopt;
+  };
+  const Candidate left = block % 2 == 0 ? at(neighbours.left, 0, -1, block + 1) : own[block - 1];
+  if (block >= 2) return Predictor(left, own[0], own[1]);
+  return Predictor(left, at(neighbours.above, 1, 0, block + 2), at(neighbours.aboveRight, 1, 1, 2));
 }
 
 int ReadMotionCode(BitReader& bits) {

@@ -29,6 +29,13 @@ struct Motion {
   std::array<bool, 2> fromBottomField{};
 };
 
+/// Which neighbours of a macroblock may lend it their vectors: those in the picture and in its video packet.
+struct Neighbours {
+  bool left = false;
+  bool above = false;
+  bool aboveRight = false;
+};
+
 /// The vectors of a P-VOP so far, from which the next are predicted.
 class MotionVectorStore {
  public:
@@ -36,10 +43,11 @@ class MotionVectorStore {
   void Record(int column, int row, const Motion& motion);
 
   /// The predictor for a luma block of the macroblock at `column` and `row`, whose earlier blocks are in `current`.
-  MotionVector PredictMotionVector(size_t block, int column, int row, const Motion& current) const;
+  MotionVector PredictMotionVector(size_t block, int column, int row, const Motion& current,
+                                   Neighbours neighbours) const;
 
  private:
-  // With a column of zero vectors on either side.
+  // With a column on either side, so that a neighbour's place is never outside the array.
   std::array<MotionVector, kLumaBlocks> vectors_[kMaxRows][kMaxColumns + 2]{};
 };
 

@@ -1,5 +1,7 @@
 #include "decode/decore/mpeg4.h"
 
+#include <algorithm>
+
 #include "decode/decore/macroblock.h"
 #include "decode/decore/render.h"
 
@@ -11,46 +13,99 @@ bool StartCodeFollows(const BitReader& bits) {
   return bits.ShowBitsByteAligned(23) == 0 && (bits.IsByteAligned() || bits.AtStuffing());
 }
 
+int InMacroblocks(int side) { return (side + kMacroblockSide - 1) / kMacroblockSide; }
+
+/// The part of a buffer that the layer's macroblocks take. Its edges are those that prediction extends, also where the
+/// layer ends inside its last macroblocks.
+Picture LayerOf(const DecoreState& state, const Picture& buffer) {
+  return Crop(buffer, state.cursor.columns * kMacroblockSide, state.cursor.rows * kMacroblockSide);
+}
+
 void DecodePicture(DecoreState& state, const PictureRoles& roles) {
   MacroblockCursor& cursor = state.cursor;
+  DecoreBitstream& bits = state.bits;
   const bool bidirectional = state.vop.type == VopType::kBidirectional;
-  // Where the reference was not coded, a B-VOP's macroblock takes no bits: it is due even when the data is used up.
-  const auto isDue = [&] {
-    return (bidirectional && state.notCoded[cursor.row][cursor.column]) || !StartCodeFollows(state.bits);
-  };
-
   cursor.Rewind();
   state.quantiser = state.vop.quantiser;
   MacroblockDecoder decoder(state, roles);
+  // A macroblock that takes no bits is due even when the data is used up, and no packet can begin with it.
+  const auto isDue = [&] { return decoder.TakesNoBits(cursor.number) || !StartCodeFollows(bits); };
   do {
+    const bool packetMayBegin = cursor.number > 0 && !decoder.TakesNoBits(cursor.number);
+    if (packetMayBegin && AtResyncMarker(bits, state.vop) && !decoder.StartVideoPacket()) return bits.Fail();
     bidirectional ? decoder.DecodeBMacroblock() : decoder.DecodeMacroblock();
     ++cursor.number;
-  } while (!state.bits.failed() && !cursor.AtEnd() && isDue());
+  } while (!bits.failed() && !cursor.AtEnd() && isDue());
 }
 
-/// Decodes an I- or P-VOP over the older reference, which becomes the newest.
-void DecodeReference(DecoreState& state) {
+/// Decodes an I- or P-VOP over the older reference, which becomes the newest. False when a P-VOP has no reference.
+bool DecodeReference(DecoreState& state) {
+  if (state.vop.type != VopType::kIntra && !state.newestReference().decoded) return false;
   state.referenceToggle = !state.referenceToggle;
-  const Picture& picture = state.newestReference();
+  ReferencePicture& reference = state.newestReference();
+  const Picture picture = LayerOf(state, reference.picture);
+  const Picture forward = LayerOf(state, state.olderReference().picture);
   if (state.verifying) state.watermarkStatus.tampered = false;
   state.intraPredictors.Reset();
-  DecodePicture(state, {picture, state.olderReference(), picture});
+  DecodePicture(state, {picture, forward, picture, reference.quantisers});
   if (state.bits.failed()) state.ReportDecodeError();
   for (size_t component = 0; component < picture.size(); ++component) {
     ExtendEdges(picture[component], component == 0 ? kMargin : kMargin / 2);
   }
+  reference.decoded = true;
+  reference.time = state.clock.vop;
+  return true;
 }
 
-/// Returns the picture to show.
-const Picture& DecodeVop(DecoreState& state) {
-  if (!state.vop.coded) return state.newestReference();
-  if (state.vop.type == VopType::kBidirectional) {
-    DecodePicture(state, {state.workPicture, state.olderReference(), state.newestReference()});
-    return state.workPicture;
+/// Sets the time bases by the VOP's, and the time when it is shown.
+void AdvanceClock(DecoreState& state, bool afterGroup) {
+  VopClock& clock = state.clock;
+  const VopHeader& vop = state.vop;
+  if (afterGroup) clock.newest = state.gov.seconds;
+  int64_t base = clock.older + vop.secondsElapsed;
+  if (vop.type != VopType::kBidirectional) {
+    clock.older = clock.newest;
+    base = clock.newest += vop.secondsElapsed;
   }
-  DecodeReference(state);
+  clock.vop = base * std::max(state.vol.timeIncrementResolution, 1) + vop.timeIncrement;
+  if (vop.type != VopType::kBidirectional) return;
+
+  clock.framePeriod = state.vol.fixedTimeIncrement;
+  if (clock.framePeriod > 0) return;
+  for (const int64_t step : {clock.vop - state.olderReference().time, state.newestReference().time - clock.vop}) {
+    if (step > 0 && (clock.shortestStep == 0 || step < clock.shortestStep)) clock.shortestStep = step;
+  }
+  clock.framePeriod = clock.shortestStep;
+}
+
+struct Shown {
+  const Picture& picture;
+  const QuantiserMap& quantisers;
+};
+
+/// The picture to show, if the VOP could be decoded.
+std::optional<Shown> DecodeVop(DecoreState& state) {
+  const ReferencePicture& newest = state.newestReference();
+  if (!state.vop.coded) {
+    if (!newest.decoded) return {};
+    return Shown{newest.picture, newest.quantisers};
+  }
+  if (state.vop.type == VopType::kBidirectional) {
+    if (!newest.decoded || !state.olderReference().decoded) return {};
+    const Picture destination = LayerOf(state, state.workPicture);
+    DecodePicture(state, {destination, LayerOf(state, state.olderReference().picture), LayerOf(state, newest.picture),
+                          state.workQuantisers});
+    return Shown{state.workPicture, state.workQuantisers};
+  }
+  if (!DecodeReference(state)) return {};
   // In display order a reference waits for the B-VOPs that may follow it in the stream.
-  return state.decodeOrder ? state.newestReference() : state.olderReference();
+  const ReferencePicture& shown = state.decodeOrder ? state.newestReference() : state.olderReference();
+  return Shown{shown.picture, shown.quantisers};
+}
+
+/// After a reference that could not be decoded, nothing can be predicted until the next I-VOP.
+void ForgetReferences(DecoreState& state) {
+  for (ReferencePicture& reference : state.references) reference.decoded = false;
 }
 
 }  // namespace
@@ -59,14 +114,28 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   BitReader& bits = state.bits;
   bits.Init(frame.data);
   const auto atHeader = [&] {
-    return bits.ShowBits(32) == kVideoObjectStartCode || bits.ShowBits(32) == kVopStartCode;
+    const uint32_t code = bits.ShowBits(32);
+    return code == kVideoObjectStartCode || code == kGovStartCode || code == kVopStartCode;
   };
   if (!bits.Seek(atHeader)) return false;
-  if (DecodeVolHeader(bits, state.size, state.vol, state.tables) == VolResult::kRefused) return false;
-  DecodeGovHeader(bits, state.gov);
-  if (!DecodeVopHeader(bits, state.vol, state.vop)) return false;
+  const Size layer = state.vol.size;
+  const VolResult vol = DecodeVolHeader(bits, state.size, state.vol, state.tables);
+  // Nor can pictures of another size.
+  if (vol == VolResult::kRefused || (vol == VolResult::kRead && state.vol.size != layer)) ForgetReferences(state);
+  if (vol == VolResult::kRefused) return false;
+  state.cursor.columns = InMacroblocks(state.vol.size.width);
+  state.cursor.rows = InMacroblocks(state.vol.size.height);
+  const bool afterGroup = DecodeGovHeader(bits, state.gov);
+  const bool vopFollows = bits.ShowBitsByteAligned(32) == kVopStartCode;
+  if (!DecodeVopHeader(bits, state.vol, state.vop)) {
+    if (vopFollows && state.vop.type != VopType::kBidirectional) ForgetReferences(state);
+    return false;
+  }
+  AdvanceClock(state, afterGroup);
 
-  RenderPicture(state, DecodeVop(state), frame);
+  const std::optional<Shown> shown = DecodeVop(state);
+  if (!shown) return false;
+  RenderPicture(state, shown->picture, shown->quantisers, frame);
   ++state.pictureCounter;
   return true;
 }

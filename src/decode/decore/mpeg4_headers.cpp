@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t kLayerStartCode = 0x120;
 constexpr uint32_t kUserDataStartCode = 0x1B2;
-constexpr uint32_t kGovStartCode = 0x1B3;
+constexpr uint32_t kStartCodePrefix = 1;
 constexpr int kVideoObjectIdBits = 5;
 constexpr int kLayerIdBits = 4;
 
@@ -72,7 +72,7 @@ bool ReadLayerSize(BitReader& bits, VolHeader& vol) {
   SkipMarker(bits);
   vol.timeIncrementResolution = bits.GetBits(16);
   SkipMarker(bits);
-  if (bits.GetBit()) bits.FlushBits(TimeIncrementBits(vol));  // fixed_vop_rate
+  vol.fixedTimeIncrement = bits.GetBit() ? bits.GetBits(TimeIncrementBits(vol)) : 0;
   SkipMarker(bits);
   vol.size.width = bits.GetBits(13);
   SkipMarker(bits);
@@ -110,16 +110,32 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
   if (vol.mpegQuantisation && !(LoadMatrix(bits, tables.intraMatrix) && LoadMatrix(bits, tables.interMatrix))) {
     return false;
   }
-  if (laterVersion && bits.GetBit()) return false;         // quarter_sample
-  if (!bits.GetBit()) return false;                        // complexity_estimation_disable
-  bits.FlushBits(1);                                       // resync_marker_disable: a marker is a decode error anyway
-  if (bits.GetBit()) return false;                         // data_partitioned
+  if (laterVersion && bits.GetBit()) return false;  // quarter_sample
+  if (!bits.GetBit()) return false;                 // complexity_estimation_disable
+  bits.FlushBits(1);  // resync_marker_disable: markers are looked for anyway, as no macroblock looks like one
+  if (bits.GetBit()) return false;                         // data_partitioned, with which reversible codes come
   if (laterVersion && bits.GetBits(2) != 0) return false;  // newpred_enable, reduced_resolution_vop_enable
   if (bits.GetBit()) return false;                         // scalability
   return !bits.failed();
 }
 
 bool Fits(Size size, Size limit) { return !size.empty() && size.width <= limit.width && size.height <= limit.height; }
+
+/// Skips the stuffing before a start code and any user data that follows, up to the next start code.
+void SkipUserData(BitReader& bits) {
+  bits.NextStartCode();
+  while (bits.Accept(kUserDataStartCode, 32)) bits.Seek([&bits] { return bits.ShowBits(24) == kStartCodePrefix; });
+}
+
+/// The intra DC code serves quantisers below the returned one (ISO/IEC 14496-2, table 6-21).
+int IntraDcCodeBelow(int threshold) {
+  constexpr int kAlways = 0;
+  constexpr int kNever = 7;
+  if (threshold == kAlways) return kMaxQuantiser + 1;
+  return threshold == kNever ? 0 : 11 + 2 * threshold;
+}
+
+bool IsQuantiser(int value) { return value >= kMinQuantiser && value <= kMaxQuantiser; }
 
 }  // namespace
 
@@ -128,19 +144,29 @@ void BuildDecoderTables(DecoreTables& tables) { tables = kDefaultTables; }
 VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTables& tables) {
   if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits)) return VolResult::kAbsent;
   vol.supported = ReadLayerSize(bits, vol) && Fits(vol.size, limit) && ReadLayerTools(bits, vol, tables);
-  return vol.supported && bits.ShowBitsByteAligned(32) != kUserDataStartCode ? VolResult::kRead : VolResult::kRefused;
+  if (!vol.supported) return VolResult::kRefused;
+  SkipUserData(bits);
+  return VolResult::kRead;
 }
 
-void DecodeGovHeader(BitReader& bits, GovHeader& gov) {
+bool DecodeGovHeader(BitReader& bits, GovHeader& gov) {
   bits.NextStartCode();
-  if (bits.Accept(kGovStartCode, 32)) gov = {bits.GetBits(18), bits.GetBit(), bits.GetBit()};
+  if (!bits.Accept(kGovStartCode, 32)) return false;
+  const int hours = bits.GetBits(5);
+  const int minutes = bits.GetBits(6);
+  SkipMarker(bits);
+  const int seconds = bits.GetBits(6);
+  gov = {(hours * 60 + minutes) * 60 + seconds, bits.GetBit(), bits.GetBit()};
+  SkipUserData(bits);
+  return true;
 }
 
 bool DecodeVopHeader(BitReader& bits, const VolHeader& vol, VopHeader& vop) {
   bits.NextStartCode();
   if (!vol.supported || !bits.Accept(kVopStartCode, 32)) return false;
   vop.type = static_cast<VopType>(bits.GetBits(2));
-  while (bits.GetBit()) ++vop.moduloTimeBase;
+  // Each second is a bit, so the count cannot outgrow the data.
+  for (vop.secondsElapsed = 0; bits.GetBit() && !bits.failed();) ++vop.secondsElapsed;
   SkipMarker(bits);
   vop.timeIncrement = bits.GetBits(TimeIncrementBits(vol));
   SkipMarker(bits);
@@ -148,14 +174,54 @@ bool DecodeVopHeader(BitReader& bits, const VolHeader& vol, VopHeader& vop) {
   if (!vop.coded) return !bits.failed();
 
   vop.roundingControl = vop.type == VopType::kPredicted && bits.GetBit();
-  bits.FlushBits(3);                      // intra_dc_vlc_thr: the DC always has its own code
-  if (vol.interlaced) bits.FlushBits(1);  // top_field_first
+  vop.intraDcCodeBelow = IntraDcCodeBelow(bits.GetBits(3));
+  vop.topFieldFirst = vol.interlaced && bits.GetBit();
   vop.alternateVerticalScan = vol.interlaced && bits.GetBit();
   vop.quantiser = bits.GetBits(vol.quantPrecision);
   vop.fcodeForward = vop.type != VopType::kIntra ? bits.GetBits(3) : 1;
   vop.fcodeBackward = vop.type == VopType::kBidirectional ? bits.GetBits(3) : 1;
-  return !bits.failed() && vop.type != VopType::kSprite && vop.quantiser >= kMinQuantiser &&
-         vop.quantiser <= kMaxQuantiser && vop.fcodeForward != 0 && vop.fcodeBackward != 0;
+  return !bits.failed() && vop.type != VopType::kSprite && IsQuantiser(vop.quantiser) && vop.fcodeForward != 0 &&
+         vop.fcodeBackward != 0;
+}
+
+int VopHeader::ResyncMarkerBits() const {
+  constexpr int kZeros = 16;
+  switch (type) {
+    case VopType::kPredicted: return kZeros + fcodeForward;
+    // Two more than an I-VOP's at least, so that no run of skipped macroblocks looks like one.
+    case VopType::kBidirectional: return kZeros + std::max({fcodeForward, fcodeBackward, 2});
+    default: return kZeros + 1;
+  }
+}
+
+bool AtResyncMarker(const BitReader& bits, const VopHeader& vop) {
+  return (bits.IsByteAligned() || bits.AtStuffing()) && bits.ShowBitsByteAligned(vop.ResyncMarkerBits()) == 1;
+}
+
+bool DecodeVideoPacketHeader(BitReader& bits, const VolHeader& vol, const VopHeader& vop, int macroblocks,
+                             VideoPacketHeader& packet) {
+  bits.NextStartCode();
+  bits.FlushBits(vop.ResyncMarkerBits());
+  const int numberBits = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(macroblocks - 1))));
+  packet.macroblockNumber = bits.GetBits(numberBits);
+  packet.quantiser = bits.GetBits(vol.quantPrecision);
+  if (bits.GetBit()) {  // header_extension_code: the VOP header's fields again
+    VopHeader repeated;
+    while (bits.GetBit() && !bits.failed()) {
+    }
+    SkipMarker(bits);
+    bits.FlushBits(TimeIncrementBits(vol));
+    SkipMarker(bits);
+    repeated.type = static_cast<VopType>(bits.GetBits(2));
+    repeated.intraDcCodeBelow = IntraDcCodeBelow(bits.GetBits(3));
+    repeated.fcodeForward = repeated.type != VopType::kIntra ? bits.GetBits(3) : 1;
+    repeated.fcodeBackward = repeated.type == VopType::kBidirectional ? bits.GetBits(3) : 1;
+    if (repeated.type != vop.type || repeated.intraDcCodeBelow != vop.intraDcCodeBelow ||
+        repeated.fcodeForward != vop.fcodeForward || repeated.fcodeBackward != vop.fcodeBackward) {
+      return false;
+    }
+  }
+  return !bits.failed() && IsQuantiser(packet.quantiser) && packet.macroblockNumber < macroblocks;
 }
 
 std::optional<Size> ProbeVolSize(BitReader& bits) {

@@ -12,6 +12,7 @@
 namespace hx::decore {
 
 inline constexpr uint32_t kVideoObjectStartCode = 0x100;
+inline constexpr uint32_t kGovStartCode = 0x1B3;
 inline constexpr uint32_t kVopStartCode = 0x1B6;
 
 inline constexpr int kMinQuantiser = 1;
@@ -36,10 +37,13 @@ struct VolHeader {
   bool interlaced = false;
   int quantPrecision = 5;
   bool mpegQuantisation = false;
+  /// In increments of the time; 0 when the rate is not fixed.
+  int fixedTimeIncrement = 0;
 };
 
 struct GovHeader {
-  int timeCode = 0;
+  /// Whole seconds, from the hours, minutes and seconds of the time code.
+  int seconds = 0;
   bool closed = false;
   bool brokenLink = false;
 };
@@ -47,25 +51,45 @@ struct GovHeader {
 enum class VopType { kIntra, kPredicted, kBidirectional, kSprite };
 
 struct VopHeader {
+  /// The resync marker's length in bits.
+  int ResyncMarkerBits() const;
+
   VopType type = VopType::kIntra;
-  uint32_t moduloTimeBase = 0;  ///< A running total over the stream.
+  /// Whole seconds since the time base that the VOP refers to.
+  int secondsElapsed = 0;
   int timeIncrement = 0;
   bool coded = false;
   bool roundingControl = false;
+  /// Intra DC levels have a code of their own while the quantiser is below this; else they are coefficients.
+  int intraDcCodeBelow = kMaxQuantiser + 1;
+  bool topFieldFirst = false;
   bool alternateVerticalScan = false;
   int quantiser = kMinQuantiser;
   int fcodeForward = 1;
   int fcodeBackward = 1;
 };
 
+/// What a resync marker starts.
+struct VideoPacketHeader {
+  int macroblockNumber = 0;
+  int quantiser = kMinQuantiser;
+};
+
 enum class VolResult { kRead, kAbsent, kRefused };
 
 /// Reads the video object header and its layer, if they come next. A layer larger than `limit` is refused.
 VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTables& tables);
-/// Reads a group header, if one comes next.
-void DecodeGovHeader(BitReader& bits, GovHeader& gov);
+/// Reads a group header, if one comes next. False when there is none.
+bool DecodeGovHeader(BitReader& bits, GovHeader& gov);
 /// False when no VOP comes next, or it is refused.
 bool DecodeVopHeader(BitReader& bits, const VolHeader& vol, VopHeader& vop);
+
+/// Whether the stuffing and a resync marker come next, where a macroblock could begin.
+bool AtResyncMarker(const BitReader& bits, const VopHeader& vop);
+/// Reads the header of the video packet whose marker comes next, in a VOP of `macroblocks` macroblocks. False when it
+/// contradicts the VOP header or holds a number that is out of range.
+bool DecodeVideoPacketHeader(BitReader& bits, const VolHeader& vol, const VopHeader& vop, int macroblocks,
+                             VideoPacketHeader& packet);
 
 /// The size of the rectangular layer whose video object header comes next.
 std::optional<Size> ProbeVolSize(BitReader& bits);

@@ -28,6 +28,16 @@ Picture LayOutPicture(uint8_t* buffer, int width, int height, int margin) {
   return picture;
 }
 
+Picture Crop(const Picture& picture, int width, int height) {
+  Picture cropped = picture;
+  for (size_t component = 0; component < cropped.size(); ++component) {
+    const int divisor = component == 0 ? 1 : 2;
+    cropped[component].width = (width + divisor - 1) / divisor;
+    cropped[component].height = (height + divisor - 1) / divisor;
+  }
+  return cropped;
+}
+
 void ExtendEdges(const Plane& plane, int margin) {
   for (int y = 0; y < plane.height; ++y) {
     std::fill_n(plane.At(-margin, y), margin, *plane.At(0, y));

@@ -29,6 +29,9 @@ inline constexpr int kMargin = 32;
 /// Lays the three planes out one after the other in `buffer`, each inside its margin.
 Picture LayOutPicture(uint8_t* buffer, int width, int height, int margin);
 
+/// The top left `width` by `height` luma samples of a picture, and the chroma samples that go with them.
+Picture Crop(const Picture& picture, int width, int height);
+
 /// Fills the margin with the nearest samples of the plane.
 void ExtendEdges(const Plane& plane, int margin);
 

@@ -1,13 +1,21 @@
 #include "decode/decore/render.h"
 
 namespace hx::decore {
+namespace {
 
-void RenderPicture(const DecoreState& state, const Picture& picture, const DecoreFrame& frame) {
+int InWholeMacroblocks(int side) { return (side + kMacroblockSide - 1) / kMacroblockSide * kMacroblockSide; }
+
+}  // namespace
+
+void RenderPicture(const DecoreState& state, const Picture& picture, const QuantiserMap& quantisers,
+                   const DecoreFrame& frame) {
   if (!frame.render) return;
+  const Size size = state.vol.size;
   const bool filtered = state.filterFlags != 0;
-  if (filtered) Deblock(picture, state.display, state.quantisers, state.filterFlags);
-  state.output.Convert(filtered ? state.display : picture, state.vol.size.width, state.vol.size.height,
-                       frame.destination.data(), frame.stride);
+  // The filter works on whole blocks, which the buffers have room for.
+  const Picture display = Crop(state.display, InWholeMacroblocks(size.width), InWholeMacroblocks(size.height));
+  if (filtered) Deblock(picture, display, quantisers, state.filterFlags);
+  state.output.Convert(filtered ? display : picture, size.width, size.height, frame.destination.data(), frame.stride);
 }
 
 }  // namespace hx::decore

@@ -58,10 +58,30 @@ struct Mpeg2Coding {
   bool alternateScan = false;
 };
 
+/// An I- or P-VOP, kept for the VOPs that are predicted from it.
+struct ReferencePicture {
+  Picture picture;
+  QuantiserMap quantisers{};
+  /// Whether it holds a picture whose whole chain of references was decoded, from an I-VOP on.
+  bool decoded = false;
+  int64_t time = 0;  ///< When it is shown, in ticks of the layer's clock.
+};
+
+/// The time bases of MPEG-4 VOPs, in whole seconds.
+struct VopClock {
+  int64_t older = 0;   ///< What B-VOPs count from: that of the reference before the newest, or of a group.
+  int64_t newest = 0;  ///< What the next I- or P-VOP counts from.
+  int64_t vop = 0;     ///< When the VOP in hand is shown, in ticks of the layer's clock.
+  /// What a field counts as half of, for a B-VOP. The layer's fixed rate, or else the shortest step seen.
+  int64_t framePeriod = 0;
+  int64_t shortestStep = 0;  ///< Between a B-VOP and one of its references; 0 before the first.
+};
+
 /// Everything that one decoder remembers. It lives in the caller's memory and is never destroyed.
 struct DecoreState {
-  const Picture& newestReference() const { return references[referenceToggle]; }
-  const Picture& olderReference() const { return references[!referenceToggle]; }
+  ReferencePicture& newestReference() { return references[referenceToggle]; }
+  ReferencePicture& olderReference() { return references[!referenceToggle]; }
+  const ReferencePicture& newestReference() const { return references[referenceToggle]; }
 
   /// Checks the captured macroblock, once the cursor's column has moved past it.
   void VerifyMacroblock() {
@@ -82,8 +102,9 @@ struct DecoreState {
   MacroblockCursor cursor;
   uint32_t pictureCounter = 0;
 
-  Picture workPicture;                ///< Buffer A: B-VOPs and JPEG pictures.
-  std::array<Picture, 2> references;  ///< Buffers B and C.
+  Picture workPicture;  ///< Buffer A: B-VOPs and JPEG pictures.
+  QuantiserMap workQuantisers{};
+  std::array<ReferencePicture, 2> references;  ///< Buffers B and C.
   bool referenceToggle = true;
   Picture display;
   OutputConversion output;
@@ -92,12 +113,13 @@ struct DecoreState {
   VolHeader vol;
   GovHeader gov;
   VopHeader vop;
+  VopClock clock;
   int quantiser = kMinQuantiser;
   IntraPredictors intraPredictors;
   MotionVectorStore motionVectors;
-  // Of the last I- or P-VOP.
-  QuantiserMap quantisers{};
+  // Of the last I- or P-VOP, for the B-VOPs that follow it.
   bool notCoded[kMaxRows][kMaxColumns]{};
+  Motion colocated[kMaxRows][kMaxColumns]{};
 
   JpegSettings jpeg;
   Mpeg2Coding mpeg2;

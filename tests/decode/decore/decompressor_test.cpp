@@ -17,10 +17,12 @@ class WatermarkingDecompressor : public testing::Test {
   uint32_t macroblock_ = 0;
 };
 
+// As ffmpeg writes MPEG-4 unless told otherwise, with B-VOPs in video packets. A mode without bits leaves the status
+// to decoding errors.
 TEST_F(WatermarkingDecompressor, ShowsEachPictureOneFrameLate) {
-  const VideoStream stream = MakeSupportedStream({kMpeg4, 96, 64, 4});
+  const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 7, 25, 2, "", "", {"-threads", "auto", "-ps", "100"}});
   const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p");
-  decompressor_.SetWatermarkOptions(1, 0, options_.key);
+  decompressor_.SetWatermarkOptions(1, 5, options_.key);
   ASSERT_TRUE(decompressor_.Open(kMpeg4, {96, 64}));
 
   Bytes shown(expected.at(0).size());
@@ -33,6 +35,7 @@ TEST_F(WatermarkingDecompressor, ShowsEachPictureOneFrameLate) {
     const Picture target = Picture::InBuffer(PixelFormat::kI420, {96, 64}, shown.data(), 96);
     ASSERT_EQ(decompressor_.GetPicture(target, {0, 0, 96, 64}, nullptr), 0);
     EXPECT_GE(ComparePictures(shown, expected[i - 1]).psnr, 50);
+    EXPECT_EQ(WatermarkStatus(), 0);
   }
 
   EXPECT_EQ(decompressor_.Decompress(Bytes{0, 0, 1, 0xB3}).used, -3);

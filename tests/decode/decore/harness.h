@@ -68,6 +68,22 @@ class TestDecoder {
   }
 
   int Luma(int x, int y) const { return picture.at(y * instance_->stream().width + x); }
+  /// The last picture at the size that its frame gave, in planes without gaps: Y, then Cr, then Cb.
+  Bytes Shown() const {
+    const int stride = instance_->stream().width;
+    const int width = frame.width, height = frame.height;
+    Bytes shown;
+    const auto append = [&](size_t offset, int lines, int length, int pitch) {
+      for (int y = 0; y < lines; ++y) {
+        const auto line = picture.begin() + static_cast<ptrdiff_t>(offset) + y * pitch;
+        shown.insert(shown.end(), line, line + length);
+      }
+    };
+    append(0, height, width, stride);
+    append(size_t(height) * stride, height / 2, width / 2, stride / 2);
+    append(size_t(height) * stride * 5 / 4, height / 2, width / 2, stride / 2);
+    return shown;
+  }
   const decore::DecoreState& state() const { return *instance_->handle().state; }
 
   Bytes picture;
@@ -128,6 +144,12 @@ struct Mpeg4Headers {
   int quantiser = 4;
   int fcode = 1;
   bool coded = true;
+  int intraDcThreshold = 0;
+  /// When the VOP is shown: whole seconds since its time base, and sixteenths.
+  int seconds = 0;
+  int time = 0;
+  /// A group header with a time code of that many seconds comes first, unless it is negative.
+  int groupSeconds = -1;
 
   /// A writer that stands at the first macroblock.
   BitWriter Write() const {
@@ -136,9 +158,10 @@ struct Mpeg4Headers {
       out.Put(0x100, 32).Put(0x120, 32).Put("0 00000001").Put(layer).Put("1").Put(16, 16).Put("1 0 1");
       out.Put(width, 13).Put("1").Put(height, 13).Put("1").Put(tools).Stuff();
     }
-    out.Put(0x1B6, 32).Put(type, 2).Put("0 1 0000 1").Put(coded, 1);
+    if (groupSeconds >= 0) out.Put(0x1B3, 32).Put(0, 11).Put("1").Put(groupSeconds, 6).Put("0 0").Stuff();
+    out.Put(0x1B6, 32).Put(type, 2).Put((1 << seconds) - 1, seconds).Put("0 1").Put(time, 4).Put("1").Put(coded, 1);
     if (!coded) return out;
-    out.Put(type == kP ? "0 000" : "000").Put(quantiser, 5);
+    out.Put(type == kP ? "0" : "").Put(intraDcThreshold, 3).Put(quantiser, 5);
     return out.Put(fcode, type == kI ? 0 : 3).Put(fcode, type == kB ? 3 : 0);
   }
 

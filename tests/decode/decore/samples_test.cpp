@@ -90,16 +90,27 @@ struct Canvas {
   Picture picture;
 };
 
-TEST(PredictBlock, SeesAnEndlessEdgeAsFarAsAVectorMayReach) {
+TEST(PredictBlock, SeesAnEndlessEdgeAtAnyDistance) {
   Canvas reference(32, 32, decore::kMargin);
   const Plane& plane = reference.Randomise().picture[0];
   ExtendEdges(plane, decore::kMargin);
-  for (const auto& [dx, dy] : {std::pair{-16, -16}, {-17, 0}, {0, -17}, {5, 32}, {0, 33}, {96, 3}, {97, 3}}) {
+  for (const auto& [dx, dy] : {std::pair{-16, -16},
+                               {-17, 0},
+                               {-40, 5},
+                               {0, -17},
+                               {3, -1000},
+                               {5, 32},
+                               {0, 33},
+                               {-2, 500},
+                               {96, 3},
+                               {97, 3},
+                               {1023, -1024}}) {
     Canvas target(32, 32, decore::kMargin);
-    PredictBlock(plane, target.picture[0], 16, 16, 0, 0, {2 * dx, 2 * dy}, decore::Blend::kRoundUp);
-    const bool reached = dx >= -16 && dx <= 96 && dy >= -16 && dy <= 32;
+    // Half a sample to the right as well, which reads one column more.
+    PredictBlock(plane, target.picture[0], 16, 16, 0, 0, {2 * dx + 1, 2 * dy}, decore::Blend::kRoundUp);
     for (int i = 0; i < 256; ++i) {
-      const int expected = reached ? *plane.At(std::clamp(i % 16 + dx, 0, 31), std::clamp(i / 16 + dy, 0, 31)) : 0;
+      const int x = i % 16 + dx, y = std::clamp(i / 16 + dy, 0, 31);
+      const int expected = (*plane.At(std::clamp(x, 0, 31), y) + *plane.At(std::clamp(x + 1, 0, 31), y) + 1) / 2;
       ASSERT_EQ(*target.picture[0].At(i % 16, i / 16), expected) << dx << ", " << dy;
     }
   }
@@ -258,7 +269,7 @@ TEST(Rendering, FollowsThePostProcessingLevelAndTheFormat) {
     decore::QuantiserMap quantisers;
     for (auto& row : quantisers) std::ranges::fill(row, 20);
     Canvas expected(64, 48);
-    Deblock(decoder.state().newestReference(), expected.picture, quantisers, flags);
+    Deblock(decoder.state().newestReference().picture, expected.picture, quantisers, flags);
     EXPECT_TRUE(decoder.picture == ModelOutput(expected.picture, 64, 48, 3, unfiltered.size(), 64)) << level;
     EXPECT_EQ(decoder.picture == unfiltered, level == 0);
   }

@@ -28,6 +28,9 @@ struct StreamCase {
   int bFrames = 0;
   int width = 352;
   int height = 288;
+  /// The decoder's size, when it is larger than the stream's.
+  Size decoder;
+  int keyInterval = 6;
 
   VideoStream Make(Codec codec, int frames) const {
     return MakeSupportedStream({codec, width, height, frames, 6, bFrames, source}, arguments);
@@ -35,21 +38,27 @@ struct StreamCase {
   friend void PrintTo(const StreamCase& streamCase, std::ostream* out) { *out << streamCase.name; }
 };
 
-void ExpectMpeg4MatchesFfmpeg(const VideoStream& stream) {
+/// In display order, in a decoder of `decoderSize` if the stream's layer is smaller. Intra pictures may differ by
+/// `intraLimit` per sample.
+void ExpectMpeg4MatchesFfmpeg(const VideoStream& stream, int intraLimit = 2, Size decoderSize = {}) {
   const std::vector<Bytes> expected = JudgedPictures(stream);
   ASSERT_EQ(expected.size(), stream.frames.size());
 
-  TestDecoder decoder(Mode::kMpeg4, stream.options.width, stream.options.height, false);
+  const Size layer{stream.options.width, stream.options.height};
+  const Size size = decoderSize.empty() ? layer : decoderSize;
+  TestDecoder decoder(Mode::kMpeg4, size.width, size.height, false);
   ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[0].data));
   bool heldIsIntra = true;
   for (size_t i = 1; i < stream.frames.size(); ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
-    const Difference difference = ComparePictures(decoder.picture, expected[i - 1]);
+    ASSERT_EQ(decoder.status().result, Result::kWatermarkIntact);
+    ASSERT_EQ(Size(decoder.frame.width, decoder.frame.height), layer);
+    const Difference difference = ComparePictures(decoder.Shown(), expected[i - 1]);
     EXPECT_GE(difference.psnr, 50);
     const bool showsHeld = decoder.state().vop.type != decore::VopType::kBidirectional;
     if (showsHeld && std::exchange(heldIsIntra, stream.frames[i].key)) {
-      EXPECT_LE(difference.largest, 2);
+      EXPECT_LE(difference.largest, intraLimit);
     }
   }
 }
@@ -91,6 +100,77 @@ INSTANTIATE_TEST_SUITE_P(
         {"BidirectionalMostlyStill", {"-motion_est", "zero"}, "testsrc=size=352x288", 2},
     }),
     testing::PrintToStringParamName());
+
+// As ffmpeg writes MPEG-4 unless told otherwise: with its name in user data, and in video packets, one for each of its
+// threads. The cases add what cameras use.
+class Mpeg4DefaultStream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(Mpeg4DefaultStream, MatchesFfmpegInDisplayOrder) {
+  const StreamCase& streamCase = GetParam();
+  VideoOptions options{
+      kMpeg4, streamCase.width, streamCase.height, 13, streamCase.keyInterval, streamCase.bFrames, streamCase.source};
+  options.arguments = {"-threads", "auto"};
+  options.arguments.insert(options.arguments.end(), streamCase.arguments.begin(), streamCase.arguments.end());
+  ExpectMpeg4MatchesFfmpeg(MakeVideoStream(options), 1, streamCase.decoder);
+}
+
+const char* const kFastPan = "testsrc2=size=352x288,scroll=h=0.11:v=0.09";
+
+INSTANTIATE_TEST_SUITE_P(
+    Decore, Mpeg4DefaultStream,
+    testing::ValuesIn(std::vector<StreamCase>{
+        {"Plain", {}},
+        {"Packets", {"-ps", "200"}},
+        {"SmallPackets", {"-ps", "50"}},
+        {"Bidirectional", {}, kBusy, 2},
+        {"BidirectionalInPackets", {"-ps", "100"}, kBusy, 2},
+        {"BidirectionalFastPan", {}, kFastPan, 2},
+        {.name = "BidirectionalFourVectors", .arguments = {"-flags", "+mv4"}, .bFrames = 2, .keyInterval = 25},
+        {"MpegQuantisation", {"-mpeg_quant", "1"}, kBusy, 2},
+        {"InterlacedAlternateScan", {"-flags", "+ildct+ilme", "-alternate_scan", "1"}, kCombed},
+        {"InterlacedBidirectional", {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-ps", "200"}, kCombed, 2},
+        // Where the future reference skipped a macroblock, a packet may follow it without a bit between them.
+        {.name = "InterlacedBidirectionalInSlices",
+         .arguments = {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-threads", "4"},
+         .source = kCombed,
+         .bFrames = 2,
+         .keyInterval = 12},
+        {"NotWholeMacroblocks", {}, kBusy, 0, 100, 60, {112, 64}, 25},
+        {"NotWholeMacroblocksBidirectional", {}, kBusy, 2, 100, 60, {112, 64}},
+        {"SmallerThanTheDecoder", {"-ps", "200"}, kBusy, 2, 176, 144, {352, 288}},
+    }),
+    testing::PrintToStringParamName());
+
+// The post-filter takes the quantisers that the picture shown was decoded with.
+TEST(PostFilter, GivesTheSamePicturesInDisplayAndInDecodingOrder) {
+  // With a quantiser of each macroblock's own.
+  const VideoStream stream = MakeVideoStream(
+      {kMpeg4, 176, 144, 13, 6, 2, kBusy, "", {"-threads", "auto", "-mpv_flags", "+qp_rd", "-mbd", "rd"}});
+  TestDecoder inDisplayOrder(Mode::kMpeg4, 176, 144, false);
+  TestDecoder inDecodingOrder(Mode::kMpeg4, 176, 144, true);
+  for (TestDecoder* decoder : {&inDisplayOrder, &inDecodingOrder}) {
+    ASSERT_EQ(decoder->Run(Command::kPostProcessingLevel, 100), Result::kSuccess);
+  }
+  TestDecoder unfiltered(Mode::kMpeg4, 176, 144, true);
+  std::vector<Bytes> decoded;
+  int changed = 0;
+  int held = -1;
+  for (int i = 0; i < std::ssize(stream.frames); ++i) {
+    SCOPED_TRACE(i);
+    const Bytes& data = stream.frames[i].data;
+    ASSERT_TRUE(inDecodingOrder.DecodesCleanly(data) && inDisplayOrder.DecodesCleanly(data));
+    ASSERT_TRUE(unfiltered.DecodesCleanly(data));
+    decoded.push_back(inDecodingOrder.picture);
+    changed += inDecodingOrder.picture != unfiltered.picture;
+    // A reference is shown when the next one comes.
+    const bool shownAtOnce = inDisplayOrder.state().vop.type == decore::VopType::kBidirectional;
+    const int shown = shownAtOnce ? i : std::exchange(held, i);
+    if (shown >= 0) {
+      EXPECT_TRUE(inDisplayOrder.picture == decoded[shown]) << "picture " << shown;
+    }
+  }
+  EXPECT_EQ(changed, std::ssize(stream.frames));
+}
 
 class Mpeg2Stream : public testing::TestWithParam<StreamCase> {};
 

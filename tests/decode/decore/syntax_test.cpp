@@ -20,6 +20,19 @@ const std::string kDarkerBy8 = "1 0 0011 001 0111 011 011 011" + kChromaDcs;
 
 std::string Times(int count, const std::string& text) { return count == 0 ? "" : text + Times(count - 1, text); }
 
+/// Decodes hand-made I- and P-VOPs, and compares each picture with ffmpeg's.
+void ExpectDecodedAsFfmpegDecodes(const std::vector<Bytes>& frames, int width, int height) {
+  VideoStream stream{{kMpeg4, width, height}};
+  for (const Bytes& data : frames) stream.frames.push_back({data});
+  const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p", "swapuv");
+  ASSERT_EQ(expected.size(), frames.size());
+  TestDecoder decoder(Mode::kMpeg4, width, height);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_TRUE(decoder.DecodesCleanly(frames[i])) << i;
+    EXPECT_LE(ComparePictures(decoder.picture, expected[i]).largest, 1) << i;
+  }
+}
+
 TEST(Mpeg4Syntax, RefusesWhatItCannotDecode) {
   const std::string version2 = "1 0010 001 0001 0 00";
   const std::pair<const char*, Headers> refused[] = {
@@ -123,6 +136,115 @@ TEST(Mpeg4Syntax, ReportsAnErrorInsideAPictureAndStillShowsIt) {
   TestDecoder decoder(Mode::kMpeg4, 32, 16);
   EXPECT_TRUE(decoder.DecodesCleanly(Headers{.width = 32}.Frame("000000001 000000001" + lastIndex)))
       << "after stuffing";
+}
+
+TEST(Mpeg4Syntax, ReadsTheNotCodedBitAgainAfterStuffing) {
+  const std::string stuffing = "0 000000001";
+  // Not coded; then an inter macroblock without blocks, one sample to the left.
+  const std::string predicted = stuffing + "1" + Times(2, stuffing) + "0 1 11 001 1 1";
+  ExpectDecodedAsFfmpegDecodes({Headers{.width = 32}.Frame(kDarkerBy8 + kBrighterBy8),
+                                Headers{.type = Headers::kP, .width = 32, .tools = ""}.Frame(predicted)},
+                               32, 16);
+}
+
+// Below the VOP's threshold the DC has its own code, at or above it the DC is the first coefficient. The quantiser that
+// counts is that of the macroblock before.
+TEST(Mpeg4Syntax, CodesTheIntraDcAsTheThresholdSays) {
+  const auto frame = [](int threshold, const std::vector<std::pair<std::string, bool>>& macroblocks) {
+    BitWriter out = Headers{.width = 48, .quantiser = 12, .intraDcThreshold = threshold}.Write();
+    for (const auto& [header, ownCode] : macroblocks) {
+      out.Put(header);
+      const bool chromaCoded = header.starts_with("011");
+      for (int block = 0; block < 6; ++block) {
+        if (block >= 4 && !chromaCoded) {
+          if (ownCode) out.Put("11");
+          continue;
+        }
+        if (ownCode)
+          out.Put(block < 4 ? "010 101" : "001 101");  // A size of 3, and +5
+        else
+          PutEscaped(out, false, 0, 5 - 3 * block);
+        PutEscaped(out, true, 1, 3);
+      }
+    }
+    return out.Stuff().bytes();
+  };
+  // Intra, chroma not coded, luma coded; the second raises the quantiser from 12 to 14.
+  const std::string intra = "1 0 11";
+  const std::string raised = "0001 0 11 11";
+  const std::string allCoded = "011 0 11";
+  ExpectDecodedAsFfmpegDecodes({frame(1, {{intra, true}, {raised, true}, {intra, false}}),
+                                frame(7, {{allCoded, false}, {intra, false}, {raised, false}}),
+                                frame(0, {{allCoded, true}, {raised, true}, {intra, true}})},
+                               48, 16);
+}
+
+TEST(Mpeg4Syntax, RefusesVopsWhoseReferencesItDidNotDecode) {
+  TestDecoder decoder(Mode::kMpeg4, 32, 16);
+  const Bytes predicted = Headers{.type = Headers::kP, .width = 32}.Frame("11");
+  const Bytes bidirectional = Headers{.type = Headers::kB, .tools = ""}.Frame("");
+  EXPECT_EQ(decoder.Decode(predicted), Result::kFailure);
+  EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP, .tools = "", .coded = false}.Frame("")), Result::kFailure);
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.width = 32}.Frame(kGrey + kGrey)));
+  EXPECT_EQ(decoder.Decode(bidirectional), Result::kFailure) << "one reference";
+  EXPECT_TRUE(decoder.DecodesCleanly(predicted));
+  EXPECT_TRUE(decoder.DecodesCleanly(bidirectional));
+  EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP}.Frame("1")), Result::kFailure) << "a layer of another size";
+  EXPECT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
+  EXPECT_EQ(decoder.frame.width, 16);
+
+  // A refused reference breaks the chain, and so does a refused layer, even when the next one is like the last.
+  for (const Headers& refused : {Headers{.type = Headers::kS, .tools = ""}, Headers{.tools = "0 0 0 0 0 1 1 0 0"}}) {
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
+    EXPECT_EQ(decoder.Decode(refused.Frame(kGrey)), Result::kFailure);
+    EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP}.Frame("1")), Result::kFailure);
+  }
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kGrey)));
+  EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kB, .tools = ""}.Frame("1")), Result::kFailure);
+  EXPECT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame("1"))) << "a refused B-VOP";
+}
+
+// A direct macroblock scales the co-located vector by the times of the three VOPs, which count from a group's time code
+// where there is one.
+TEST(Mpeg4Syntax, ScalesTheCoLocatedVectorInDirectMode) {
+  for (const int group : {-1, 1}) {
+    SCOPED_TRACE(group);
+    // The middle macroblock moves by four samples, and is predicted in direct mode between its references.
+    const std::vector<Bytes> frames{
+        // The layer says that B-VOPs may come.
+        Headers{.width = 48, .layer = "0 0001 1 01 0 0 00"}.Frame(kDarkerBy8 + kGrey + kBrighterBy8),
+        Headers{.type = Headers::kP, .tools = "", .time = 3, .groupSeconds = group}.Frame("1 0 1 11 000001011 0 1 1"),
+        Headers{.type = Headers::kB, .tools = "", .time = 1}.Frame("1"),
+    };
+    VideoStream stream{{kMpeg4, 48, 16}};
+    for (const Bytes& data : frames) stream.frames.push_back({data});
+    const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p", "swapuv");
+    ASSERT_EQ(expected.size(), 3u);
+    TestDecoder decoder(Mode::kMpeg4, 48, 16);
+    // ffmpeg shows the B-VOP before the P-VOP.
+    for (const size_t shown : {0, 2, 1}) {
+      ASSERT_TRUE(decoder.DecodesCleanly(frames[shown == 0 ? 0 : 3 - shown]));
+      EXPECT_EQ(decoder.picture, expected[shown]);
+    }
+  }
+}
+
+// Where the future reference did not code a macroblock, a B-VOP writes no bits for it. A packet that begins there
+// cannot be told from one that begins at the next macroblock, so both are read.
+TEST(Mpeg4Syntax, BeginsAVideoPacketAtAMacroblockThatTakesNoBits) {
+  TestDecoder decoder(Mode::kMpeg4, 48, 16);
+  ASSERT_TRUE(decoder.DecodesCleanly(
+      Headers{.width = 48, .tools = "0 1 0 0 0 1 0 0 0"}.Frame(kDarkerBy8 + kGrey + kBrighterBy8)));
+  const std::string still = "0 1 11 1 1";
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame(still + "1" + still)));
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1 1")));
+  const Bytes expected = decoder.picture;
+  for (const char* first : {"01", "10"}) {
+    BitWriter out = Headers{.type = Headers::kB, .tools = ""}.Write().Put("1").Stuff();
+    out.Put(std::string(17, '0') + "1").Put(first).Put("00100 0").Put("1");
+    EXPECT_TRUE(decoder.DecodesCleanly(out.Stuff().bytes())) << first;
+    EXPECT_EQ(decoder.picture, expected) << first;
+  }
 }
 
 TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {

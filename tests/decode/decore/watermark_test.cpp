@@ -106,9 +106,10 @@ TEST(Watermark, AnOversizedBlockSuspendsTenMacroblocksOfChecks) {
 TEST(Watermark, BVopsLeaveTheChainAlone) {
   Chain chain(Mode::kMpeg4);
   chain.SendMarked();
+  chain.SendMarked();
   ASSERT_TRUE(
       chain.decoder.DecodesCleanly(Mpeg4Headers{.type = Mpeg4Headers::kB, .tools = ""}.Frame(std::string(36, '1'))));
-  EXPECT_EQ(chain.decoder.status().picture, 0u);
+  EXPECT_EQ(chain.decoder.status().picture, 1u);
   EXPECT_EQ(chain.SendMarked(), Result::kWatermarkIntact);
 }
 
