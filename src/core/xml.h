@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ class XMLElement;
 namespace hx {
 
 struct Guid;
+struct NumberField;
 class XmlChildren;
 
 template <typename T>
@@ -45,13 +47,20 @@ class XmlElement {
   /// An attribute's text; empty when it is missing.
   std::string_view Text(const char* attribute) const;
 
-  // Each gives nothing when the attribute is missing or is not of the type. Int and UInt keep the low 32 bits, since
-  // servers write ids both signed and unsigned.
+  // Each gives nothing when the attribute is missing or is not of the type. Int and UInt take any number that 32 bits
+  // hold, signed or not, since servers write ids both ways; a wider number is of neither type.
   std::optional<int32_t> Int(const char* attribute) const;
   std::optional<uint32_t> UInt(const char* attribute) const;
   std::optional<int64_t> Int64(const char* attribute) const;
   std::optional<double> Real(const char* attribute) const;
   std::optional<bool> Flag(const char* attribute) const;
+
+  /// The attribute when it is a number that the field holds. One that it does not hold gives nothing as well, and a
+  /// debug line: what the element names lies outside the field, so the caller skips the element.
+  std::optional<uint32_t> Field(const char* attribute, const NumberField& field) const;
+  /// Whether the attribute is a number that the field does not hold, with the same debug line. For an attribute that
+  /// may be missing.
+  bool Misfits(const char* attribute, const NumberField& field) const;
 
   const tinyxml2::XMLElement* raw() const { return element_; }
 
@@ -81,17 +90,31 @@ class XmlChildren {
 
 inline XmlChildren XmlElement::Children(const char* name) const { return {Child(name), name}; }
 
+/// Whether a number made from the element's attributes (`what` says how) lies in the field; a debug line when not.
+bool FitsField(XmlElement element, const char* what, const NumberField& field, int64_t value);
+
 inline int32_t IntAttributeOrZero(XmlElement element, const char* name) { return element.Int(name).value_or(0); }
 
 // ReadAttribute stores an attribute that is present and of the target's type. Otherwise it returns false and leaves
 // the target alone.
 
-/// Reads 32 signed bits, then cuts or sign-extends them to the target.
+/// Takes a number that the target's bits hold, signed or not; a 64-bit target takes 32 bits with their sign.
 template <IntegerOrEnum T>
 bool ReadAttribute(XmlElement element, const char* name, T& out) {
-  const auto value = element.Int(name);
-  if (value) out = static_cast<T>(*value);
-  return value.has_value();
+  using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  if constexpr (sizeof(Number) < sizeof(int32_t)) {
+    const auto value = element.Int64(name);
+    if (!value || *value < std::numeric_limits<std::make_signed_t<Number>>::min() ||
+        *value > std::numeric_limits<std::make_unsigned_t<Number>>::max()) {
+      return false;
+    }
+    out = static_cast<T>(*value);
+    return true;
+  } else {
+    const auto value = element.Int(name);
+    if (value) out = static_cast<T>(*value);
+    return value.has_value();
+  }
 }
 bool ReadAttribute(XmlElement element, const char* name, bool& out);
 bool ReadAttribute(XmlElement element, const char* name, float& out);

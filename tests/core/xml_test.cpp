@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bytes.h"
+#include "core/source_id.h"
 #include "core/xml_document.h"
 #include "core/xml_element_index.h"
 #include "core/xml_limits.h"
@@ -39,16 +40,61 @@ TEST(Xml, ReadsDecimalNumbersAndFlags) {
   }
 }
 
-TEST(Xml, ReadAttributeCutsToTheTargetOrLeavesIt) {
-  const XmlDocument document = XmlDocument::Parse("<a port='70000' time='4294967295' word='x'/>");
+TEST(Xml, ReadAttributeTakesOnlyWhatTheTargetHolds) {
+  const XmlDocument document = XmlDocument::Parse(
+      "<a port='65535' signed='-1' wide='65536' time='4294967295' huge='4294967296' low='-2147483648' "
+      "below='-2147483649' word='x'/>");
+  const XmlElement a = document.root();
+  const struct {
+    const char* attribute;
+    std::optional<uint16_t> port;
+    std::optional<int64_t> time;
+  } cases[] = {
+      {"port", 65535, 65535}, {"signed", 65535, -1},  {"wide", {}, 65536}, {"time", {}, -1},
+      {"huge", {}, {}},       {"low", {}, INT32_MIN}, {"below", {}, {}},   {"word", {}, {}},
+  };
+  for (const auto& c : cases) {
+    uint16_t port = 1;
+    int64_t time = 2;
+    EXPECT_EQ(ReadAttribute(a, c.attribute, port), c.port.has_value()) << c.attribute;
+    EXPECT_EQ(port, c.port.value_or(1)) << c.attribute;
+    EXPECT_EQ(ReadAttribute(a, c.attribute, time), c.time.has_value()) << c.attribute;
+    EXPECT_EQ(time, c.time.value_or(2)) << c.attribute;
+  }
   uint16_t port = 1;
-  int64_t time = 0;
-  EXPECT_FALSE(ReadAttribute(document.root(), "word", port));
-  EXPECT_FALSE(ReadAttribute(document.root().Child("absent").Child("too"), "port", port));
-  EXPECT_EQ(port, 1);
-  EXPECT_TRUE(ReadAttribute(document.root(), "port", port) && ReadAttribute(document.root(), "time", time));
-  EXPECT_EQ(port, 4464);
-  EXPECT_EQ(time, -1);
+  EXPECT_FALSE(ReadAttribute(a.Child("absent").Child("too"), "port", port));
+  EXPECT_EQ(a.UInt("time"), 0xFFFFFFFF);
+  EXPECT_EQ(a.UInt("huge"), std::nullopt);
+}
+
+TEST(Xml, AFieldTakesItsOwnNumbersAndTellsThoseOutsideFromNone) {
+  constexpr NumberField kDevice{"device number", 0, 255};
+  const struct {
+    const char* text;
+    std::optional<uint32_t> value;
+    bool misfits;
+  } cases[] = {
+      {"0", 0, false},
+      {"255", 255, false},
+      {"256", {}, true},
+      {"-1", {}, true},
+      {"65791", {}, true},
+      {"4294967296", {}, true},
+      {"99999999999999999999", {}, true},
+      {"-99999999999999999999", {}, true},
+      {"x", {}, false},
+      {"", {}, false},
+  };
+  for (const auto& c : cases) {
+    const XmlDocument document = XmlDocument::Parse(std::string("<a n='") + c.text + "'/>");
+    EXPECT_EQ(document.root().Field("n", kDevice), c.value) << c.text;
+    EXPECT_EQ(document.root().Misfits("n", kDevice), c.misfits) << c.text;
+  }
+  EXPECT_FALSE(XmlElement().Misfits("n", kDevice));
+  // A part of an id that lies in place has nothing below it.
+  EXPECT_TRUE(kModuleField.Holds(0x0FFF0000));
+  EXPECT_FALSE(kModuleField.Holds(0x00120080));
+  EXPECT_FALSE(kModuleField.Holds(0x10000000));
 }
 
 TEST(Xml, BuildsOneLineAndReusesChildren) {
