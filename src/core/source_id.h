@@ -45,9 +45,12 @@ struct NumberField {
   uint32_t bits = 0xFFFFFFFF;
 
   constexpr bool Holds(int64_t value) const {
-    return value >= first && value <= last && (static_cast<uint64_t>(value) & ~uint64_t{bits}) == 0;
+    return value >= first && value <= last && (value < 0 || (static_cast<uint64_t>(value) & ~uint64_t{bits}) == 0);
   }
 };
+
+/// What 32 bits hold, read signed or unsigned: servers write ids both ways.
+inline constexpr NumberField kWordField{"32-bit number", INT32_MIN, UINT32_MAX};
 
 // The parts of a source id.
 inline constexpr NumberField kModuleField{"module id", 0, SourceId::kModuleMask, SourceId::kModuleMask};

@@ -17,10 +17,6 @@
 namespace hx {
 namespace {
 
-/// Numbers that some 32-bit field holds, read signed or unsigned.
-constexpr int64_t kLowest32 = INT32_MIN;
-constexpr int64_t kHighest32 = UINT32_MAX;
-
 /// Whether a text that is no number to ParseInteger begins with one all the same, too wide for 64 bits.
 bool IsWideNumber(std::string_view text) {
   text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\n\v\f\r")));
@@ -63,7 +59,7 @@ std::optional<int32_t> XmlElement::Int(const char* attribute) const {
 
 std::optional<uint32_t> XmlElement::UInt(const char* attribute) const {
   const auto value = Int64(attribute);
-  if (!value || *value < kLowest32 || *value > kHighest32) return std::nullopt;
+  if (!value || !kWordField.Holds(*value)) return std::nullopt;
   return static_cast<uint32_t>(*value);
 }
 

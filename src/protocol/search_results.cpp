@@ -122,7 +122,7 @@ bool ParseSearchResults(XmlElement root, bool countsOnly, const hxPlugin& module
   SearchSummary summary;
   bool nothingSeen = true;
   for (const XmlElement devices : root.Children("Devices")) {
-    const auto module = devices.UInt("ID");
+    const auto module = devices.Field("ID", kModuleField);
     if (!module) continue;
     search.pending().mediaResults = nothingSeen = false;
     ForEachResult(devices, *module, [&](XmlElement result, MediaKind kind, SourceId source) {
@@ -138,7 +138,8 @@ bool ParseSearchResults(XmlElement root, bool countsOnly, const hxPlugin& module
     nothingSeen = false;
     if (section.Flag("Last").value_or(true)) search.pending().serialResults = false;
     for (const XmlElement port : section.Children("Port")) {
-      if (const auto number = port.UInt("ID")) ParsePosSearchResult(port, MakeSerialPortId(*number, modules), search);
+      if (const auto number = port.Field("ID", kDeviceNumberField))
+        ParsePosSearchResult(port, MakeSerialPortId(*number, modules), search);
     }
   }
 

@@ -58,7 +58,8 @@ void AccessControlDevice::ParseAccessControlDevice(XmlElement element) {
   serial = element.Text("Serial");
   name = element.Text("Name");
   address = element.Text("ipAddress");
-  port = static_cast<uint16_t>(IntAttributeOrZero(element, "Port"));
+  port = 0;
+  ReadAttribute(element, "Port", port);
   username = element.Text("username");
   password = element.Text("password");
   inputs = ReadInputs(element, "Input");

@@ -61,6 +61,7 @@ const NumberField* ComposedField(EventSourceKind shape) {
 
 bool SourceFits(const EventSource& source, EventSourceKind shape, XmlElement element) {
   using enum EventSourceKind;
+  if (shape == kRefused) return false;
   if (const NumberField* field = ComposedField(shape)) {
     return PartsFit(element, source.pluginId, source.deviceNumber, source.context, source.number, *field);
   }
@@ -77,6 +78,7 @@ bool SourceFits(const EventSource& source, EventSourceKind shape, XmlElement ele
 bool ActionFits(const EventAction& action, EventActionKind shape, XmlElement element) {
   using enum EventActionKind;
   switch (shape) {
+    case kRefused: return false;
     case kCamera:
     case kCameraPreset:
     case kVideoOutput:

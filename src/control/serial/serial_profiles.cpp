@@ -14,13 +14,11 @@ struct PortAlarm {
 std::optional<PortAlarm> ReadPortAlarm(XmlElement device, const hxPlugin& modules) {
   const auto on = device.Flag("Alarm");
   const auto time = device.Int64("Time");
-  const auto milliseconds = device.Int("Milliseconds");
-  const auto port = device.UInt("ID");
-  if (!on || !time || !milliseconds || !port) return std::nullopt;
-  return PortAlarm{*on,
-                   {.port = MakeSerialPortId(*port, modules).value,
-                    .time = *time,
-                    .milliseconds = static_cast<uint16_t>(*milliseconds)}};
+  uint16_t milliseconds = 0;
+  const bool timed = ReadAttribute(device, "Milliseconds", milliseconds);
+  const auto port = device.Field("ID", kDeviceNumberField);
+  if (!on || !time || !timed || !port) return std::nullopt;
+  return PortAlarm{*on, {.port = MakeSerialPortId(*port, modules).value, .time = *time, .milliseconds = milliseconds}};
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ void ViewReader::ReadPanes(XmlElement element, ViewRecord& view) const {
     for (const XmlElement input : section.Children("Input")) {
       for (const XmlElement port : input.Children("Device")) {
         const int32_t pane = position.Read(port);
-        if (const auto id = port.UInt("ID")) view.items[pane].serialSource = MakeSerialPortId(*id, modules_);
+        if (const auto id = port.Field("ID", kDeviceNumberField))
+          view.items[pane].serialSource = MakeSerialPortId(*id, modules_);
       }
     }
   }
