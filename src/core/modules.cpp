@@ -1,6 +1,5 @@
 #include "core/modules.h"
 
-#include "core/source_id.h"
 #include "core/text.h"
 
 namespace hx {
@@ -23,8 +22,7 @@ std::vector<HXAPI_Module> hxPlugin::ParseModules(XmlElement section) {
   std::map<uint32_t, XmlElement> registered;
   std::vector<HXAPI_Module> records;
   for (const XmlElement module : section.Children("Module")) {
-    // Ids of sources carry the module's id in place, so one with other bits would name other sources.
-    if (const auto id = module.Field("ID", kModuleField)) {
+    if (const auto id = module.UInt("ID")) {
       Description description{std::string(module.Text("Name")), std::string(module.Text("Version"))};
       if (EqualsIgnoringCase(description.name, "core")) coreVersion_ = description.version;
       ids_[description.name] = *id;
