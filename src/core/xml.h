@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,23 +97,12 @@ inline int32_t IntAttributeOrZero(XmlElement element, const char* name) { return
 // ReadAttribute stores an attribute that is present and of the target's type. Otherwise it returns false and leaves
 // the target alone.
 
-/// Takes a number that the target's bits hold, signed or not; a 64-bit target takes 32 bits with their sign.
+/// Reads 32 bits, signed or not, then cuts or sign-extends them to the target: some fields keep only their low bits.
 template <IntegerOrEnum T>
 bool ReadAttribute(XmlElement element, const char* name, T& out) {
-  using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
-  if constexpr (sizeof(Number) < sizeof(int32_t)) {
-    const auto value = element.Int64(name);
-    if (!value || *value < std::numeric_limits<std::make_signed_t<Number>>::min() ||
-        *value > std::numeric_limits<std::make_unsigned_t<Number>>::max()) {
-      return false;
-    }
-    out = static_cast<T>(*value);
-    return true;
-  } else {
-    const auto value = element.Int(name);
-    if (value) out = static_cast<T>(*value);
-    return value.has_value();
-  }
+  const auto value = element.Int(name);
+  if (value) out = static_cast<T>(*value);
+  return value.has_value();
 }
 bool ReadAttribute(XmlElement element, const char* name, bool& out);
 bool ReadAttribute(XmlElement element, const char* name, float& out);

@@ -189,14 +189,10 @@ TEST(EventRecords, PartialAndCompetingElementsAreClassified) {
 
 TEST(EventRecords, TourStepsAndAutoConnectionsHaveTheirForms) {
   const XmlDocument document =
-      Parsed(R"(<Tour Name="T" Dwell="-2" Desc="d"/><AutoConnection Number="1" Address="a" Port="65535"/>
-                <AutoConnection Address="b" Port="65536"/>)");
+      Parsed(R"(<Tour Name="T" Dwell="-2" Desc="d"/><AutoConnection Number="1" Address="a" Port="65616"/>)");
   EXPECT_EQ(RecordRead<TourStep>(document.root().Child("Tour")), (TourStep{-1, "T", -1, -2, "d"}));
   EXPECT_EQ(RecordRead<AutoConnectionRecord>(document.root().Child("AutoConnection")),
-            (AutoConnectionRecord{7, "a", 65535, false}));
-  // A port that 16 bits cannot hold is none, rather than its low bits.
-  EXPECT_EQ(RecordRead<AutoConnectionRecord>(document.root().Child("AutoConnection").NextSibling()),
-            (AutoConnectionRecord{0, "b", 0, false}));
+            (AutoConnectionRecord{7, "a", 80, false}));
 }
 
 }  // namespace

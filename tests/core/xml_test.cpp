@@ -29,9 +29,18 @@ TEST(Xml, ReadsDecimalNumbersAndFlags) {
     std::optional<int32_t> integer;
     std::optional<bool> flag;
   } cases[] = {
-      {"12", 12, true},   {" +7 px", 7, true},       {"-1", -1, true}, {"4294967295", -1, true},
-      {"0x10", 0, false}, {"True", {}, true},        {"", {}, {}},     {"false", {}, false},
-      {"+-1", {}, {}},    {Repeat("9", 20), {}, {}},
+      {"12", 12, true},
+      {" +7 px", 7, true},
+      {"-1", -1, true},
+      {"4294967295", -1, true},
+      {"0x10", 0, false},
+      {"True", {}, true},
+      {"", {}, {}},
+      {"false", {}, false},
+      {"+-1", {}, {}},
+      {Repeat("9", 20), {}, {}},
+      {"4294967296", {}, true},
+      {"-2147483649", {}, true},
   };
   for (const auto& c : cases) {
     const XmlDocument document = XmlDocument::Parse("<a v='" + c.text + "'/>");
@@ -40,31 +49,16 @@ TEST(Xml, ReadsDecimalNumbersAndFlags) {
   }
 }
 
-TEST(Xml, ReadAttributeTakesOnlyWhatTheTargetHolds) {
-  const XmlDocument document = XmlDocument::Parse(
-      "<a port='65535' signed='-1' wide='65536' time='4294967295' huge='4294967296' low='-2147483648' "
-      "below='-2147483649' word='x'/>");
-  const XmlElement a = document.root();
-  const struct {
-    const char* attribute;
-    std::optional<uint16_t> port;
-    std::optional<int64_t> time;
-  } cases[] = {
-      {"port", 65535, 65535}, {"signed", 65535, -1},  {"wide", {}, 65536}, {"time", {}, -1},
-      {"huge", {}, {}},       {"low", {}, INT32_MIN}, {"below", {}, {}},   {"word", {}, {}},
-  };
-  for (const auto& c : cases) {
-    uint16_t port = 1;
-    int64_t time = 2;
-    EXPECT_EQ(ReadAttribute(a, c.attribute, port), c.port.has_value()) << c.attribute;
-    EXPECT_EQ(port, c.port.value_or(1)) << c.attribute;
-    EXPECT_EQ(ReadAttribute(a, c.attribute, time), c.time.has_value()) << c.attribute;
-    EXPECT_EQ(time, c.time.value_or(2)) << c.attribute;
-  }
+TEST(Xml, ReadAttributeCutsToTheTargetOrLeavesIt) {
+  const XmlDocument document = XmlDocument::Parse("<a port='70000' time='4294967295' word='x'/>");
   uint16_t port = 1;
-  EXPECT_FALSE(ReadAttribute(a.Child("absent").Child("too"), "port", port));
-  EXPECT_EQ(a.UInt("time"), 0xFFFFFFFF);
-  EXPECT_EQ(a.UInt("huge"), std::nullopt);
+  int64_t time = 0;
+  EXPECT_FALSE(ReadAttribute(document.root(), "word", port));
+  EXPECT_FALSE(ReadAttribute(document.root().Child("absent").Child("too"), "port", port));
+  EXPECT_EQ(port, 1);
+  EXPECT_TRUE(ReadAttribute(document.root(), "port", port) && ReadAttribute(document.root(), "time", time));
+  EXPECT_EQ(port, 4464);
+  EXPECT_EQ(time, -1);
 }
 
 TEST(Xml, AFieldTakesItsOwnNumbersAndTellsThoseOutsideFromNone) {

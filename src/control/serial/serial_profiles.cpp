@@ -14,11 +14,13 @@ struct PortAlarm {
 std::optional<PortAlarm> ReadPortAlarm(XmlElement device, const hxPlugin& modules) {
   const auto on = device.Flag("Alarm");
   const auto time = device.Int64("Time");
-  uint16_t milliseconds = 0;
-  const bool timed = ReadAttribute(device, "Milliseconds", milliseconds);
+  const auto milliseconds = device.Int("Milliseconds");
   const auto port = device.Field("ID", kDeviceNumberField);
-  if (!on || !time || !timed || !port) return std::nullopt;
-  return PortAlarm{*on, {.port = MakeSerialPortId(*port, modules).value, .time = *time, .milliseconds = milliseconds}};
+  if (!on || !time || !milliseconds || !port) return std::nullopt;
+  return PortAlarm{*on,
+                   {.port = MakeSerialPortId(*port, modules).value,
+                    .time = *time,
+                    .milliseconds = static_cast<uint16_t>(*milliseconds)}};
 }
 
 }  // namespace
