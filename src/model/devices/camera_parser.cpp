@@ -57,11 +57,17 @@ std::optional<uint32_t> ChannelInput(XmlElement channel, int32_t encoder, int32_
   return static_cast<uint32_t>(input);
 }
 
+/// The number of an encoder or channel, which a sequence may take as negative. None, and a debug line, for a number
+/// that 32 bits do not hold.
+std::optional<int32_t> ReadNumber(XmlElement element) {
+  return element.Misfits("Number", kWordField) ? std::nullopt : element.Int("Number");
+}
+
 /// Calls `visit(encoder, number, sequence)` for the well-formed encoders of a `Codec`.
 template <typename Visit>
 void ForEachEncoder(XmlElement codec, Visit visit) {
   for (const XmlElement encoder : codec.Children("Encoder")) {
-    const auto number = encoder.Int("Number");
+    const auto number = ReadNumber(encoder);
     const XmlElement sequence = encoder.Child("Sequence");
     if (number && (!sequence || sequence.Int("Pages"))) visit(encoder, *number, sequence);
   }
@@ -72,7 +78,7 @@ void ForEachEncoder(XmlElement codec, Visit visit) {
 template <typename Visit>
 void ForEachChannel(XmlElement encoder, int32_t encoderNumber, XmlElement sequence, Visit visit) {
   for (const XmlElement channel : encoder.Children("Channel")) {
-    const auto number = channel.Int("Number");
+    const auto number = ReadNumber(channel);
     if (!number || (!sequence && channel.Int("Enabled") == 0)) continue;
     const auto input = sequence ? std::optional(kNoInput) : ChannelInput(channel, encoderNumber, *number);
     if (input) visit(channel, *number, *input);
@@ -83,7 +89,7 @@ void ForEachChannel(XmlElement encoder, int32_t encoderNumber, XmlElement sequen
 template <typename Visit>
 void ForEachAudioChannel(XmlElement encoder, int32_t encoderNumber, Visit visit) {
   for (const XmlElement channel : encoder.Children("AudioChannel")) {
-    const auto number = channel.Int("Number");
+    const auto number = ReadNumber(channel);
     const auto input = number ? ChannelInput(channel, encoderNumber, *number) : std::nullopt;
     if (input) visit(channel, *input);
   }
