@@ -35,4 +35,30 @@ struct SourceId {
   constexpr auto operator<=>(const SourceId&) const = default;
 };
 
+/// The values that one number may take where it goes: a part of a source id, a table key, a field of a request. A
+/// number from a peer is tested against its field before it is narrowed or combined, and what does not fit is skipped.
+struct NumberField {
+  const char* name;
+  int64_t first;
+  int64_t last;
+  /// The bits that a value may set: a part that lies in place in an id has none below it.
+  uint32_t bits = 0xFFFFFFFF;
+
+  constexpr bool Holds(int64_t value) const {
+    return value >= first && value <= last && (value < 0 || (static_cast<uint64_t>(value) & ~uint64_t{bits}) == 0);
+  }
+};
+
+/// What 32 bits hold, read signed or unsigned: servers write ids both ways.
+inline constexpr NumberField kWordField{"32-bit number", INT32_MIN, UINT32_MAX};
+
+// The parts of a source id.
+inline constexpr NumberField kModuleField{"module id", 0, SourceId::kModuleMask, SourceId::kModuleMask};
+inline constexpr NumberField kDeviceNumberField{"device number", 0, SourceId::kDeviceNumbers - 1};
+/// Of a camera's video or audio input: the audio bit lies above it.
+inline constexpr NumberField kInputField{"input number", 0, SourceId::kInputMask};
+inline constexpr NumberField kContextField{"context", 0, 0xF};
+/// Trigger inputs and outputs, video outputs and access-control inputs have all 8 bits below the device number.
+inline constexpr NumberField kPortField{"input or output number", 0, 0xFF};
+
 }  // namespace hx

@@ -2,15 +2,31 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "core/guid.h"
 #include "core/numbers.h"
+#include "core/source_id.h"
 #include "core/text.h"
+#include "platform/debug_log.h"
 
 namespace hx {
 namespace {
+
+/// Whether a text that is no number to ParseInteger begins with one all the same, too wide for 64 bits.
+bool IsWideNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\n\v\f\r")));
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+void ReportMisfit(XmlElement element, const char* what, const char* text, const NumberField& field) {
+  DebugLog("a <%s> is skipped: its %s %.24s is no %s (%lld to %lld)", element.Name().data(), what, text, field.name,
+           static_cast<long long>(field.first), static_cast<long long>(field.last));
+}
 
 /// A child of an editable node is editable too.
 XmlNode Editable(XmlElement child) { return XmlNode(const_cast<tinyxml2::XMLElement*>(child.raw())); }
@@ -45,13 +61,14 @@ std::vector<std::pair<std::string_view, std::string_view>> XmlElement::Attribute
 }
 
 std::optional<int32_t> XmlElement::Int(const char* attribute) const {
-  const auto value = Int64(attribute);
+  const auto value = UInt(attribute);
   return value ? std::optional(static_cast<int32_t>(*value)) : std::nullopt;
 }
 
 std::optional<uint32_t> XmlElement::UInt(const char* attribute) const {
   const auto value = Int64(attribute);
-  return value ? std::optional(static_cast<uint32_t>(*value)) : std::nullopt;
+  if (!value || !kWordField.Holds(*value)) return std::nullopt;
+  return static_cast<uint32_t>(*value);
 }
 
 std::optional<int64_t> XmlElement::Int64(const char* attribute) const { return ParseInteger(Text(attribute)); }
@@ -59,6 +76,27 @@ std::optional<int64_t> XmlElement::Int64(const char* attribute) const { return P
 std::optional<double> XmlElement::Real(const char* attribute) const { return ParseReal(Text(attribute)); }
 
 std::optional<bool> XmlElement::Flag(const char* attribute) const { return ParseFlag(Text(attribute)); }
+
+std::optional<uint32_t> XmlElement::Field(const char* attribute, const NumberField& field) const {
+  const auto value = Int64(attribute);
+  if (value && field.Holds(*value)) return static_cast<uint32_t>(*value);
+  if (value || IsWideNumber(Text(attribute))) ReportMisfit(*this, attribute, Find(attribute), field);
+  return std::nullopt;
+}
+
+bool XmlElement::Misfits(const char* attribute, const NumberField& field) const {
+  const auto value = Int64(attribute);
+  if (value ? field.Holds(*value) : !IsWideNumber(Text(attribute))) return false;
+  ReportMisfit(*this, attribute, Find(attribute), field);
+  return true;
+}
+
+bool FitsField(XmlElement element, const char* what, const NumberField& field, int64_t value) {
+  if (field.Holds(value)) return true;
+  const std::string text = std::to_string(value);
+  ReportMisfit(element, what, text.c_str(), field);
+  return false;
+}
 
 bool ReadAttribute(XmlElement element, const char* name, bool& out) {
   const auto value = element.Flag(name);

@@ -16,6 +16,7 @@ class XMLElement;
 namespace hx {
 
 struct Guid;
+struct NumberField;
 class XmlChildren;
 
 template <typename T>
@@ -49,13 +50,20 @@ class XmlElement {
   /// The attributes' names and texts, in the order of the document.
   std::vector<std::pair<std::string_view, std::string_view>> Attributes() const;
 
-  // Each gives nothing when the attribute is missing or is not of the type. Int and UInt keep the low 32 bits, since
-  // servers write ids both signed and unsigned.
+  // Each gives nothing when the attribute is missing or is not of the type. Int and UInt take any number that 32 bits
+  // hold, signed or not, since servers write ids both ways; a wider number is of neither type.
   std::optional<int32_t> Int(const char* attribute) const;
   std::optional<uint32_t> UInt(const char* attribute) const;
   std::optional<int64_t> Int64(const char* attribute) const;
   std::optional<double> Real(const char* attribute) const;
   std::optional<bool> Flag(const char* attribute) const;
+
+  /// The attribute when it is a number that the field holds. One that it does not hold gives nothing as well, and a
+  /// debug line: what the element names lies outside the field, so the caller skips the element.
+  std::optional<uint32_t> Field(const char* attribute, const NumberField& field) const;
+  /// Whether the attribute is a number that the field does not hold, with the same debug line. For an attribute that
+  /// may be missing.
+  bool Misfits(const char* attribute, const NumberField& field) const;
 
   const tinyxml2::XMLElement* raw() const { return element_; }
 
@@ -85,12 +93,15 @@ class XmlChildren {
 
 inline XmlChildren XmlElement::Children(const char* name) const { return {Child(name), name}; }
 
+/// Whether a number made from the element's attributes (`what` says how) lies in the field; a debug line when not.
+bool FitsField(XmlElement element, const char* what, const NumberField& field, int64_t value);
+
 inline int32_t IntAttributeOrZero(XmlElement element, const char* name) { return element.Int(name).value_or(0); }
 
 // ReadAttribute stores an attribute that is present and of the target's type. Otherwise it returns false and leaves
 // the target alone.
 
-/// Reads 32 signed bits, then cuts or sign-extends them to the target.
+/// Reads 32 bits, signed or not, then cuts or sign-extends them to the target: some fields keep only their low bits.
 template <IntegerOrEnum T>
 bool ReadAttribute(XmlElement element, const char* name, T& out) {
   const auto value = element.Int(name);

@@ -19,18 +19,18 @@ template <typename Visit>
 void ForEachResult(XmlElement devices, uint32_t module, Visit visit) {
   const auto visitInputs = [&](XmlElement inputs, MediaKind kind, SourceId base) {
     for (const XmlElement input : inputs.Children("Input")) {
-      const auto number = input.UInt("Number");
+      const auto number = input.Field("Number", kInputField);
       if (!number) continue;
       for (const XmlElement result : input.Children("Result")) visit(result, kind, SourceId{base.value | *number});
     }
   };
   for (const XmlElement device : devices.Children("Device")) {
-    const auto number = device.UInt("Number");
+    const auto number = device.Field("Number", kDeviceNumberField);
     if (!number) continue;
     visitInputs(device.Child("Video"), MediaKind::kVideo, SourceId::Make(module, *number));
     visitInputs(device.Child("Audio"), MediaKind::kAudio, SourceId::Make(module, *number, SourceId::kAudioBit));
     for (const XmlElement element : device.Children("Context")) {
-      const auto context = element.UInt("Number");
+      const auto context = element.Field("Number", kContextField);
       if (context) visitInputs(element.Child("Video"), MediaKind::kVideo, SourceId::Make(module, *number, 0, *context));
     }
   }
@@ -122,7 +122,7 @@ bool ParseSearchResults(XmlElement root, bool countsOnly, const hxPlugin& module
   SearchSummary summary;
   bool nothingSeen = true;
   for (const XmlElement devices : root.Children("Devices")) {
-    const auto module = devices.UInt("ID");
+    const auto module = devices.Field("ID", kModuleField);
     if (!module) continue;
     search.pending().mediaResults = nothingSeen = false;
     ForEachResult(devices, *module, [&](XmlElement result, MediaKind kind, SourceId source) {
@@ -138,7 +138,8 @@ bool ParseSearchResults(XmlElement root, bool countsOnly, const hxPlugin& module
     nothingSeen = false;
     if (section.Flag("Last").value_or(true)) search.pending().serialResults = false;
     for (const XmlElement port : section.Children("Port")) {
-      if (const auto number = port.UInt("ID")) ParsePosSearchResult(port, MakeSerialPortId(*number, modules), search);
+      if (const auto number = port.Field("ID", kDeviceNumberField))
+        ParsePosSearchResult(port, MakeSerialPortId(*number, modules), search);
     }
   }
 

@@ -165,6 +165,32 @@ TEST(EventLinks, WritingALinkBackKeepsWhatTheHostCannotSee) {
   expectSent(link(R"(<Devices ID="{CameraPI}"><Device Number="4" Button="1"/></Devices>)", "Parm='6' Opcode='9'"));
 }
 
+TEST(EventLinks, TriggerPortsKeepAllEightBitsThereAndBack) {
+  const auto device = [](const std::string& trigger) {
+    return R"(<Devices ID="{CameraPI}"><Device Number="3"><Trigger>)" + trigger + "</Trigger></Device></Devices>";
+  };
+  const auto link = [&](int id, const std::string& input, const std::string& output) {
+    return "<Event ID='" + std::to_string(id) + "' PreAlarm='1' PostAlarm='2' Log='0' AssociationGUID=''>" +
+           device("<Input Alarm='1' Number='" + input + "'/>") + "<Action>" +
+           device("<Output Number='" + output + "'/>") + "</Action>" + Week(1) + "</Event>";
+  };
+  const std::string config = R"(<Events ID="{EventPI}" InputTrigger="1" OutputTrigger="1">)" + link(1, "128", "255") +
+                             link(2, "200", "200") + link(3, "255", "128") + link(4, "256", "1") + link(5, "1", "256") +
+                             link(6, "-1", "1") + link(7, "1", "4294967496") + "</Events>";
+  Session session(config);
+  EXPECT_EQ(HXAPI_NumEventLinks(session), 3);
+  const std::tuple<int32_t, uint32_t, uint32_t, const char*, const char*> cases[] = {
+      {1, 128, 255, "128", "255"}, {2, 200, 200, "200", "200"}, {3, 255, 128, "255", "128"}};
+  for (const auto& [id, input, output, inputText, outputText] : cases) {
+    HXAPI_EventLinkInfo info = ReadLink(session, id);
+    EXPECT_EQ(std::tuple(info.sourceKind, info.sourceId, info.targetKind, info.targetId),
+              std::tuple(uint32_t{HXAPI_SOURCE_INPUT_TRIGGER}, kCameraModule | 3 << 8 | input,
+                         uint32_t{HXAPI_LINK_OUTPUT_TRIGGER}, kCameraModule | 3 << 8 | output));
+    ASSERT_EQ(HXAPI_UpdateEventLink(session, &info), 0);
+    EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(link(id, inputText, outputText))));
+  }
+}
+
 TEST(EventLinks, RefusedUpdatesSendNothing) {
   using Info = HXAPI_EventLinkInfo;
   void (*const faults[])(Info&) = {

@@ -166,11 +166,13 @@ TEST(SerialPorts, AnIpPortIsAddedChangedAndRemoved) {
   EXPECT_EQ(update(0, {}), -6);
   EXPECT_EQ(update(0, {.name = text}), -7);
   EXPECT_EQ(update(0, {.name = text, .address = text}), -8);
-  for (const std::string highest : {"255", "2147483647"}) {
-    session.ApplyConfig(Serial("<Device ID='" + highest + "'/>"));
-    EXPECT_EQ(update(0, plain), -1);
-  }
+  session.ApplyConfig(Serial("<Device ID='255'/>"));
+  EXPECT_EQ(update(0, plain), -1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
+  // A number that is no port number names no port, so it takes up none.
+  session.ApplyConfig(Serial("<Device ID='2147483647'/>"));
+  EXPECT_EQ(update(0, plain), 0);
+  EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Serial/Input/Device", "ID"), "1");
   session.ApplyConfig(Serial("<Device ID='254'/>"));
   EXPECT_EQ(update(0, plain), 0);
   EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Serial/Input/Device", "ID"), "255");

@@ -85,7 +85,7 @@ TEST_F(Translation, EverySourceIsReadWrittenBackAndReadAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
-    const EventSourceInfo source = EventSourceToApi(modules_, Parsed(c.xml).root());
+    const EventSourceInfo source = EventSourceToApi(modules_, Parsed(c.xml).root()).value();
     EXPECT_THAT(source, ::testing::FieldsAre(c.kind, c.id, c.subValue, false, ::testing::_, ::testing::_));
 
     XmlDocument document("hxDVR");
@@ -94,7 +94,7 @@ TEST_F(Translation, EverySourceIsReadWrittenBackAndReadAgain) {
 
     EventSourceInfo expected = source;
     if (c.kind == HXAPI_SOURCE_POS_PROFILE) expected.subValue = 0;
-    EXPECT_TRUE(EventSourceToApi(modules_, document.root()).SameAs(expected));
+    EXPECT_TRUE(EventSourceToApi(modules_, document.root()).value().SameAs(expected));
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(Translation, EveryActionIsReadWrittenBackAndReadAgain) {
     SCOPED_TRACE(c.xml);
     const auto read = c.linkKind ? LinkActionToApi : MonitoringActionToApi;
     const XmlDocument original = Parsed("<Action>" + c.xml + "</Action>");
-    const EventTargetInfo target = read(original.root());
+    const EventTargetInfo target = read(original.root()).value();
     EXPECT_THAT((std::array{target.linkKind, target.monitoringKind, target.id, target.extra}),
                 ElementsAre(c.linkKind, c.monitoringKind, c.id, c.extra));
 
@@ -139,7 +139,7 @@ TEST_F(Translation, EveryActionIsReadWrittenBackAndReadAgain) {
     XmlDocument document("hxDVR");
     ASSERT_TRUE((c.linkKind ? LinkActionFromApi : MonitoringActionFromApi)(sent, document.root()));
     EXPECT_EQ(Printed(document), Printed(original));
-    EXPECT_TRUE(read(document.root()).SameAs(target));
+    EXPECT_TRUE(read(document.root()).value().SameAs(target));
   }
 }
 
@@ -155,10 +155,11 @@ TEST_F(Translation, WhatHasNoShapeIsRefusedAndWritesNothing) {
   EXPECT_FALSE(document.root().Child());
 
   // Each family knows only its own actions.
-  EXPECT_TRUE(LinkActionToApi(Parsed("<Action><Source/></Action>").root()).SameAs({}));
-  EXPECT_TRUE(
-      MonitoringActionToApi(Parsed(R"(<Action><Export><Profile ID="1"/></Export></Action>)").root()).SameAs({}));
-  EXPECT_TRUE(MonitoringActionToApi(Parsed("").root()).SameAs({}));
+  EXPECT_TRUE(LinkActionToApi(Parsed("<Action><Source/></Action>").root()).value().SameAs({}));
+  EXPECT_TRUE(MonitoringActionToApi(Parsed(R"(<Action><Export><Profile ID="1"/></Export></Action>)").root())
+                  .value()
+                  .SameAs({}));
+  EXPECT_TRUE(MonitoringActionToApi(Parsed("").root()).value().SameAs({}));
 }
 
 TEST(EventRecords, PartialAndCompetingElementsAreClassified) {

@@ -78,6 +78,27 @@ TEST(TriggerSearch, InputsAreSortedAndGroupedByDevice) {
               ElementsAre(ElementsAre(26, kSecondDevice, kSecondDevice | 1, 120, 0, 130, 0), ElementsAre(13)));
 }
 
+TEST(TriggerSearch, InputsKeepAllEightBitsAndResultsOutsideThemAreDropped) {
+  std::string inputs;
+  for (int i = 0; i < 300; ++i) inputs += "<Input/>";
+  Session session("<Devices ID='{CameraPI}'><Device Number='3'><Trigger Inputs='300'>" + inputs +
+                  "</Trigger></Device></Devices>");
+  Answer(session, R"(<Devices ID="{CameraPI}"><Device Number="3"><Trigger>
+      <Input Number="150" Alarm="1"><Result BeginTime="1" EndTime="2"/></Input>
+      <Input Number="256" Alarm="1"><Result BeginTime="3" EndTime="4"/></Input>
+      <Input Number="-106" Alarm="1"><Result BeginTime="5" EndTime="6"/></Input></Trigger></Device>
+      <Device Number="259"><Trigger><Input Number="150" Alarm="1"><Result BeginTime="7" EndTime="8"/></Input>
+      </Trigger></Device></Devices>)");
+  // Only 256 inputs have an id, as the id gives them 8 bits.
+  EXPECT_EQ(HXAPI_NumInputTriggers(session, kFirstDevice), 256);
+  const uint32_t ids[] = {kFirstDevice | 150, kFirstDevice | 255};
+  EXPECT_EQ(HXAPI_SearchInputTriggers(session, ids, 2, 100, 200), 0);
+  EXPECT_THAT(session.TakeRequest(), IsSearch(R"(<Devices ID="{CameraPI}"><Device Number="3"><Trigger>
+      <Input Number="150" Alarm="1"/><Input Number="255" Alarm="1"/></Trigger></Device></Devices>)"));
+  EXPECT_THAT(TakeResults(session),
+              ElementsAre(ElementsAre(26, kFirstDevice, kFirstDevice | 150, 1, 0, 2, 0), ElementsAre(13)));
+}
+
 TEST(TriggerSearch, RefusedSearchesSendNothing) {
   Session session(kConfig);
   const std::pair<decltype(&HXAPI_SearchSoftTriggers), uint32_t> searches[] = {

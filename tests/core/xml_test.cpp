@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bytes.h"
+#include "core/source_id.h"
 #include "core/xml_document.h"
 #include "core/xml_element_index.h"
 #include "core/xml_limits.h"
@@ -28,9 +29,18 @@ TEST(Xml, ReadsDecimalNumbersAndFlags) {
     std::optional<int32_t> integer;
     std::optional<bool> flag;
   } cases[] = {
-      {"12", 12, true},   {" +7 px", 7, true},       {"-1", -1, true}, {"4294967295", -1, true},
-      {"0x10", 0, false}, {"True", {}, true},        {"", {}, {}},     {"false", {}, false},
-      {"+-1", {}, {}},    {Repeat("9", 20), {}, {}},
+      {"12", 12, true},
+      {" +7 px", 7, true},
+      {"-1", -1, true},
+      {"4294967295", -1, true},
+      {"0x10", 0, false},
+      {"True", {}, true},
+      {"", {}, {}},
+      {"false", {}, false},
+      {"+-1", {}, {}},
+      {Repeat("9", 20), {}, {}},
+      {"4294967296", {}, true},
+      {"-2147483649", {}, true},
   };
   for (const auto& c : cases) {
     const XmlDocument document = XmlDocument::Parse("<a v='" + c.text + "'/>");
@@ -49,6 +59,36 @@ TEST(Xml, ReadAttributeCutsToTheTargetOrLeavesIt) {
   EXPECT_TRUE(ReadAttribute(document.root(), "port", port) && ReadAttribute(document.root(), "time", time));
   EXPECT_EQ(port, 4464);
   EXPECT_EQ(time, -1);
+}
+
+TEST(Xml, AFieldTakesItsOwnNumbersAndTellsThoseOutsideFromNone) {
+  constexpr NumberField kDevice{"device number", 0, 255};
+  const struct {
+    const char* text;
+    std::optional<uint32_t> value;
+    bool misfits;
+  } cases[] = {
+      {"0", 0, false},
+      {"255", 255, false},
+      {"256", {}, true},
+      {"-1", {}, true},
+      {"65791", {}, true},
+      {"4294967296", {}, true},
+      {"99999999999999999999", {}, true},
+      {"-99999999999999999999", {}, true},
+      {"x", {}, false},
+      {"", {}, false},
+  };
+  for (const auto& c : cases) {
+    const XmlDocument document = XmlDocument::Parse(std::string("<a n='") + c.text + "'/>");
+    EXPECT_EQ(document.root().Field("n", kDevice), c.value) << c.text;
+    EXPECT_EQ(document.root().Misfits("n", kDevice), c.misfits) << c.text;
+  }
+  EXPECT_FALSE(XmlElement().Misfits("n", kDevice));
+  // A part of an id that lies in place has nothing below it.
+  EXPECT_TRUE(kModuleField.Holds(0x0FFF0000));
+  EXPECT_FALSE(kModuleField.Holds(0x00120080));
+  EXPECT_FALSE(kModuleField.Holds(0x10000000));
 }
 
 TEST(Xml, BuildsOneLineAndReusesChildren) {

@@ -161,8 +161,8 @@ TEST(Schedules, GettersExpandTheValidEntries) {
   Session session(Config());
   Week<uint8_t> week;
   week.fill(9);
-  EXPECT_EQ(HXAPI_GetRecordArchiveSchedule(session, CameraId(0), 0, week.data()), 14);
-  EXPECT_EQ(week, (Week<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(HXAPI_GetRecordArchiveSchedule(session, CameraId(0), 0, week.data()), 10);
+  EXPECT_EQ(week, (Week<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(HXAPI_GetRecordArchiveSchedule(session, AudioId(0), kTarget, week.data()), 1);
   EXPECT_EQ(week, (Week<uint8_t>{0, 0, 0, 0, 0, 3}));
   EXPECT_EQ(HXAPI_GetRecordArchiveSchedule(session, CameraId(2), 0, week.data()), -1);
@@ -217,10 +217,10 @@ TEST(Schedules, SettersSendRunsThatCoverTheWeek) {
 }
 
 TEST(Schedules, EveryValidWeekSurvivesRunsAndXml) {
-  const auto throughXml = [](const std::optional<Schedule>& runs) {
+  const auto throughXml = [](const std::optional<Schedule>& runs, const NumberField& values = kHourValueField) {
     XmlDocument document("Input");
     WriteSchedule(runs.value(), document.root(), "Value");
-    return ReadScheduleEntries(XmlDocument::Parse(AsText(document.Print())).root().Child("Schedule"), "Value");
+    return ReadScheduleEntries(XmlDocument::Parse(AsText(document.Print())).root().Child("Schedule"), "Value", values);
   };
   std::mt19937 random(1);
   for (uint32_t round = 0; round < 600; ++round) {
@@ -236,7 +236,8 @@ TEST(Schedules, EveryValidWeekSurvivesRunsAndXml) {
     Week<uint8_t> weekBack;
     Week<uint32_t> lapseBack;
     ASSERT_EQ(FillScheduleWeek(throughXml(ScheduleWeekToRuns(week.data())), weekBack.data()), hours);
-    ASSERT_EQ(FillTimeLapseWeek(throughXml(TimeLapseWeekToRuns(lapse.data())), lapseBack.data()), hours);
+    ASSERT_EQ(FillTimeLapseWeek(throughXml(TimeLapseWeekToRuns(lapse.data()), kTimeLapseValueField), lapseBack.data()),
+              hours);
     ASSERT_EQ(weekBack, week);
     ASSERT_EQ(lapseBack, lapse);
   }

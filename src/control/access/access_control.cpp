@@ -26,7 +26,7 @@ int32_t ReadState(XmlElement input) {
 void AccessControl::ParseAccessDevicesSection(DocumentKind kind, XmlElement root) {
   std::map<SourceId, AccessControlDevice> panels;
   for (const XmlElement section : root.Children("AccessDevices")) {
-    const auto pluginId = section.UInt("ID");
+    const auto pluginId = section.Field("ID", kModuleField);
     if (!pluginId) break;
     if (kind == DocumentKind::kConfig) {
       ParseConfig(*pluginId, section, panels);
@@ -51,7 +51,7 @@ void AccessControl::ParseConfig(uint32_t pluginId, XmlElement section,
   const int32_t secondLogin = IntAttributeOrZero(section, "RequireSecondLogin");
   const int32_t accessCode = IntAttributeOrZero(section, "RequireAccessCode");
   for (const XmlElement element : section.Children("Device")) {
-    const auto number = element.UInt("Number");
+    const auto number = element.Field("Number", kDeviceNumberField);
     if (!number) continue;
     AccessControlDevice& panel = panels[SourceId::Make(pluginId, *number)];
     panel.ParseAccessControlDevice(element);
@@ -65,7 +65,7 @@ void AccessControl::ParseConfig(uint32_t pluginId, XmlElement section,
 // Only a configuration adds or removes records, so they stay where they are while the host's callback runs.
 void AccessControl::ParseStatus(uint32_t pluginId, XmlElement section) {
   for (const XmlElement device : section.Children("Device")) {
-    const auto number = device.UInt("Number");
+    const auto number = device.Field("Number", kDeviceNumberField);
     if (!number) continue;
     const SourceId key = SourceId::Make(pluginId, *number);
     const AccessControlDevice* panel = panels_.Find(key);
@@ -83,7 +83,7 @@ void AccessControl::ParseStatus(uint32_t pluginId, XmlElement section) {
 }
 
 void AccessControl::RaiseInputAlarm(SourceId key, XmlElement input) {
-  const auto number = input.UInt("ID");
+  const auto number = input.Field("ID", kPortField);
   const auto alarm = input.UInt("Alarm");
   if (!number || !alarm) return;
   const std::string_view user = input.Text("User");
@@ -104,7 +104,8 @@ void AccessControl::RaiseOperatorStatus(SourceId key, XmlElement element) const 
   if (!connected) return;
   std::vector<HXAPI_AccessInputResult> results;
   for (const XmlElement input : element.Children("Input")) {
-    if (const auto id = input.UInt("ID")) results.push_back({key.value | *id, IntAttributeOrZero(input, "Error")});
+    if (const auto id = input.Field("ID", kPortField))
+      results.push_back({key.value | *id, IntAttributeOrZero(input, "Error")});
   }
   const HXAPI_AccessOperatorStatus status{key.value, results.empty() ? nullptr : results.data(),
                                           static_cast<uint32_t>(results.size())};

@@ -8,7 +8,9 @@ namespace {
 
 std::optional<AccessControlInput> ParseAccessControlInput(XmlElement element) {
   AccessControlInput input;
-  if (!ReadAttribute(element, "ID", input.id)) return std::nullopt;
+  const auto id = element.Field("ID", kPortField);
+  if (!id) return std::nullopt;
+  input.id = static_cast<int32_t>(*id);
   ReadAttribute(element, "DeviceId", input.deviceId);
   ReadAttribute(element, "Name", input.name);
   ReadAttribute(element, "ActionBitmask", input.actionBitmask);
@@ -17,7 +19,7 @@ std::optional<AccessControlInput> ParseAccessControlInput(XmlElement element) {
   ReadAttribute(element, "TemporaryActionTimeout", input.temporaryActionTimeout);
   ReadAttribute(element, "MaxTemporaryActionTimeout", input.maxTemporaryActionTimeout);
   for (const XmlElement member : element.Children("Input")) {
-    if (member.Has("ID")) input.members.push_back(member.UInt("ID").value_or(0));
+    if (member.Has("ID") && !member.Misfits("ID", kPortField)) input.members.push_back(member.UInt("ID").value_or(0));
   }
   return input;
 }

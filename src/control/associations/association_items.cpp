@@ -13,14 +13,16 @@ using Item = std::optional<AssociationItem>;
 
 /// The key of the `Device` that a section holds.
 std::optional<SourceId> DeviceKeyIn(XmlElement section) {
-  const auto module = section.UInt("ID");
-  const auto number = section.Child("Device").UInt("Number");
-  return module && number ? std::optional(SourceId::Make(*module, *number)) : std::nullopt;
+  const auto module = section.Field("ID", kModuleField);
+  const auto number = module ? section.Child("Device").Field("Number", kDeviceNumberField) : std::nullopt;
+  return number ? std::optional(SourceId::Make(*module, *number)) : std::nullopt;
 }
 
-/// An item whose id is `base` and a number, where both are known.
-Item Numbered(uint32_t kind, std::optional<SourceId> base, std::optional<uint32_t> number, uint32_t extra = 0) {
-  return base && number ? Item({kind, {base->value | *number}, extra}) : std::nullopt;
+/// An item whose id is `base` and the element's number, where both are known and the number fits the field.
+Item Numbered(uint32_t kind, std::optional<SourceId> base, XmlElement element, const char* attribute,
+              const NumberField& field, uint32_t extra = 0) {
+  const auto number = base ? element.Field(attribute, field) : std::nullopt;
+  return number ? Item({kind, {base->value | *number}, extra}) : std::nullopt;
 }
 
 Item ReadDeviceItem(XmlElement section, SourceId camera) {
@@ -29,20 +31,20 @@ Item ReadDeviceItem(XmlElement section, SourceId camera) {
   const XmlElement device = section.Child("Device");
   if (const XmlElement video = device.Child("Video")) {
     if (const XmlElement input = video.Child("Input"))
-      return Numbered(HXAPI_ASSOCIATED_CAMERA, key, input.UInt("Number"));
-    const auto output = video.Child("Output").UInt("Number");
+      return Numbered(HXAPI_ASSOCIATED_CAMERA, key, input, "Number", kInputField);
+    const auto output = video.Child("Output").Field("Number", kPortField);
     return output ? Item({HXAPI_ASSOCIATED_VIDEO_OUTPUT, camera, *output}) : std::nullopt;
   }
   if (const XmlElement audio = device.Child("Audio")) {
     const XmlElement input = audio.Child("Input");
     const uint32_t kind = input.Int("Output") == 1 ? HXAPI_ASSOCIATED_AUDIO_OUTPUT : HXAPI_ASSOCIATED_AUDIO_INPUT;
-    return Numbered(kind, SourceId{key->value | SourceId::kAudioBit}, input.UInt("Number"));
+    return Numbered(kind, SourceId{key->value | SourceId::kAudioBit}, input, "Number", kInputField);
   }
   const XmlElement trigger = device.Child("Trigger");
   if (const XmlElement input = trigger.Child("Input")) {
-    return Numbered(HXAPI_ASSOCIATED_INPUT_TRIGGER, key, input.UInt("Number"));
+    return Numbered(HXAPI_ASSOCIATED_INPUT_TRIGGER, key, input, "Number", kPortField);
   }
-  return Numbered(HXAPI_ASSOCIATED_OUTPUT_TRIGGER, key, trigger.Child("Output").UInt("Number"));
+  return Numbered(HXAPI_ASSOCIATED_OUTPUT_TRIGGER, key, trigger.Child("Output"), "Number", kPortField);
 }
 
 /// The first section that is present decides.
@@ -50,14 +52,14 @@ Item ReadSource(XmlElement element, SourceId camera, const hxPlugin& modules) {
   if (const XmlElement section = element.Child("Devices")) return ReadDeviceItem(section, camera);
   if (const XmlElement section = element.Child("AccessDevices")) {
     const XmlElement input = section.Child("Device").Child("Input");
-    return Numbered(HXAPI_ASSOCIATED_ACCESS_INPUT, DeviceKeyIn(section), input.UInt("ID"));
+    return Numbered(HXAPI_ASSOCIATED_ACCESS_INPUT, DeviceKeyIn(section), input, "ID", kPortField);
   }
   if (const XmlElement section = element.Child("SoftTriggers")) {
-    return Numbered(HXAPI_ASSOCIATED_SOFT_TRIGGER, MakeSoftTriggerId(0, modules),
-                    section.Child("Input").UInt("Number"));
+    return Numbered(HXAPI_ASSOCIATED_SOFT_TRIGGER, MakeSoftTriggerId(0, modules), section.Child("Input"), "Number",
+                    kTriggerNumberField);
   }
   if (const XmlElement section = element.Child("Serial")) {
-    const auto port = section.Child("Input").Child("Device").UInt("ID");
+    const auto port = section.Child("Input").Child("Device").Field("ID", kDeviceNumberField);
     if (!port || !section.Has("ID")) return std::nullopt;
     return AssociationItem{HXAPI_ASSOCIATED_SERIAL_PORT, MakeSerialPortId(*port, modules)};
   }
@@ -65,7 +67,7 @@ Item ReadSource(XmlElement element, SourceId camera, const hxPlugin& modules) {
   const XmlElement input = section.Child("Device").Child("Input");
   const auto rule = input.Child("Rule").UInt("ID");
   if (!rule) return std::nullopt;
-  return Numbered(HXAPI_ASSOCIATED_ANALYTICS_RULE, DeviceKeyIn(section), input.UInt("Number"), *rule);
+  return Numbered(HXAPI_ASSOCIATED_ANALYTICS_RULE, DeviceKeyIn(section), input, "Number", kInputField, *rule);
 }
 
 bool WriteSource(const HXAPI_AssociationItem& item, XmlNode element, const hxPlugin& modules) {

@@ -21,12 +21,12 @@ bool Differ(const EventLinkEntry& a, const EventLinkEntry& b) {
 EventLinks::Table EventLinks::ReplaceLinks(XmlElement section) {
   std::map<int32_t, EventLinkEntry> links;
   for (const XmlElement element : section.Children("Event")) {
-    const EventSourceInfo source = EventSourceToApi(modules_, element);
-    if (source.kind == HXAPI_SOURCE_NONE) continue;
+    const auto source = EventSourceToApi(modules_, element);
+    const auto target = LinkActionToApi(element);
+    if (!source || !target || source->kind == HXAPI_SOURCE_NONE) continue;
     const auto link = RecordRead<EventLink>(element);
     const EventLinkEntry* old = links_.Find(link.id);
-    links[link.id] = {link, source, LinkActionToApi(element),
-                      ReadScheduleEntries(element.Child("Schedule"), kArmedAttribute),
+    links[link.id] = {link, *source, *target, ReadScheduleEntries(element.Child("Schedule"), kArmedAttribute),
                       old ? old->triggered : std::nullopt};
   }
   for (const auto& [id, entry] : links_) {

@@ -29,6 +29,69 @@ EventSourceKind ShapeOf(const EventSourceInfo& info) {
   return EventSourceKindMap.ToElement(info.kind);
 }
 
+/// Whether the parts of an id that a document gives fit their fields. `number` is the innermost part.
+bool PartsFit(XmlElement element, uint32_t module, uint32_t device, uint32_t context, uint32_t number,
+              const NumberField& numberField) {
+  return FitsField(element, "module id", kModuleField, module) &&
+         FitsField(element, "device number", kDeviceNumberField, device) &&
+         FitsField(element, "context", kContextField, context) && FitsField(element, "number", numberField, number);
+}
+
+/// The field of the innermost number of a source that makes its id of parts, or null for a shape that does not.
+const NumberField* ComposedField(EventSourceKind shape) {
+  using enum EventSourceKind;
+  switch (shape) {
+    case kSoftTrigger:
+    case kTimeTrigger:
+    case kAutoConnection:
+    case kPosKeyword:
+    case kPosProfile:
+    case kSourceGroup:
+    case kSerialStatus:
+    case kArchiveTask:
+    case kAny:
+    case kDefault:
+    case kNone: return nullptr;
+    case kTriggerInput:
+    case kAccessAlarm:
+    case kAccessAlert: return &kPortField;
+    default: return &kInputField;
+  }
+}
+
+bool SourceFits(const EventSource& source, EventSourceKind shape, XmlElement element) {
+  using enum EventSourceKind;
+  if (shape == kRefused) return false;
+  if (const NumberField* field = ComposedField(shape)) {
+    return PartsFit(element, source.pluginId, source.deviceNumber, source.context, source.number, *field);
+  }
+  switch (shape) {
+    case kSoftTrigger:
+    case kTimeTrigger:
+    case kAutoConnection: return FitsField(element, "number", kTriggerNumberField, source.number);
+    case kPosKeyword: return FitsField(element, "port", kDeviceNumberField, source.number);
+    case kSerialStatus: return FitsField(element, "port", kDeviceNumberField, source.deviceNumber);
+    default: return true;
+  }
+}
+
+bool ActionFits(const EventAction& action, EventActionKind shape, XmlElement element) {
+  using enum EventActionKind;
+  switch (shape) {
+    case kRefused: return false;
+    case kCamera:
+    case kCameraPreset:
+    case kVideoOutput:
+    case kAudio:
+    case kPtz:
+      return PartsFit(element, action.pluginId, action.deviceNumber, action.context, action.target, kInputField);
+    case kTriggerOutput:
+      return PartsFit(element, action.pluginId, action.deviceNumber, action.context, action.target, kPortField);
+    case kArchive: return PartsFit(element, action.pluginId, 0, 0, action.target, kArchiveIdField);
+    default: return true;
+  }
+}
+
 /// The number of the innermost thing that a source names. Some kinds have more bits for it than a camera's input.
 uint32_t NumberOf(const EventSourceInfo& info) {
   const SourceId id{info.id};
@@ -40,13 +103,16 @@ uint32_t NumberOf(const EventSourceInfo& info) {
     case HXAPI_SOURCE_POS_PROFILE:
     case HXAPI_SOURCE_GROUP: return id.value;
     case HXAPI_SOURCE_ACCESS_INPUT: return AccessInputNumber(id);
+    case HXAPI_SOURCE_INPUT_TRIGGER: return id.value & kPortField.last;
     default: return id.inputNumber();
   }
 }
 
-EventActionKind ReadAction(EventAction& action, XmlElement element) {
+/// Nothing when a number lies outside its field.
+std::optional<EventActionKind> ReadAction(EventAction& action, XmlElement element) {
   const XmlElement child = element.Child("Action");
-  return child ? ReadEventAction(action, child) : EventActionKind::kNone;
+  const EventActionKind shape = child ? ReadEventAction(action, child) : EventActionKind::kNone;
+  return ActionFits(action, shape, child) ? std::optional(shape) : std::nullopt;
 }
 
 uint32_t Compose(const EventAction& action) {
@@ -69,6 +135,7 @@ bool WriteLinkAction(const EventTargetInfo& target, XmlNode element, ActionWrite
   EventAction action = Split({target.id});
   switch (target.linkKind) {
     case HXAPI_LINK_OUTPUT_VIDEO: action.videoOutput = target.extra; break;
+    case HXAPI_LINK_OUTPUT_TRIGGER: action.target = target.id & kPortField.last; break;
     case HXAPI_LINK_NOTIFY: action.notifyProfile = target.id; break;
     case HXAPI_LINK_VIDEO_RECALL: action.target = target.id; break;
     case HXAPI_LINK_PTZ:
@@ -77,7 +144,7 @@ bool WriteLinkAction(const EventTargetInfo& target, XmlNode element, ActionWrite
       break;
     case HXAPI_LINK_ARCHIVE:
       // An archive has no device: all that lies below the module is its id.
-      action.target |= target.id & ~SourceId::kModuleMask;
+      action.target = target.id & kArchiveIdField.last;
       action.untilDone = target.extra != 0;
       break;
     default: break;
@@ -92,16 +159,17 @@ void EventTargetInfo::KeepHiddenParts(const EventTargetInfo& stored) {
   if (extra >> kOpcodeShift == 0 || extra == stored.extra) ptzOpcode = stored.ptzOpcode;
 }
 
-EventSourceInfo EventSourceToApi(const hxPlugin& modules, XmlElement element) {
+std::optional<EventSourceInfo> EventSourceToApi(const hxPlugin& modules, XmlElement element) {
   using enum EventSourceKind;
   EventSource source;
   const EventSourceKind shape = ReadEventSource(source, element);
-  if (shape == kNone || shape == kDefault) return {.kind = EventSourceKindMap.ToInterface(shape)};
-  if (shape == kAny) return {.id = HXAPI_ANY_SOURCE, .anyType = source.anyType};
+  if (!SourceFits(source, shape, element)) return std::nullopt;
+  if (shape == kNone || shape == kDefault) return EventSourceInfo{.kind = EventSourceKindMap.ToInterface(shape)};
+  if (shape == kAny) return EventSourceInfo{.id = HXAPI_ANY_SOURCE, .anyType = source.anyType};
 
   const SourceId composed = SourceId::Make(source.pluginId, source.deviceNumber, source.number, source.context);
   if (const uint32_t health = HealthEventMap.ToInterface(shape)) {
-    return {HXAPI_SOURCE_HEALTH, shape == kArchiveTask ? source.archiveTask : composed.value, health};
+    return EventSourceInfo{HXAPI_SOURCE_HEALTH, shape == kArchiveTask ? source.archiveTask : composed.value, health};
   }
 
   const auto info = [&](SourceId id, uint32_t subValue = 0) {
@@ -142,12 +210,14 @@ bool EventSourceFromApi(const EventSourceInfo& source, XmlNode element) {
   return static_cast<bool>(WriteEventSource(fields, element, ShapeOf(source)));
 }
 
-EventTargetInfo LinkActionToApi(XmlElement element) {
+std::optional<EventTargetInfo> LinkActionToApi(XmlElement element) {
   EventAction action;
-  const uint32_t kind = LinkActionMap.ToInterface(ReadAction(action, element));
+  const auto shape = ReadAction(action, element);
+  if (!shape) return std::nullopt;
+  const uint32_t kind = LinkActionMap.ToInterface(*shape);
   EventTargetInfo target{.linkKind = kind, .id = Compose(action)};
   switch (kind) {
-    case HXAPI_LINK_NONE: return {};
+    case HXAPI_LINK_NONE: return EventTargetInfo{};
     case HXAPI_LINK_RECORD_AUDIO: target.id |= SourceId::kAudioBit; break;
     case HXAPI_LINK_OUTPUT_VIDEO: target.extra = action.videoOutput; break;
     case HXAPI_LINK_NOTIFY: target.id = action.notifyProfile; break;
@@ -170,9 +240,11 @@ bool LinkActionBodyFromApi(const EventTargetInfo& target, XmlNode element) {
   return WriteLinkAction(target, element, WriteEventActionBody);
 }
 
-EventTargetInfo MonitoringActionToApi(XmlElement element) {
+std::optional<EventTargetInfo> MonitoringActionToApi(XmlElement element) {
   EventAction action;
-  const EventActionKind shape = ReadAction(action, element);
+  const auto read = ReadAction(action, element);
+  if (!read) return std::nullopt;
+  const EventActionKind shape = *read;
   EventTargetInfo target{.monitoringKind = MonitoringActionMap.ToInterface(Listed(shape))};
   const uint32_t id = Compose(action);
   switch (target.monitoringKind) {

@@ -55,18 +55,20 @@ struct EventTargetInfo {
   void KeepHiddenParts(const EventTargetInfo& stored);
 };
 
-// `element` is the one that holds the source, and the `Action` where there is one.
+// `element` is the one that holds the source, and the `Action` where there is one. A reader gives nothing when a number
+// that an id is made of lies outside its field: the element then names nothing that the mirror can hold, and is
+// skipped.
 
-EventSourceInfo EventSourceToApi(const hxPlugin& modules, XmlElement element);
+std::optional<EventSourceInfo> EventSourceToApi(const hxPlugin& modules, XmlElement element);
 bool EventSourceFromApi(const EventSourceInfo& source, XmlNode element);
 
-EventTargetInfo LinkActionToApi(XmlElement element);
+std::optional<EventTargetInfo> LinkActionToApi(XmlElement element);
 /// HXAPI_LINK_NONE succeeds and writes nothing.
 bool LinkActionFromApi(const EventTargetInfo& target, XmlNode element);
 /// The same without the `Action` around it.
 bool LinkActionBodyFromApi(const EventTargetInfo& target, XmlNode element);
 
-EventTargetInfo MonitoringActionToApi(XmlElement element);
+std::optional<EventTargetInfo> MonitoringActionToApi(XmlElement element);
 /// For a view or a tour, `extra` is the id of the module that keeps it.
 bool MonitoringActionFromApi(const EventTargetInfo& target, XmlNode element);
 

@@ -32,8 +32,10 @@ const MonitoringProfileEntry* MonitoringProfiles::List::Find(std::string_view na
 MonitoringProfileEntry MonitoringProfiles::ReadProfile(XmlElement element) const {
   MonitoringProfileEntry entry{RecordRead<EventMonitoringProfile>(element)};
   for (const XmlElement child : element.Children("ClientEvent")) {
-    entry.events.push_back(
-        {RecordRead<ClientEvent>(child), EventSourceToApi(modules_, child), MonitoringActionToApi(child)});
+    const auto source = EventSourceToApi(modules_, child);
+    const auto action = MonitoringActionToApi(child);
+    if (!source || !action) continue;
+    entry.events.push_back({RecordRead<ClientEvent>(child), *source, *action});
     entry.positions.try_emplace(entry.events.back().event.id, entry.events.size() - 1);
   }
   return entry;

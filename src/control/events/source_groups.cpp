@@ -9,9 +9,10 @@ void SourceGroups::ParseConfig(XmlElement section) {
   for (const XmlElement element : section.Children("SourceGroup")) {
     SourceGroupEntry entry{RecordRead<SourceGroup>(element)};
     for (const XmlElement child : element.Children("Entry")) {
-      EventSourceInfo source = EventSourceToApi(modules_, child);
-      ReadAttribute(child.Child(), "Inverse", source.inverse);
-      if (source.kind != HXAPI_SOURCE_NONE) entry.sources.push_back(source);
+      auto source = EventSourceToApi(modules_, child);
+      if (!source || source->kind == HXAPI_SOURCE_NONE) continue;
+      ReadAttribute(child.Child(), "Inverse", source->inverse);
+      entry.sources.push_back(*source);
     }
     const int32_t id = entry.group.id;
     if (const SourceGroupEntry* old = groups_.Find(id)) entry.alarm = old->alarm;

@@ -53,13 +53,13 @@ void SerialPtz::ParsePTZ(XmlElement section) {
 }
 
 void SerialPtz::ParseDevices(XmlElement devices, uint32_t moduleId) {
-  const auto pluginId = devices.UInt("ID");
+  const auto pluginId = devices.Field("ID", kModuleField);
   if (!pluginId) return;
   for (const XmlElement device : devices.Children("Device")) {
-    const auto deviceNumber = device.UInt("Number");
+    const auto deviceNumber = device.Field("Number", kDeviceNumberField);
     if (!deviceNumber) continue;
     for (const XmlElement input : device.Children("Input")) {
-      const auto number = input.UInt("Number");
+      const auto number = input.Field("Number", kInputField);
       CameraRecord* camera = number ? cameras_.Find(SourceId::Make(*pluginId, *deviceNumber, *number)) : nullptr;
       if (camera) ReadInput(input, moduleId, camera->ptz);
     }

@@ -120,7 +120,7 @@ int32_t IpSerialPort::CopyOut(HXAPI_IpPortInfo& info) const {
 
 SerialPortTable SerialPortTable::Read(XmlElement section, uint32_t profileIdBase) {
   SerialPortTable table;
-  const auto module = section.UInt("ID");
+  const auto module = section.Field("ID", kModuleField);
   if (!module) return table;
   const XmlElement input = section.Child("Input");
   ReadAttribute(section, "MaxIpType", table.maxIpType);
@@ -130,6 +130,7 @@ SerialPortTable SerialPortTable::Read(XmlElement section, uint32_t profileIdBase
   std::map<SourceId, UartSerialPort> uarts;
   std::map<SourceId, IpSerialPort> ips;
   for (const XmlElement device : input.Children("Device")) {
+    if (device.Misfits("ID", kDeviceNumberField)) continue;
     const SourceId id = SourceId::Make(*module, device.UInt("ID").value_or(0));
     if (const auto uart = UartSerialPort::Read(device, profileIdBase)) uarts[id] = *uart;
     if (const auto ip = IpSerialPort::Read(device, profileIdBase)) ips[id] = *ip;

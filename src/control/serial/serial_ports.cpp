@@ -28,7 +28,7 @@ SerialPorts::SerialPorts(Sources& sources, Cameras& cameras, const SerialProfile
 template <typename Visit>
 void SerialPorts::ForEachPort(XmlElement input, Visit visit) const {
   for (const XmlElement device : input.Children("Device")) {
-    if (const auto number = device.UInt("ID")) visit(MakeSerialPortId(*number, modules_), device);
+    if (const auto number = device.Field("ID", kDeviceNumberField)) visit(MakeSerialPortId(*number, modules_), device);
   }
 }
 

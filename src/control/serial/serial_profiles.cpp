@@ -15,7 +15,7 @@ std::optional<PortAlarm> ReadPortAlarm(XmlElement device, const hxPlugin& module
   const auto on = device.Flag("Alarm");
   const auto time = device.Int64("Time");
   const auto milliseconds = device.Int("Milliseconds");
-  const auto port = device.UInt("ID");
+  const auto port = device.Field("ID", kDeviceNumberField);
   if (!on || !time || !milliseconds || !port) return std::nullopt;
   return PortAlarm{*on,
                    {.port = MakeSerialPortId(*port, modules).value,

@@ -1,5 +1,7 @@
 #include "control/triggers/device_triggers.h"
 
+#include <algorithm>
+
 #include "core/copy_out.h"
 #include "model/devices/device_record.h"
 #include "platform/clock.h"
@@ -7,7 +9,8 @@
 namespace hx {
 namespace {
 
-constexpr uint32_t kPortMask = 0xFF;
+/// Inputs and outputs take all the bits below the device number.
+constexpr uint32_t kPortMask = kPortField.last;
 constexpr int64_t kMillisecondsPerSecond = 1000;
 
 SourceId DeviceOf(SourceId port) { return {port.value & ~kPortMask}; }
@@ -36,12 +39,14 @@ void DeviceTriggers::ParseDeviceTriggers(DocumentKind kind, XmlElement element, 
 
 void DeviceTriggers::ParseConfig(XmlElement trigger, SourceId key) {
   Ports& ports = ports_.FindOrAdd(key.value);
-  int32_t remaining = IntAttributeOrZero(trigger, "Inputs");
+  // An input's id is its position, so only as many as the port bits can tell apart have one.
+  int32_t remaining = std::min(IntAttributeOrZero(trigger, "Inputs"), static_cast<int32_t>(kPortMask + 1));
   for (XmlElement input = trigger.Child("Input"); input && remaining > 0; input = input.NextSibling("Input")) {
     ports.inputNames.emplace_back(input.Text("Name"));
     --remaining;
   }
   for (const XmlElement output : trigger.Children("Output")) {
+    if (output.Misfits("Number", kPortField)) continue;
     TriggerPort port = RecordRead<TriggerPort>(output);
     const SourceId id{key.value | port.number};
     ports.outputs[id] = std::move(port);
@@ -50,12 +55,12 @@ void DeviceTriggers::ParseConfig(XmlElement trigger, SourceId key) {
 
 void DeviceTriggers::ParseStatus(XmlElement trigger, SourceId key) const {
   for (const XmlElement input : trigger.Children("Input")) {
-    const auto number = input.UInt("Number");
+    const auto number = input.Field("Number", kPortField);
     if (!number) continue;
     events_.NotifyTimedAlarm(HXAPI_EVENT_INPUT_TRIGGER, input, {.sourceId = key.value, .extra = *number + 1});
   }
   for (const XmlElement output : trigger.Children("Output")) {
-    const auto number = output.UInt("Number");
+    const auto number = output.Field("Number", kPortField);
     // With an `Action` it is a client's request, not yet the output's state.
     if (!number || output.Has("Action")) continue;
     events_.NotifyTimedAlarm(HXAPI_EVENT_OUTPUT_TRIGGER, output, {.sourceId = key.value, .extra = *number});
@@ -106,7 +111,7 @@ bool DeviceTriggers::SetOutputTrigger(SourceId id, bool on) {
   const XmlNode device = XmlAppendChild(devices, "Device").Set("Number", id.deviceNumber());
   const int64_t now = UtcMilliseconds();
   XmlAppendChild(XmlAppendChild(device, "Trigger"), "Output")
-      .Set("Number", id.inputNumber())
+      .Set("Number", PositionOf(id))
       .Set("Time", static_cast<uint32_t>(now / kMillisecondsPerSecond))
       .Set("Milliseconds", now % kMillisecondsPerSecond)
       .Set("Action", -1)

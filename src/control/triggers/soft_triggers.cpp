@@ -16,7 +16,7 @@ void SoftTriggers::ParseSoftTriggers(DocumentKind kind, XmlElement section) {
   if (!section) return;
   if (kind == DocumentKind::kConfig) return ParseConfig(section);
   for (const XmlElement input : section.Children("Input")) {
-    if (const auto number = input.UInt("Number")) {
+    if (const auto number = input.Field("Number", kTriggerNumberField)) {
       events_.NotifyTimedAlarm(HXAPI_EVENT_SOFT_TRIGGER, input, {.extra = MakeSoftTriggerId(*number, modules_).value});
     }
   }
@@ -28,7 +28,7 @@ void SoftTriggers::ParseConfig(XmlElement section) {
   // The notices point into the document, since the callback may delete from the table.
   std::vector<HXAPI_TriggerNameNotice> notices;
   for (const XmlElement input : section.Children("Input")) {
-    const auto number = input.UInt("Number");
+    const auto number = input.Field("Number", kTriggerNumberField);
     const char* name = input.Find("Name");
     if (!number || !name) continue;
     const SourceId id = MakeSoftTriggerId(*number, modules_);

@@ -14,7 +14,8 @@ TimeTriggers::TimeTriggers(Sources& sources, const DocumentState& documents, Req
   sources.Register(SourceKind::kTimeTrigger, [this](SourceId id) { return triggers_.Contains(id); });
 }
 
-SourceId TimeTriggers::IdOf(XmlElement input) const {
+std::optional<SourceId> TimeTriggers::IdOf(XmlElement input) const {
+  if (input.Misfits("Number", kTriggerNumberField)) return std::nullopt;
   return MakeTimeTriggerId(input.UInt("Number").value_or(0), modules_);
 }
 
@@ -22,8 +23,8 @@ void TimeTriggers::ParseTimeTriggers(DocumentKind kind, XmlElement section) {
   if (!section) return;
   if (kind == DocumentKind::kConfig) return ParseConfig(section);
   for (const XmlElement input : section.Children("Input")) {
-    const SourceId id = IdOf(input);
-    if (triggers_.Contains(id)) events_.NotifyTimedAlarm(HXAPI_EVENT_TIME_TRIGGER, input, {.extra = id.value});
+    const auto id = IdOf(input);
+    if (id && triggers_.Contains(*id)) events_.NotifyTimedAlarm(HXAPI_EVENT_TIME_TRIGGER, input, {.extra = id->value});
   }
 }
 
@@ -36,7 +37,9 @@ void TimeTriggers::ParseConfig(XmlElement section) {
   std::vector<Change> changes;
   std::map<SourceId, TimeTrigger> triggers;
   for (const XmlElement input : section.Children("Input")) {
-    const SourceId id = IdOf(input);
+    const auto found = IdOf(input);
+    if (!found) continue;
+    const SourceId id = *found;
     const TimeTrigger& trigger = triggers[id] = RecordRead<TimeTrigger>(input);
     const TimeTrigger* old = triggers_.Find(id);
     if (old && *old == trigger) continue;

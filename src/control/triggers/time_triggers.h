@@ -29,7 +29,8 @@ class TimeTriggers {
 
  private:
   void ParseConfig(XmlElement section);
-  SourceId IdOf(XmlElement input) const;
+  /// Nothing when its number lies outside the field.
+  std::optional<SourceId> IdOf(XmlElement input) const;
 
   const hxPlugin& modules_;
   const DocumentState& documents_;

@@ -36,7 +36,7 @@ bool TriggerSearch::SearchInputTriggers(int64_t start, int64_t end, std::span<co
     if (id.deviceKey() != previous.deviceKey()) {
       trigger = XmlAppendChild(XmlAppendChild(devices, "Device").Set("Number", id.deviceNumber()), "Trigger");
     }
-    XmlAppendChild(trigger, "Input").Set("Number", id.inputNumber()).Set("Alarm", 1);
+    XmlAppendChild(trigger, "Input").Set("Number", id.value & kPortField.last).Set("Alarm", 1);
     previous = id;
   }
   return requests_.SendRequest(packet::kQuery, request, "search-input");
@@ -44,13 +44,13 @@ bool TriggerSearch::SearchInputTriggers(int64_t start, int64_t end, std::span<co
 
 void TriggerSearch::ParseInputTriggerSearchResults(XmlElement events) const {
   for (const XmlElement devices : events.Children("Devices")) {
-    const auto module = devices.UInt("ID");
+    const auto module = devices.Field("ID", kModuleField);
     for (const XmlElement device : devices.Children("Device")) {
-      const auto deviceNumber = device.UInt("Number");
-      if (!module || !deviceNumber) continue;
+      const auto deviceNumber = module ? device.Field("Number", kDeviceNumberField) : std::nullopt;
+      if (!deviceNumber) continue;
       const SourceId key = SourceId::Make(*module, *deviceNumber);
       for (const XmlElement input : device.Child("Trigger").Children("Input")) {
-        const auto number = input.UInt("Number");
+        const auto number = input.Field("Number", kPortField);
         if (!number || !input.Int("Alarm")) continue;
         for (const XmlElement result : input.Children("Result")) {
           events_.NotifyTimeRange(result, key, *number, HXAPI_EVENT_INPUT_TRIGGER_FOUND);
@@ -64,7 +64,7 @@ void TriggerSearch::ParseSoftTriggerSearchResults(XmlElement events) const {
   for (const XmlElement section : events.Children("SoftTriggers")) {
     if (!section.Int("ID")) continue;
     for (const XmlElement input : section.Children("Input")) {
-      const auto number = input.UInt("Number");
+      const auto number = input.Field("Number", kTriggerNumberField);
       if (!number) continue;
       const SourceId id = MakeSoftTriggerId(*number, modules_);
       for (const XmlElement result : input.Children("Result")) {

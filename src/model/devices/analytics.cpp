@@ -9,13 +9,14 @@ namespace hx {
 
 void Analytics::ParseAnalytics(DocumentKind kind, XmlElement root) {
   for (const XmlElement section : root.Children("Analytics")) {
+    if (section.Misfits("ID", kModuleField)) continue;
     const auto pluginId = section.UInt("ID");
     if (!pluginId) return;
     for (const XmlElement device : section.Children("Device")) {
-      const auto deviceNumber = device.UInt("Number");
+      const auto deviceNumber = device.Field("Number", kDeviceNumberField);
       if (!deviceNumber) continue;
       for (const XmlElement input : device.Children("Input")) {
-        const auto number = input.UInt("Number");
+        const auto number = input.Field("Number", kInputField);
         if (number) ParseRules(kind, SourceId::Make(*pluginId, *deviceNumber, *number), input);
       }
     }

@@ -47,30 +47,51 @@ float UsableRate(double rate) {
   return rate > 0 && rate <= kLargestFloatInRange ? static_cast<float>(rate) : 0;
 }
 
+/// A channel's place among a device's inputs: encoder x 16 + channel, which must be an input number.
+std::optional<uint32_t> ChannelInput(XmlElement channel, int32_t encoder, int32_t number) {
+  constexpr NumberField kEncoderChannel{"encoder x 16 + channel", 0, SourceId::kInputMask};
+  // Neither may be negative, or one would make up for the other.
+  const int64_t input =
+      encoder < 0 || number < 0 ? std::min(encoder, number) : int64_t{encoder} * kChannelsPerEncoder + number;
+  if (!FitsField(channel, "encoder x 16 + channel", kEncoderChannel, input)) return std::nullopt;
+  return static_cast<uint32_t>(input);
+}
+
+/// The number of an encoder or channel, which a sequence may take as negative. None, and a debug line, for a number
+/// that 32 bits do not hold.
+std::optional<int32_t> ReadNumber(XmlElement element) {
+  return element.Misfits("Number", kWordField) ? std::nullopt : element.Int("Number");
+}
+
 /// Calls `visit(encoder, number, sequence)` for the well-formed encoders of a `Codec`.
 template <typename Visit>
 void ForEachEncoder(XmlElement codec, Visit visit) {
   for (const XmlElement encoder : codec.Children("Encoder")) {
-    const auto number = encoder.UInt("Number");
+    const auto number = ReadNumber(encoder);
     const XmlElement sequence = encoder.Child("Sequence");
     if (number && (!sequence || sequence.Int("Pages"))) visit(encoder, *number, sequence);
   }
 }
 
-/// Calls `visit(channel, number)` for the channels in use. A sequence uses even those that are disabled.
+/// Calls `visit(channel, number, input)` for the channels in use. A sequence uses even those that are disabled, and
+/// deals out the inputs itself: kNoInput for `input` then.
 template <typename Visit>
-void ForEachChannel(XmlElement encoder, XmlElement sequence, Visit visit) {
+void ForEachChannel(XmlElement encoder, int32_t encoderNumber, XmlElement sequence, Visit visit) {
   for (const XmlElement channel : encoder.Children("Channel")) {
-    const auto number = channel.UInt("Number");
-    if (number && (sequence || channel.Int("Enabled") != 0)) visit(channel, *number);
+    const auto number = ReadNumber(channel);
+    if (!number || (!sequence && channel.Int("Enabled") == 0)) continue;
+    const auto input = sequence ? std::optional(kNoInput) : ChannelInput(channel, encoderNumber, *number);
+    if (input) visit(channel, *number, *input);
   }
 }
 
 /// Calls `visit(channel, input)`.
 template <typename Visit>
-void ForEachAudioChannel(XmlElement encoder, uint32_t encoderNumber, Visit visit) {
+void ForEachAudioChannel(XmlElement encoder, int32_t encoderNumber, Visit visit) {
   for (const XmlElement channel : encoder.Children("AudioChannel")) {
-    if (const auto number = channel.UInt("Number")) visit(channel, encoderNumber * kChannelsPerEncoder + *number);
+    const auto number = ReadNumber(channel);
+    const auto input = number ? ChannelInput(channel, encoderNumber, *number) : std::nullopt;
+    if (input) visit(channel, *input);
   }
 }
 
@@ -79,7 +100,7 @@ template <typename Visit>
 void ForEachVideoInput(XmlElement owner, Visit visit) {
   for (const XmlElement video : owner.Children("Video")) {
     for (const XmlElement input : video.Children("Input")) {
-      if (const auto number = input.UInt("Number")) visit(input, *number);
+      if (const auto number = input.Field("Number", kInputField)) visit(input, *number);
     }
   }
 }
@@ -107,15 +128,15 @@ struct CameraConfigParser::Sequence {
     std::map<int32_t, uint32_t> byPosition;
     for (const XmlElement entry : element.Children("Entry")) {
       const auto position = entry.Int("Position");
-      const int32_t input = entry.Int("Input").value_or(-1);
-      if (position && input >= 0) byPosition[*position] = static_cast<uint32_t>(input);
+      const auto input = entry.Field("Input", kInputField);
+      if (position && input) byPosition[*position] = *input;
     }
     for (const auto& entry : byPosition) inputs.push_back(entry.second);
     if (const int32_t pages = IntAttributeOrZero(element, "Pages")) frameRate = fullRate / pages;
   }
 
-  uint32_t InputOf(uint32_t channel) const {
-    const auto index = static_cast<size_t>(std::max(0, static_cast<int32_t>(channel)));
+  uint32_t InputOf(int32_t channel) const {
+    const auto index = static_cast<size_t>(std::max(0, channel));
     return index < inputs.size() ? inputs[index] : kNoInput;
   }
 
@@ -130,6 +151,7 @@ void CameraConfigParser::ParseDevice(XmlElement device) {
 
 void CameraConfigParser::ParseContexts(XmlElement device) {
   for (const XmlElement context : device.Children("Context")) {
+    if (context.Misfits("Number", kContextField)) continue;
     ReadAttribute(context, "Number", owner_.context);
     if (const XmlElement ptz = context.Child("PTZ")) {
       TakePtz(ptz);
@@ -145,7 +167,7 @@ void CameraConfigParser::TakePtz(XmlElement ptz) {
   ReadAttribute(ptz, "Supported", ptzSupported_);
   presetsByInput_.clear();
   for (const XmlElement presets : ptz.Children("Presets")) {
-    presetsByInput_.emplace(presets.UInt("Input").value_or(0), presets);
+    if (!presets.Misfits("Input", kInputField)) presetsByInput_.emplace(presets.UInt("Input").value_or(0), presets);
   }
 }
 
@@ -157,10 +179,11 @@ void CameraConfigParser::ParseCamera(XmlElement element) {
   const XmlElement codec = element.Child("Codec");
   if (const auto deblock = codec.Int("Deblock")) deblock_ = *deblock != 0;
   const double fullRate = element.Text("Standard") == "PAL" ? kPalRate : kNtscRate;
-  ForEachEncoder(codec, [&](XmlElement encoder, uint32_t encoderNumber, XmlElement sequenceElement) {
+  ForEachEncoder(codec, [&](XmlElement encoder, int32_t encoderNumber, XmlElement sequenceElement) {
     const Sequence sequence(sequenceElement, fullRate);
-    ForEachChannel(encoder, sequenceElement, [&](XmlElement channel, uint32_t number) {
-      ParseChannel(channel, encoderNumber, number, sequenceElement ? &sequence : nullptr);
+    const Sequence* dealer = sequenceElement ? &sequence : nullptr;
+    ForEachChannel(encoder, encoderNumber, sequenceElement, [&](XmlElement channel, int32_t number, uint32_t input) {
+      ParseChannel(channel, encoderNumber, number, dealer ? dealer->InputOf(number) : input, dealer);
     });
     ForEachAudioChannel(encoder, encoderNumber,
                         [&](XmlElement channel, uint32_t input) { ParseAudioChannel(channel, input); });
@@ -186,11 +209,12 @@ void CameraConfigParser::ParseInput(XmlElement input, uint32_t number) {
     presetsToRead_[id] = presets->second;
   }
 
-  if (number != kNoInput) cameras_.MapStream(id.value, id);
+  cameras_.MapStream(id.value, id);
   for (DeviceListener* listener : listeners_) listener->OnVideoInput(input, id, device_);
 }
 
-void CameraConfigParser::ParseChannel(XmlElement channel, uint32_t encoder, uint32_t number, const Sequence* sequence) {
+void CameraConfigParser::ParseChannel(XmlElement channel, int32_t encoder, int32_t number, uint32_t input,
+                                      const Sequence* sequence) {
   const auto standard = channel.Int("Standard");
   const auto width = channel.Int("Width");
   const auto height = channel.Int("Height");
@@ -198,7 +222,6 @@ void CameraConfigParser::ParseChannel(XmlElement channel, uint32_t encoder, uint
   const auto frameRate = channel.Real("Framerate");
   const auto quality = channel.Int("Quality");
   const auto cropped = IsCropped(channel.Child("Crop"));
-  const uint32_t input = sequence ? sequence->InputOf(number) : encoder * kChannelsPerEncoder + number;
   if (!standard || !width || !height || !stream || !frameRate || !quality || !cropped || input == kNoInput) return;
 
   const SourceId id = owner_.Camera(input);
@@ -206,8 +229,8 @@ void CameraConfigParser::ParseChannel(XmlElement channel, uint32_t encoder, uint
   cameras_.MapStream(streamId, id);
   CameraRecord* camera = cameras_.Find(id);
   if (!camera) return;
-  camera->encoder = static_cast<int32_t>(encoder);
-  camera->channel = static_cast<int32_t>(number);
+  camera->encoder = encoder;
+  camera->channel = number;
   camera->standard = *standard;
   camera->width = *width;
   camera->height = *height;
@@ -237,10 +260,10 @@ void ParseCameraStatus(XmlElement element, const InputOwner& owner, const IpDevi
   ForEachVideoInput(element, [&](XmlElement input, uint32_t number) {
     if (cameras.Find(owner.Camera(number))) ReportInput(input, owner.Camera(number), events);
   });
-  ForEachEncoder(element.Child("Codec"), [&](XmlElement encoder, uint32_t encoderNumber, XmlElement sequence) {
-    ForEachChannel(encoder, sequence, [&](XmlElement channel, uint32_t number) {
-      const auto camera = cameras.FindOnChannel({owner.pluginId, owner.deviceNumber, owner.context,
-                                                 static_cast<int32_t>(encoderNumber), static_cast<int32_t>(number)});
+  ForEachEncoder(element.Child("Codec"), [&](XmlElement encoder, int32_t encoderNumber, XmlElement sequence) {
+    ForEachChannel(encoder, encoderNumber, sequence, [&](XmlElement channel, int32_t number, uint32_t /*input*/) {
+      const auto camera =
+          cameras.FindOnChannel({owner.pluginId, owner.deviceNumber, owner.context, encoderNumber, number});
       if (camera) ReportConnection(channel, *camera, events);
     });
     ForEachAudioChannel(encoder, encoderNumber, [&](XmlElement channel, uint32_t input) {

@@ -46,7 +46,8 @@ class CameraConfigParser {
   void TakePtz(XmlElement ptz);
   void ParseCamera(XmlElement element);
   void ParseInput(XmlElement input, uint32_t number);
-  void ParseChannel(XmlElement channel, uint32_t encoder, uint32_t number, const Sequence* sequence);
+  /// `input` is the channel's, or the sequence's, and kNoInput when the sequence has none for it.
+  void ParseChannel(XmlElement channel, int32_t encoder, int32_t number, uint32_t input, const Sequence* sequence);
   void ParseAudioChannel(XmlElement channel, uint32_t input);
 
   Cameras& cameras_;

@@ -140,7 +140,7 @@ DeviceTemplates ReadDeviceTemplates(XmlElement section) {
   DeviceTemplates templates;
   for (const XmlElement list : section.Children("DeviceSpecificTemplate")) {
     for (const XmlElement element : list.Children("Template")) {
-      if (const int32_t id = IntAttributeOrZero(element, "ID")) templates[id].ReadXml(element);
+      if (const auto id = element.Field("ID", kTemplateIdField)) templates[static_cast<int32_t>(*id)].ReadXml(element);
     }
   }
   return templates;
@@ -148,8 +148,9 @@ DeviceTemplates ReadDeviceTemplates(XmlElement section) {
 
 std::string ValueForHost(const TemplateProperty& property, const std::string& text, uint32_t pluginId) {
   if (property.type != Type::kSource) return text;
-  const auto input = ParseWhole<uint32_t>(text);
-  return std::to_string(input ? *input | pluginId : 0);
+  // Any other number would name an input of another device, or another plug-in's.
+  const auto input = ParseWhole<int64_t>(text);
+  return std::to_string(input && kInputField.Holds(*input) ? static_cast<uint32_t>(*input) | pluginId : 0);
 }
 
 }  // namespace hx

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/secret.h"
+#include "core/source_id.h"
 #include "core/xml.h"
 
 namespace hx {
@@ -82,10 +83,14 @@ class DeviceTemplate {
 
 using DeviceTemplates = std::map<int32_t, DeviceTemplate>;
 
+/// A template is named by its plug-in's id with its own in the input number, which 0 does not fill.
+inline constexpr NumberField kTemplateIdField{"template id", 1, SourceId::kInputMask};
+
 /// The templates of a `Devices` or `AccessDevices` section, by id.
 DeviceTemplates ReadDeviceTemplates(XmlElement section);
 
-/// A default or option as the host sees it: documents give a source as an input number, the host as a source id.
+/// A default or option as the host sees it: documents give a source as an input number, the host as a source id. A
+/// number that is no input number is handed out as 0, as a text that is no number is.
 std::string ValueForHost(const TemplateProperty& property, const std::string& text, uint32_t pluginId);
 
 }  // namespace hx

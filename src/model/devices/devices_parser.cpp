@@ -50,7 +50,7 @@ void ReadNameOutputPair(XmlElement element, std::string& name, bool& output) {
 void ParseDeviceAudio(XmlElement element, IpDeviceRecord& device) {
   for (const XmlElement audio : element.Children("Audio")) {
     for (const XmlElement input : audio.Children("Input")) {
-      const auto number = input.UInt("Number");
+      const auto number = input.Field("Number", kInputField);
       if (!number) continue;
       AudioInputRecord& record = device.audioInputs[*number];
       ReadNameOutputPair(input, record.name, record.output);
@@ -62,7 +62,9 @@ void ParseVideoOutputs(XmlElement element, SourceId key, IpDeviceRecord& device)
   device.videoOutputs.clear();
   for (const XmlElement video : element.Children("Video")) {
     for (const XmlElement output : video.Children("Output")) {
-      if (const auto number = output.UInt("Number")) device.videoOutputs[{key.value | *number}] = output.Text("Name");
+      if (const auto number = output.Field("Number", kPortField)) {
+        device.videoOutputs[{key.value | *number}] = output.Text("Name");
+      }
     }
   }
 }
@@ -79,7 +81,7 @@ void DevicesParser::ClearDevices() {
 void DevicesParser::ParseDevicesSection(DocumentKind kind, XmlElement root) {
   const bool isConfig = kind == DocumentKind::kConfig;
   for (const XmlElement section : root.Children("Devices")) {
-    const auto pluginId = section.UInt("ID");
+    const auto pluginId = section.Field("ID", kModuleField);
     if (pluginId && isConfig) ParseConfig(*pluginId, section);
     if (pluginId && !isConfig) ParseStatus(*pluginId, section);
   }
@@ -96,7 +98,7 @@ bool DevicesParser::IsSkipped(XmlElement device) const {
 void DevicesParser::ParseConfig(uint32_t pluginId, XmlElement section) {
   const auto description = std::make_shared<const std::string>(section.Text("Description"));
   for (const XmlElement element : section.Children("Device")) {
-    const auto number = element.UInt("Number");
+    const auto number = element.Field("Number", kDeviceNumberField);
     if (!number) continue;
     const InputOwner owner{pluginId, *number};
     if (IsSkipped(element)) {
@@ -123,7 +125,7 @@ void DevicesParser::ParseConfig(uint32_t pluginId, XmlElement section) {
 // Only a configuration adds or removes records, so they stay where they are while the host's callback runs.
 void DevicesParser::ParseStatus(uint32_t pluginId, XmlElement section) {
   for (const XmlElement element : section.Children("Device")) {
-    const auto number = element.UInt("Number");
+    const auto number = element.Field("Number", kDeviceNumberField);
     if (!number || IsSkipped(element)) continue;
     InputOwner owner{pluginId, *number};
     IpDeviceRecord* device = devices_.Find(owner.key());
@@ -134,6 +136,7 @@ void DevicesParser::ParseStatus(uint32_t pluginId, XmlElement section) {
     for (DeviceListener* listener : listeners_)
       listener->OnDevice(DocumentKind::kStatus, element, owner.key(), *device);
     for (const XmlElement context : element.Children("Context")) {
+      if (context.Misfits("Number", kContextField)) continue;
       ReadAttribute(context, "Number", owner.context);
       ParseCameraStatus(context, owner, *device, cameras_, events_);
     }

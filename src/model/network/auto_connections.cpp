@@ -7,7 +7,8 @@ namespace hx {
 namespace {
 
 /// The server numbers its connections in the low 16 bits of their ids.
-constexpr uint32_t kNumberMask = 0xFFFF;
+constexpr NumberField kConnectionNumberField{"automatic connection number", 0, 0xFFFF};
+constexpr uint32_t kNumberMask = kConnectionNumberField.last;
 
 }  // namespace
 
@@ -27,6 +28,7 @@ void AutoConnections::ParseAutoConnections(DocumentKind kind, XmlElement section
   if (kind == DocumentKind::kConfig) {
     std::map<uint32_t, AutoConnectionRecord> connections;
     for (const XmlElement element : section.Children(AutoConnectionRecord::kForm.name())) {
+      if (element.Misfits("Number", kConnectionNumberField)) continue;
       AutoConnectionRecord record = RecordRead<AutoConnectionRecord>(element);
       record.number = IdOf(record);
       connections.insert_or_assign(record.number, std::move(record));
@@ -36,6 +38,7 @@ void AutoConnections::ParseAutoConnections(DocumentKind kind, XmlElement section
   }
   if (!events_.HasCallback()) return;
   for (const XmlElement element : section.Children(AutoConnectionRecord::kForm.name())) {
+    if (element.Misfits("Number", kConnectionNumberField)) continue;
     const uint32_t id = IdOf(RecordRead<AutoConnectionRecord>(element));
     if (!HasAutoConnection(id)) continue;
     const HXAPI_EventRecord record{.sourceId = id,

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/source_id.h"
 #include "core/xml.h"
 
 namespace hx {
@@ -64,21 +65,24 @@ struct ElementPath {
     return parent;
   }
 
-  /// Follows the chain as far as it goes and stores every value on the way. Returns whether it is all there.
-  bool Read(Record& record, XmlElement parent) const { return ReadFrom(0, record, parent, true); }
+  /// Follows the chain as far as it goes and stores every value on the way. Returns whether it is all there. Sets
+  /// `refused` when a number on the way is wider than 32 bits, as none of the fields can hold it.
+  bool Read(Record& record, XmlElement parent, bool& refused) const {
+    return ReadFrom(0, record, parent, true, refused);
+  }
 
  private:
-  bool ReadFrom(size_t index, Record& record, XmlElement parent, bool hadLastAttribute) const {
+  bool ReadFrom(size_t index, Record& record, XmlElement parent, bool hadLastAttribute, bool& refused) const {
     if (index == steps.size() || !steps[index].element) return hadLastAttribute || evidence == kLastElement;
     const Step& step = steps[index];
     XmlElement element = parent.Child(step.element);
-    if (!element) return step.onlyWith && ReadFrom(index + 1, record, parent, false);
+    if (!element) return step.onlyWith && ReadFrom(index + 1, record, parent, false, refused);
 
     if (const auto* names = std::get_if<Names Record::*>(&step.attributes[0].field)) {
       bool found = false;
       for (; element; element = element.Child(step.element)) {
         (record.**names).emplace_back(element.Text(step.attributes[0].name));
-        found |= ReadFrom(index + 1, record, element, true);
+        found |= ReadFrom(index + 1, record, element, true, refused);
       }
       return found;
     }
@@ -86,9 +90,10 @@ struct ElementPath {
     bool had = true;
     for (const Attribute& attribute : step.attributes) {
       if (!attribute.name) break;
-      had = std::visit([&](auto field) { return Take(record, field, element, attribute.name); }, attribute.field);
+      had = std::visit([&](auto field) { return Take(record, field, element, attribute.name, refused); },
+                       attribute.field);
     }
-    return ReadFrom(index + 1, record, element, had);
+    return ReadFrom(index + 1, record, element, had, refused);
   }
 
   template <typename Field>
@@ -103,9 +108,12 @@ struct ElementPath {
   }
 
   template <typename Field>
-  static bool Take(Record& record, Field field, XmlElement element, const char* name) {
+  static bool Take(Record& record, Field field, XmlElement element, const char* name, bool& refused) {
     if constexpr (std::same_as<Field, std::monostate> || std::same_as<Field, Names Record::*>) {
       return element.Has(name);
+    } else if constexpr (std::same_as<Field, uint32_t Record::*> || std::same_as<Field, int32_t Record::*>) {
+      refused |= element.Misfits(name, kWordField);
+      return ReadAttribute(element, name, record.*field);
     } else {
       return ReadAttribute(element, name, record.*field);
     }
@@ -119,14 +127,16 @@ struct KindPath {
   ElementPath<Record> path;
 };
 
-/// The kind of the last chain that `parent` holds, or `none`.
+/// The kind of the last chain that `parent` holds, `none` when it holds none, or `refused` when a number on the way is
+/// wider than 32 bits.
 template <typename Table, typename Record, typename Kind>
-Kind ReadKind(const Table& table, Record& record, XmlElement parent, Kind none) {
+Kind ReadKind(const Table& table, Record& record, XmlElement parent, Kind none, Kind refused) {
   Kind kind = none;
+  bool wide = false;
   for (const auto& row : table) {
-    if (row.path.Read(record, parent)) kind = row.kind;
+    if (row.path.Read(record, parent, wide)) kind = row.kind;
   }
-  return kind;
+  return wide ? refused : kind;
 }
 
 /// Appends the chain of a kind and returns its innermost element; none for a kind that the table lacks.

@@ -54,7 +54,7 @@ constexpr KindPath<EventAction, EventActionKind> EventActionPath[] = {
 }  // namespace
 
 EventActionKind ReadEventAction(EventAction& action, XmlElement element) {
-  return ReadKind(EventActionPath, action, element, kEmpty);
+  return ReadKind(EventActionPath, action, element, kEmpty, kRefused);
 }
 
 XmlNode WriteEventAction(const EventAction& action, XmlNode parent, EventActionKind kind) {

@@ -9,6 +9,8 @@ namespace hx {
 
 /// The shapes in which documents say what is done about an event.
 enum class EventActionKind {
+  /// A number in it is wider than 32 bits.
+  kRefused = -1,
   /// No `Action` element at all.
   kNone = 0,
   /// An `Action` that holds nothing known.

@@ -82,12 +82,15 @@ constexpr KindPath<EventSource, EventSourceKind> EventSourcePath[] = {
 }  // namespace
 
 EventSourceKind ReadEventSource(EventSource& source, XmlElement element) {
-  const EventSourceKind kind = ReadKind(EventSourcePath, source, element, kNone);
+  const EventSourceKind kind = ReadKind(EventSourcePath, source, element, kNone, kRefused);
   // Two numbers that a server may send, though a request never carries them.
   if (kind == kPosProfile) {
     ReadAttribute(element.Child("POSATM").Child("Profile").Child("Keyword"), "ID", source.keywordId);
   }
-  if (kind >= kArchives && kind <= kArchiveContentAge) ReadAttribute(element.Child("Archives"), "ID", source.pluginId);
+  if (kind >= kArchives && kind <= kArchiveContentAge) {
+    if (element.Child("Archives").Misfits("ID", kWordField)) return kRefused;
+    ReadAttribute(element.Child("Archives"), "ID", source.pluginId);
+  }
   return kind;
 }
 

@@ -6,6 +6,8 @@ namespace hx {
 
 /// The shapes in which documents name what raises an event.
 enum class EventSourceKind {
+  /// A number in it is wider than 32 bits.
+  kRefused = -1,
   kNone = 0,
   kSensorTemperature = 1,
   kSensorVoltage = 2,

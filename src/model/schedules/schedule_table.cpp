@@ -3,15 +3,18 @@
 namespace hx {
 
 void ScheduleTable::ParseDeviceContexts(int32_t target, XmlElement parent) {
+  // A number that is missing ends the walk; one that lies outside its field skips its element.
   for (const XmlElement section : parent.Children("Devices")) {
+    if (section.Misfits("ID", kModuleField)) continue;
     const auto pluginId = section.UInt("ID");
     if (!pluginId) return;
     for (const XmlElement device : section.Children("Device")) {
+      if (device.Misfits("Number", kDeviceNumberField)) continue;
       const auto number = device.UInt("Number");
       if (!number) return;
       ParseSourceSchedules(target, SourceId::Make(*pluginId, *number), device);
       for (const XmlElement element : device.Children("Context")) {
-        const auto context = element.UInt("Number");
+        const auto context = element.Field("Number", kContextField);
         if (context) ParseSourceSchedules(target, SourceId::Make(*pluginId, *number, 0, *context), element);
       }
     }
@@ -24,7 +27,7 @@ void ScheduleTable::ParseSourceSchedules(int32_t target, SourceId base, XmlEleme
     if (!isAudio && inputs.Name() != "Video") continue;
     for (const XmlElement input : inputs.Children("Input")) {
       const XmlElement schedule = input.Child("Schedule");
-      const auto number = schedule ? input.UInt("Number") : std::nullopt;
+      const auto number = schedule ? input.Field("Number", kInputField) : std::nullopt;
       if (!number) continue;
       const SourceId source{base.value | *number | (isAudio ? SourceId::kAudioBit : 0)};
       // Documents mostly list their sources in ascending order, and then the hint spares the search.

@@ -6,13 +6,16 @@
 namespace hx {
 namespace {
 
-std::optional<ScheduleEntry> ReadScheduleEntry(XmlElement element, const char* valueAttribute) {
-  uint8_t first = 0;
-  int32_t last = 0;
-  if (!ReadAttribute(element, "FirstHour", first) || !ReadAttribute(element, "LastHour", last)) return std::nullopt;
-  const uint32_t value = element.UInt(valueAttribute).value_or(0);
-  if (first > last || last >= HXAPI_HOURS_PER_WEEK || value == 0) return std::nullopt;
-  return ScheduleEntry{first, static_cast<uint8_t>(last - first + 1), value};
+constexpr NumberField kHourField{"hour of the week", 0, HXAPI_HOURS_PER_WEEK - 1};
+
+std::optional<ScheduleEntry> ReadScheduleEntry(XmlElement element, const char* valueAttribute,
+                                               const NumberField& valueField) {
+  const auto first = element.Field("FirstHour", kHourField);
+  if (!first) return std::nullopt;
+  const auto last = element.Field("LastHour", {"hour of the week from the first on", *first, kHourField.last});
+  const auto value = last ? element.Field(valueAttribute, valueField) : std::nullopt;
+  if (!value || *value == 0) return std::nullopt;
+  return ScheduleEntry{static_cast<uint8_t>(*first), static_cast<uint8_t>(*last - *first + 1), *value};
 }
 
 template <typename Value>
@@ -40,10 +43,10 @@ std::optional<Schedule> WeekToRuns(const Value* table, uint32_t maxValue) {
 
 }  // namespace
 
-Schedule ReadScheduleEntries(XmlElement schedule, const char* valueAttribute) {
+Schedule ReadScheduleEntries(XmlElement schedule, const char* valueAttribute, const NumberField& valueField) {
   Schedule runs;
   for (const XmlElement element : schedule.Children("Entry")) {
-    if (const auto run = ReadScheduleEntry(element, valueAttribute)) runs.push_back(*run);
+    if (const auto run = ReadScheduleEntry(element, valueAttribute, valueField)) runs.push_back(*run);
   }
   return runs;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/source_id.h"
 #include "core/xml.h"
 
 // A weekly schedule has two forms: the server's runs of hours, and the host's table of HXAPI_HOURS_PER_WEEK values.
@@ -27,8 +28,14 @@ inline const Schedule kNoSchedule;
 /// The attribute of an `Entry` that holds the value of a time-lapse schedule.
 inline constexpr const char* kTimeLapseAttribute = "TimeLapse";
 
-/// Reads the `Entry` children of a `Schedule` element, less those that are malformed or have the value 0.
-Schedule ReadScheduleEntries(XmlElement schedule, const char* valueAttribute);
+/// The values of the tables of bytes, and those of a time-lapse table.
+inline constexpr NumberField kHourValueField{"schedule value", 0, 0xFF};
+inline constexpr NumberField kTimeLapseValueField{"time-lapse value", 0, 0xFFFFFFFF};
+
+/// Reads the `Entry` children of a `Schedule` element, less those that are malformed, lie outside the week, have a
+/// value outside the field or have the value 0.
+Schedule ReadScheduleEntries(XmlElement schedule, const char* valueAttribute,
+                             const NumberField& valueField = kHourValueField);
 
 /// Appends a `Schedule` element with one `Entry` per run.
 void WriteSchedule(const Schedule& schedule, XmlNode parent, const char* valueAttribute);

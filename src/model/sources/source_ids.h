@@ -39,8 +39,14 @@ uint32_t SourceKindToOrdinal(SourceKind kind);
 /// The context that sets a time trigger apart from the soft trigger of the same number.
 inline constexpr uint32_t kTimeTriggerContext = 1;
 
+/// Soft triggers, time triggers and automatic connections are numbered in all 16 bits below the module.
+inline constexpr NumberField kTriggerNumberField{"trigger number", 0, 0xFFFF};
+
+/// An archive target is numbered in the 16 bits below its module.
+inline constexpr NumberField kArchiveIdField{"archive id", 0, 0xFFFF};
+
 // These two kinds have wider numbers than a camera's input.
-constexpr uint32_t TriggerNumber(SourceId id) { return id.value & 0xFFFF; }
+constexpr uint32_t TriggerNumber(SourceId id) { return id.value & kTriggerNumberField.last; }
 constexpr uint32_t AccessInputNumber(SourceId id) { return id.value & 0xFF; }
 
 // A module that the server does not run contributes 0.

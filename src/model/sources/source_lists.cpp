@@ -7,21 +7,22 @@
 namespace hx {
 namespace {
 
-/// Calls `visit(child, number)` for the children of that name whose attribute is a number.
+/// Calls `visit(child, number)` for the children of that name whose attribute is a number of the field.
 template <typename Visit>
-void ForEachNumbered(XmlElement parent, const char* name, const char* attribute, Visit visit) {
+void ForEachNumbered(XmlElement parent, const char* name, const char* attribute, const NumberField& field,
+                     Visit visit) {
   for (const XmlElement child : parent.Children(name)) {
-    if (const auto number = child.UInt(attribute)) visit(child, *number);
+    if (const auto number = child.Field(attribute, field)) visit(child, *number);
   }
 }
 
 /// Calls `visit(element, base)` for each `Device` and then each of its contexts; `base` lacks only the input number.
 template <typename Visit>
 void ForEachInputOwner(XmlElement parent, Visit visit) {
-  ForEachNumbered(parent, "Devices", "ID", [&](XmlElement section, uint32_t module) {
-    ForEachNumbered(section, "Device", "Number", [&](XmlElement device, uint32_t number) {
+  ForEachNumbered(parent, "Devices", "ID", kModuleField, [&](XmlElement section, uint32_t module) {
+    ForEachNumbered(section, "Device", "Number", kDeviceNumberField, [&](XmlElement device, uint32_t number) {
       visit(device, SourceId::Make(module, number).value);
-      ForEachNumbered(device, "Context", "Number", [&](XmlElement context, uint32_t contextNumber) {
+      ForEachNumbered(device, "Context", "Number", kContextField, [&](XmlElement context, uint32_t contextNumber) {
         visit(context, SourceId::Make(module, number, 0, contextNumber).value);
       });
     });
@@ -34,12 +35,14 @@ void AppendSectionRefs(SourceRefList& list, SourceKind kind, uint32_t module, Xm
     list.push_back({kind, false, SourceId::Make(module, port), element});
   };
   if (kind == SourceKind::kSerialPort) {
-    for (const XmlElement input : section.Children("Input")) ForEachNumbered(input, "Device", "ID", addPort);
+    for (const XmlElement input : section.Children("Input")) {
+      ForEachNumbered(input, "Device", "ID", kDeviceNumberField, addPort);
+    }
   } else if (kind == SourceKind::kPosPort) {
-    ForEachNumbered(section, "Port", "ID", addPort);
+    ForEachNumbered(section, "Port", "ID", kDeviceNumberField, addPort);
   } else {
     const uint32_t context = kind == SourceKind::kTimeTrigger ? kTimeTriggerContext : 0;
-    ForEachNumbered(section, "Input", "Number", [&](XmlElement input, uint32_t number) {
+    ForEachNumbered(section, "Input", "Number", kTriggerNumberField, [&](XmlElement input, uint32_t number) {
       list.push_back({kind, false, SourceId::Make(module, 0, number, context), input});
     });
   }
@@ -67,7 +70,7 @@ const Section* IdListSection(SourceKind kind) {
 /// With `modules`, the module id comes from there, and the sections need none.
 void AppendSections(SourceRefList& list, const Section& section, XmlElement parent, const hxPlugin* modules) {
   for (const XmlElement element : parent.Children(section.name)) {
-    const auto module = modules ? modules->GetPluginId(section.module) : element.UInt("ID");
+    const auto module = modules ? modules->GetPluginId(section.module) : element.Field("ID", kModuleField);
     if (module) AppendSectionRefs(list, section.kind, *module, element);
   }
 }
@@ -83,9 +86,14 @@ void AppendDeviceChildRefs(SourceRefList& list, uint32_t base, XmlElement owner)
   for (const XmlElement group : owner.Children()) {
     const SourceKind kind = KindOfDeviceChild(group.Name());
     if (kind == SourceKind::kNone) continue;
-    ForEachNumbered(group, nullptr, "Number", [&](XmlElement element, uint32_t number) {
-      SourceRefEntry entry{kind, element.Name() == "Output", {base | number}, element};
-      if (element.Name() == "Input") {
+    for (const XmlElement element : group.Children()) {
+      // A camera's inputs have the audio bit above them; trigger inputs and all outputs have 8 bits.
+      const bool isInput = element.Name() == "Input";
+      const auto number =
+          element.Field("Number", isInput && kind != SourceKind::kDeviceTrigger ? kInputField : kPortField);
+      if (!number || (isInput && element.Misfits("Context", kContextField))) continue;
+      SourceRefEntry entry{kind, element.Name() == "Output", {base | *number}, element};
+      if (isInput) {
         ReadAttribute(element, "Output", entry.output);
         if (kind == SourceKind::kAudio) {
           entry.id.value |= SourceId::kAudioBit;
@@ -94,7 +102,7 @@ void AppendDeviceChildRefs(SourceRefList& list, uint32_t base, XmlElement owner)
         }
       }
       list.push_back(entry);
-    });
+    }
   }
 }
 
@@ -102,9 +110,9 @@ SourceRefList ReadRefs(XmlElement parent, const hxPlugin* modules) {
   SourceRefList list;
   ForEachInputOwner(parent, [&](XmlElement owner, uint32_t base) { AppendDeviceChildRefs(list, base, owner); });
   for (const Section& section : {kSerial, kSoftTriggers, kTimeTriggers}) AppendSections(list, section, parent, modules);
-  ForEachNumbered(parent, "AccessDevices", "ID", [&](XmlElement section, uint32_t module) {
-    ForEachNumbered(section, "Device", "Number", [&](XmlElement device, uint32_t number) {
-      ForEachNumbered(device, "Input", "ID", [&](XmlElement input, uint32_t id) {
+  ForEachNumbered(parent, "AccessDevices", "ID", kModuleField, [&](XmlElement section, uint32_t module) {
+    ForEachNumbered(section, "Device", "Number", kDeviceNumberField, [&](XmlElement device, uint32_t number) {
+      ForEachNumbered(device, "Input", "ID", kPortField, [&](XmlElement input, uint32_t id) {
         list.push_back({SourceKind::kAccessControl, false, SourceId::Make(module, number, id), input});
       });
     });
@@ -129,7 +137,8 @@ XmlNode AddInputElement(SourceId id, SourceKind kind, XmlNode parent, bool newDe
 /// There can be 65,536 triggers: too many to search the elements for each.
 void WriteTriggers(XmlNode section, std::span<const SourceId> ids) {
   std::set<uint32_t> written;
-  ForEachNumbered(section, "Input", "Number", [&](XmlElement, uint32_t number) { written.insert(number); });
+  ForEachNumbered(section, "Input", "Number", kTriggerNumberField,
+                  [&](XmlElement, uint32_t number) { written.insert(number); });
   for (const SourceId id : ids) {
     if (written.insert(TriggerNumber(id)).second) XmlAppendChild(section, "Input").Set("Number", TriggerNumber(id));
   }
@@ -143,7 +152,7 @@ std::vector<SourceId> ReadSourceIdList(XmlElement parent, SourceKind kind, const
     const bool isAudio = kind == SourceKind::kAudio;
     ForEachInputOwner(parent, [&](XmlElement owner, uint32_t base) {
       for (const XmlElement group : owner.Children(isAudio ? "Audio" : "Video")) {
-        ForEachNumbered(group, "Input", "Number", [&](XmlElement, uint32_t number) {
+        ForEachNumbered(group, "Input", "Number", kInputField, [&](XmlElement, uint32_t number) {
           ids.push_back({base | number | (isAudio ? SourceId::kAudioBit : 0)});
         });
       }

@@ -4,19 +4,22 @@
 
 #include "core/copy_out.h"
 #include "model/schedules/schedule_table.h"
+#include "model/sources/source_ids.h"
 #include "model/storage/storage.h"
 
 namespace hx {
 namespace {
 
-/// Visits the targets of a section with their full ids, up to the first that has no id.
+/// Visits the targets of a section with their full ids, up to the first that has no id. A target whose id lies outside
+/// its field is skipped.
 void ForEachTarget(XmlElement section, auto visit) {
-  const auto pluginId = section.Int("ID");
+  const auto pluginId = section.Field("ID", kModuleField);
   if (!pluginId) return;
   for (const XmlElement element : section.Children("Archive")) {
-    const auto number = element.Int("ID");
+    if (element.Misfits("ID", kArchiveIdField)) continue;
+    const auto number = element.UInt("ID");
     if (!number) return;
-    visit(*pluginId | *number, element);
+    visit(static_cast<int32_t>(*pluginId | *number), element);
   }
 }
 
@@ -112,7 +115,7 @@ bool Archives::DeleteTarget(int32_t id) {
   if (!MayChange()) return false;
   const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
   const SourceId target{static_cast<uint32_t>(id)};
-  XmlAppendChild(request.body, "Archive").Set("ID", target.inputNumber()).Set("Delete", true);
+  XmlAppendChild(request.body, "Archive").Set("ID", target.value & kArchiveIdField.last).Set("Delete", true);
   return requests_.SendRequest(packet::kConfigChange, request, "delete archive target");
 }
 

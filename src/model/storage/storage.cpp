@@ -57,7 +57,7 @@ void Storage::ParseConfig(XmlElement section) {
     ReadAttribute(section, "TimeLapse", timeLapse_);
     for (const SourceRefEntry& source : ReadSourceReferences(section, sources_)) {
       const XmlElement schedule = source.element.Child("Schedule");
-      if (schedule) timeLapses_[source.id] = ReadScheduleEntries(schedule, kTimeLapseAttribute);
+      if (schedule) timeLapses_[source.id] = ReadScheduleEntries(schedule, kTimeLapseAttribute, kTimeLapseValueField);
     }
   }
   for (const XmlElement child : section.Children()) {

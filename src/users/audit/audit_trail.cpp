@@ -174,15 +174,15 @@ std::vector<AuditedSource> ReadAuditSourceList(XmlElement request) {
   constexpr std::pair<const char*, uint32_t> kMedia[] = {{"Video", 0}, {"Audio", SourceId::kAudioBit}};
   std::vector<AuditedSource> sources;
   for (const XmlElement devices : request.Children("Devices")) {
-    const auto module = devices.UInt("ID");
+    const auto module = devices.Field("ID", kModuleField);
     if (!module) continue;
     for (const XmlElement device : devices.Children("Device")) {
-      const auto number = device.UInt("Number");
+      const auto number = device.Field("Number", kDeviceNumberField);
       if (!number) continue;
       for (const auto& [name, audioBit] : kMedia) {
         for (const XmlElement media : device.Children(name)) {
           for (const XmlElement input : media.Children("Input")) {
-            const auto inputNumber = input.UInt("Number");
+            const auto inputNumber = input.Field("Number", kInputField);
             if (!inputNumber) continue;
             const auto start = input.Int64("StartTime");
             sources.push_back({{*module | *number << SourceId::kDeviceShift | *inputNumber | audioBit},

@@ -13,7 +13,9 @@ namespace {
 
 class Carried {
  public:
-  std::optional<uint32_t> Read(XmlElement element, const char* attribute) {
+  /// Nothing for a number outside the field: that element is skipped, and the next takes the last number still.
+  std::optional<uint32_t> Read(XmlElement element, const char* attribute, const NumberField& field) {
+    if (element.Misfits(attribute, field)) return std::nullopt;
     if (const auto value = element.UInt(attribute)) last_ = *value;
     return last_;
   }
@@ -64,19 +66,19 @@ void ViewReader::ReadCameras(XmlElement element, ViewRecord& view) const {
   Carried device;
   Carried context;
   for (const XmlElement section : element.Children("Devices")) {
-    const auto moduleId = module.Read(section, "ID");
+    const auto moduleId = module.Read(section, "ID", kModuleField);
     if (!moduleId) continue;
     for (const XmlElement deviceElement : section.Children("Device")) {
-      const auto number = device.Read(deviceElement, "Number");
+      const auto number = device.Read(deviceElement, "Number", kDeviceNumberField);
       if (!number) continue;
       const uint32_t base = *moduleId | *number << SourceId::kDeviceShift;
       ReadInputs(deviceElement, base, view);
       for (const XmlElement contextElement : deviceElement.Children("Context")) {
-        if (const auto contextNumber = context.Read(contextElement, "Number")) {
+        if (const auto contextNumber = context.Read(contextElement, "Number", kContextField)) {
           ReadInputs(contextElement, base | *contextNumber << SourceId::kContextShift, view);
         }
       }
-      if (const auto input = deviceElement.Child("Audio").Child("Input").UInt("Number")) {
+      if (const auto input = deviceElement.Child("Audio").Child("Input").Field("Number", kInputField)) {
         const SourceId audio{*input | base | SourceId::kAudioBit};
         if (devices_.FindDeviceInput(audio)) view.audio = audio;
       }
@@ -88,7 +90,7 @@ void ViewReader::ReadInputs(XmlElement owner, uint32_t base, ViewRecord& view) c
   Carried number;
   Position position;
   for (const XmlElement input : owner.Child("Video").Children("Input")) {
-    const auto inputNumber = number.Read(input, "Number");
+    const auto inputNumber = number.Read(input, "Number", kInputField);
     const int32_t pane = position.Read(input);
     const SourceId camera{base | inputNumber.value_or(0)};
     if (!inputNumber || !cameras_.Find(camera)) continue;
@@ -113,7 +115,8 @@ void ViewReader::ReadPanes(XmlElement element, ViewRecord& view) const {
     for (const XmlElement input : section.Children("Input")) {
       for (const XmlElement port : input.Children("Device")) {
         const int32_t pane = position.Read(port);
-        if (const auto id = port.UInt("ID")) view.items[pane].serialSource = MakeSerialPortId(*id, modules_);
+        if (const auto id = port.Field("ID", kDeviceNumberField))
+          view.items[pane].serialSource = MakeSerialPortId(*id, modules_);
       }
     }
   }
