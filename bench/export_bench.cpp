@@ -30,7 +30,8 @@ class Recording {
     const auto writer = OpenMovie(source_, kFormat, {});
     for (size_t i = 0; i < kFrames; ++i) {
       const test::VideoFrame& frame = Frame(i);
-      Require(raw.Write(frame.data) && writer->Write(NthFrame(i, frame.key, frame.data)), "cannot write the source");
+      Require(raw.Write(frame.data) && writer->Write(NthFrame(i, frame.key, frame.data)) == WriteResult::kWritten,
+              "cannot write the source");
     }
     size_ = raw.position();
   }
@@ -42,7 +43,8 @@ class Recording {
       Bytes data;
       for (size_t i = 0, offset = 0; i < kFrames; ++i, offset += data.size()) {
         data.resize(Frame(i).data.size());
-        Require(raw.ReadAt(offset, data) && writer->Write(NthFrame(i, Frame(i).key, data)), "cannot copy a frame");
+        Require(raw.ReadAt(offset, data) && writer->Write(NthFrame(i, Frame(i).key, data)) == WriteResult::kWritten,
+                "cannot copy a frame");
       }
       Require(writer->Finish(), "cannot finish the movie");
     }));
@@ -99,7 +101,8 @@ Figures MovieMemory() {
   const auto writer = OpenMovie(folder / "long.mov", {kMjpegFourCc, 16, 16}, {});
   const Bytes data(1000);
   const double growth = ResidentGrowth([&] {
-    for (size_t i = 0; i < kFrames; ++i) Require(writer->Write(NthFrame(i, true, data)), "cannot write a frame");
+    for (size_t i = 0; i < kFrames; ++i)
+      Require(writer->Write(NthFrame(i, true, data)) == WriteResult::kWritten, "cannot write a frame");
   });
   return {growth / kFrames, kLimitBytes};
 }

@@ -25,8 +25,9 @@ typedef struct HXAPI_VideoPushClientInfo {
   char* name;
   uint32_t nameSize; /**< In, the room at `name`; out, the room needed. */
   /**
-   * The GUID text. An update whose buffer is NULL or holds only zeros gets a new identity, whose text is written here
-   * when the buffer has room for it; otherwise its first `guidSize` bytes name the identity.
+   * The GUID text. An update whose buffer is NULL or holds the empty text gets a new identity, whose text is written
+   * here when the buffer has room for it; otherwise the identity is named by the text up to its first zero, or by its
+   * first `guidSize` bytes when they hold none.
    */
   char* guid;
   uint32_t guidSize; /**< As `nameSize`. */
@@ -75,9 +76,9 @@ HXAPI_EXPORT int32_t HXAPI_UpdateVideoPushClient(HXAPI_Handle handle, HXAPI_Vide
 /** The header of a push, and of the event that reports one. */
 typedef struct HXAPI_VideoPushMessage {
   /**
-   * Ties a push to its acknowledgement. A push whose buffer holds only zeros gets a new GUID text here, and
-   * `sessionGuidSize` becomes HXAPI_GUID_TEXT_SIZE; otherwise its first `sessionGuidSize` bytes are sent. In an
-   * acknowledgement, a zero-terminated text.
+   * Ties a push to its acknowledgement. A push whose buffer holds the empty text gets a new GUID text here, and
+   * `sessionGuidSize` becomes HXAPI_GUID_TEXT_SIZE; otherwise the text up to its first zero, or its first
+   * `sessionGuidSize` bytes when they hold none, is sent. In an acknowledgement, a zero-terminated text.
    */
   char* sessionGuid;
   uint32_t sessionGuidSize; /**< The room at `sessionGuid`. */

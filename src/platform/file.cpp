@@ -41,6 +41,12 @@ std::span<File::Piece> Skip(std::span<File::Piece> pieces, size_t count) {
   return pieces;
 }
 
+/// A closed file for a path that is not a regular file, with errno saying so.
+File Refuse(const struct stat& status) {
+  errno = S_ISDIR(status.st_mode) ? EISDIR : EEXIST;
+  return {};
+}
+
 }  // namespace
 
 File File::OpenForReading(const std::string& path) {
@@ -52,8 +58,18 @@ File File::OpenForReading(const std::string& path) {
 }
 
 File File::Create(const std::string& path) {
-  return File(
-      Retry([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, kCreateMode); }));
+  // A device would take the bytes for something else, and opening one may already act on it, so anything that is
+  // there and not a regular file is left unopened. What takes its place meanwhile is caught after the open, which
+  // does not wait for a device to be ready.
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return Refuse(status);
+  File file(Retry(
+      [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kCreateMode); }));
+  if (file.isOpen() && fstat(file.descriptor_, &status) == 0 && !S_ISREG(status.st_mode)) {
+    file.Close();
+    return Refuse(status);
+  }
+  return file;
 }
 
 File File::CreateUnique(std::string_view prefix, std::string& path) {

@@ -160,6 +160,21 @@ TEST(PictureConverter, KeepsAColourBetweenAllFormatsAtOddSizes) {
   }
 }
 
+/// Random samples with an odd pitch, from one byte into an allocation that ends where the last row does, so that the
+/// sanitizers see any read beyond the plane.
+struct LonePlane {
+  LonePlane(Size size, std::mt19937& random)
+      : bytes(1 + size_t{1} * (size.width + kPadding) * (size.height - 1) + size.width),
+        plane{bytes.data() + 1, size.width + kPadding, size} {
+    std::ranges::generate(bytes, std::ref(random));
+  }
+  LonePlane(const LonePlane&) = delete;
+
+  static constexpr int32_t kPadding = 3;
+  Bytes bytes;
+  Plane plane;
+};
+
 TEST(Rgb24Packer, IsWithinALevelOfTheExactColoursForEveryMatrixRangeAndWidth) {
   struct Standard {
     bool bt709;
@@ -173,13 +188,10 @@ TEST(Rgb24Packer, IsWithinALevelOfTheExactColoursForEveryMatrixRangeAndWidth) {
     for (const bool fullRange : {false, true}) {
       for (const Rgb24Order order : {Rgb24Order::kBgr, Rgb24Order::kRgb}) {
         for (int32_t width = 1; width <= 70; ++width) {
-          // Planes of exactly their size, and rows with room behind them that must stay as they are.
-          OwnPicture yuv(kI420, {width, kRows});
-          std::ranges::generate(yuv.bytes, std::ref(random));
-          const std::array<Plane, 3> planes{
-              Plane{yuv.picture.planes[0], yuv.picture.pitches[0], {width, kRows}},
-              Plane{yuv.picture.planes[1], yuv.picture.pitches[1], {(width + 1) / 2, (kRows + 1) / 2}},
-              Plane{yuv.picture.planes[2], yuv.picture.pitches[2], {(width + 1) / 2, (kRows + 1) / 2}}};
+          // Rows of the target have room behind them that must stay as it is.
+          const Size chroma{(width + 1) / 2, (kRows + 1) / 2};
+          const LonePlane ySamples({width, kRows}, random), cbSamples(chroma, random), crSamples(chroma, random);
+          const std::array<Plane, 3> planes{ySamples.plane, cbSamples.plane, crSamples.plane};
           constexpr uint8_t kUnwritten = 0xA5;
           const int32_t pitch = 3 * width + 5;
           Bytes rgb(pitch * kRows, kUnwritten);

@@ -1,5 +1,7 @@
 #include <hxapi/plugins/dewarp.h>
 
+#include <sys/stat.h>
+
 #include "display/window_connection.h"
 #include "images.h"
 #include "media/pictures/tile_layout.h"
@@ -159,6 +161,13 @@ TEST_F(PictureExports, ABmpFileHoldsTheLastCameraAndNeedsTheRight) {
   EXPECT_EQ(HXAPI_SaveDib(session_, nullptr), HXAPI_SAVE_FAILED);
   EXPECT_EQ(HXAPI_SaveDib(session_, (folder_ / "missing/picture.bmp").c_str()), HXAPI_SAVE_FAILED);
   EXPECT_EQ(HXAPI_SaveDibMultiEx(session_, path_.c_str(), 8, 8, nullptr, 2), HXAPI_SAVE_FAILED);
+  // Only a regular file is written, and nothing waits for a reader.
+  const std::string fifo = folder_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& other : {std::string("/dev/null"), fifo, folder_.path().native()}) {
+    EXPECT_EQ(HXAPI_SaveDib(session_, other.c_str()), HXAPI_SAVE_FAILED) << other;
+    EXPECT_EQ(HXAPI_SaveDibMulti(session_, other.c_str(), 64, 48), HXAPI_SAVE_FAILED) << other;
+  }
   {
     FakeDisk disk(100);
     EXPECT_EQ(HXAPI_SaveDibMulti(session_, path_.c_str(), 64, 48), HXAPI_SAVE_FAILED);

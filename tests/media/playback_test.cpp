@@ -107,17 +107,39 @@ TEST(Playback, EachCameraShowsItsLatestFrame) {
 }
 
 TEST(Playback, APictureWithoutACameraIsOfTheChosenFrame) {
-  const auto plain = [](const std::string& color) {
-    return MakeVideoStream({.codec = kMjpeg, .width = 64, .height = 48, .frames = 4, .source = "color=" + color});
+  // Two of the three decode in another order than they show, and hold frames back.
+  const auto plain = [](Codec codec, int bFrames, const std::string& color) {
+    return MakeVideoStream(
+        {.codec = codec, .width = 64, .height = 48, .frames = 8, .bFrames = bFrames, .source = "color=" + color});
   };
-  Session session(DevicesSection(2, kPlainCamera));
-  ServeRecordings(session.server(), {RecordingOf(0, plain("red")), RecordingOf(1, plain("blue"), 20ms)});
-  ASSERT_EQ(FetchRecordings(session, {CameraId(0), CameraId(1)}), 8);
+  const VideoStream videos[] = {plain(kMjpeg, 0, "red"), plain(kH264, 2, "blue"), plain(kMpeg4, 2, "lime")};
+  Session session(DevicesSection({CameraFor(videos[0]), CameraFor(videos[1]), CameraFor(videos[2])}));
+  ServeRecordings(session.server(),
+                  {RecordingOf(0, videos[0]), RecordingOf(1, videos[1], 13ms), RecordingOf(2, videos[2], 27ms)});
+  ASSERT_EQ(FetchRecordings(session, {CameraId(0), CameraId(1), CameraId(2)}), 24);
   const std::vector<Event> frames = session.TakeEvents(HXAPI_EVENT_SEARCH_FRAME);
-  for (const uint32_t index : {0, 1, 2, 3, 4, 5, 6, 7, 2, 7, 0, 5}) {
+
+  // The colour of the picture, or nothing.
+  const auto shown = [&] {
+    const Bitmap dib([&](auto... target) { return HXAPI_GetDib(session, target...); });
+    return dib.result == 0 ? dib.ColorAt(8, 8) : '-';
+  };
+  char shownInCallback = 0;
+  session.onEvent = [&](const Event& event) {
+    if (event.code == HXAPI_EVENT_PLAYBACK_FRAME) shownInCallback = shown();
+  };
+  // Forwards, backwards and at random.
+  const auto count = static_cast<uint32_t>(frames.size());
+  std::vector<uint32_t> order;
+  for (uint32_t i = 0; i < count; ++i) order.push_back(i);
+  for (uint32_t i = count; i-- > 0;) order.push_back(i);
+  std::mt19937 random(2);
+  for (uint32_t i = 0; i < count; ++i) order.push_back(random() % count);
+  for (const uint32_t index : order) {
     ASSERT_EQ(HXAPI_SetFrame(session, index), 0);
-    const char color = frames[index].As<HXAPI_FrameInfo>().sourceId == CameraId(0) ? 'R' : 'B';
-    EXPECT_EQ(Bitmap([&](auto... target) { return HXAPI_GetDib(session, target...); }).ColorAt(8, 8), color) << index;
+    const char color = "RBG"[frames[index].As<HXAPI_FrameInfo>().sourceId - CameraId(0)];
+    EXPECT_EQ(shown(), color) << index;
+    EXPECT_EQ(shownInCallback, color) << index;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "support/devices.h"
+#include "support/exact_buffer.h"
 #include "support/matchers.h"
 #include "support/video_push_relay.h"
 
@@ -228,6 +229,19 @@ TEST(VideoPushClients, EachChangeSendsAllIdentities) {
                                                                              "Type='4' MaxPanels='0' "
                                                                              "Flags='0'"))),
                                                   IsRequest(kVideoPush, 1, Envelope("<Setup/>"))));
+
+  // A buffer that holds the empty text asks for a new GUID, whatever follows its zero, and nothing past it is read
+  // even when the size claims more room.
+  for (const char rest : {'\0', '?'}) {
+    ExactBuffer room(HXAPI_GUID_TEXT_SIZE);
+    std::memset(room + 1, rest, HXAPI_GUID_TEXT_SIZE - 1);
+    room[0] = '\0';
+    HXAPI_VideoPushClientInfo fresh{.size = sizeof fresh, .guid = room, .guidSize = 64, .type = 2};
+    EXPECT_EQ(HXAPI_UpdateVideoPushClient(session, &fresh), 0) << rest;
+    EXPECT_EQ(room.text().size(), 36u) << rest;
+    fresh.type = HXAPI_VIDEO_PUSH_REMOVE;
+    EXPECT_EQ(HXAPI_UpdateVideoPushClient(session, &fresh), 0) << rest;
+  }
 }
 
 TEST(VideoPush, ARefusedPushSendsNothing) {

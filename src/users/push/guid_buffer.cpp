@@ -2,14 +2,11 @@
 
 #include <hxapi/base.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace hx {
 
-bool AsksForNewGuid(const char* buffer, uint32_t size) {
-  return !buffer || size == 0 || std::all_of(buffer, buffer + size, [](char c) { return c == '\0'; });
-}
+bool AsksForNewGuid(const char* buffer, uint32_t size) { return !buffer || size == 0 || buffer[0] == '\0'; }
 
 bool PutNewGuid(const std::string& guid, char* buffer, uint32_t& size) {
   const bool fits = size >= HXAPI_GUID_TEXT_SIZE;

@@ -11,7 +11,8 @@
 
 namespace hx {
 
-/// Whether the buffer asks for a new GUID: it is NULL, has no room or holds only zeros.
+/// Whether the buffer asks for a new GUID: it is NULL, has no room or holds the empty text. Only its first byte is
+/// read.
 bool AsksForNewGuid(const char* buffer, uint32_t size);
 
 /// Copies a new GUID text into the buffer, when that is not NULL, and sets `size` to the room that it takes. False,
