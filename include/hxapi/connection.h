@@ -210,7 +210,8 @@ HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
 /**
  * The heartbeat interval: 30 seconds by default. After one silent interval the library sends a keep-alive, after the
  * second (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns
- * the value when the next connection opens. Returns the low 32 bits of the interval in milliseconds.
+ * the value when the next connection opens. 0 does not switch it off: each millisecond without data is then an
+ * interval. Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);
 
