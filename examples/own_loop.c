@@ -24,8 +24,8 @@
 enum { kCameras = 2, kFramesWanted = 25, kPatienceSeconds = 10, kWaitMs = 100 };
 
 typedef struct Session {
-  intptr_t login; /* The HXAPI_EVENT_LOGIN outcome, or -1 before it. */
-  int ready;      /* The first status after an accepted login: the mirror is complete. */
+  intptr_t login; /* The HXAPI_EVENT_LOGIN outcome, without HXAPI_LOGIN_NEGOTIATED; -1 before it. */
+  int ready;      /* The mirror is complete. */
   int32_t count;
   uint32_t cameras[kCameras];
   int frames[kCameras];
@@ -34,9 +34,11 @@ typedef struct Session {
 static int32_t OnEvent(int32_t code, intptr_t value, const void* data, int32_t size, void* user) {
   Session* session = user;
   (void)size;
-  if (code == HXAPI_EVENT_LOGIN) session->login = value;
-  /* A non-blocking login is complete, as a blocking one returns, when the first status follows an accepted login. */
-  if (code == HXAPI_EVENT_STATUS && session->login == HXAPI_LOGIN_ACCEPTED) session->ready = 1;
+  if (code == HXAPI_EVENT_LOGIN) session->login = value & ~(intptr_t)HXAPI_LOGIN_NEGOTIATED;
+  /* A non-blocking login is complete, as a blocking one returns, when the first status follows an accepted login, or
+   * the configuration says that no status will come. */
+  const int last = code == HXAPI_EVENT_STATUS || (code == HXAPI_EVENT_CONFIG && value == 0xFFFF);
+  if (last && session->login == HXAPI_LOGIN_ACCEPTED) session->ready = 1;
   if (code == HXAPI_EVENT_LIVE_FRAME && value == 0) {
     const HXAPI_FrameInfo* frame = data;
     for (int32_t i = 0; i < session->count; ++i) session->frames[i] += session->cameras[i] == frame->sourceId;

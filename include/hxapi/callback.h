@@ -150,9 +150,12 @@ enum {
   HXAPI_EVENT_ACCEPTED = 69,
   /** What a scan for IP cameras found. value: 0 while more reports follow. data: HXAPI_DetectedCameraList. */
   HXAPI_EVENT_DETECTED_CAMERAS = 70,
-  /** The server answered a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. Not raised when the
-   * password exchange fails before the server's answer: then HXAPI_EVENT_LOGIN alone comes, with
-   * HXAPI_LOGIN_EXCHANGE_FAILED or HXAPI_LOGIN_UNKNOWN. */
+  /**
+   * The server sent the result of a login. value: an HXAPI_LOGIN_* outcome. data: HXAPI_LoginResult. It follows
+   * HXAPI_EVENT_LOGIN, or comes alone for a `loginType` of 1. HXAPI_EVENT_LOGIN comes alone when the password exchange
+   * fails (HXAPI_LOGIN_EXCHANGE_FAILED or HXAPI_LOGIN_UNKNOWN), also when the server accepts before it has proved that
+   * it knows the password, and when no login could be sent (HXAPI_LOGIN_NOT_SENT).
+   */
   HXAPI_EVENT_LOGIN_RESULT = 71,
   /** value: an HXAPI_CHANGE_* of a monitoring profile or a client event. data: HXAPI_MonitoringNotice. */
   HXAPI_EVENT_MONITORING_CHANGED = 72,

@@ -3,7 +3,8 @@
  *
  * A loop of the host's own (examples/own_loop.c), each turn:
  *   - Ask HXAPI_GetSocket for the descriptor. It is -1 once the connection is closed, and each HXAPI_Open makes a new
- *     one, so ask every turn, or at least after each HXAPI_Open. Never close it yourself.
+ *     one, which may have the old one's number: ask every turn, or at least after each HXAPI_Open, and register it
+ *     anew with a poller that keeps registrations (epoll). Never close it yourself.
  *   - Call HXAPI_IsWriting, which also runs the keep-alive, and wait for POLLIN, with POLLOUT while it is above 0.
  *     Nothing is queued while the connection is being made, so no POLLOUT is needed for it: the server speaks first,
  *     and a refused or failed connection shows as POLLERR or POLLHUP. Wait no longer than a second or so at a time,
@@ -14,8 +15,9 @@
  *   - On POLLOUT call HXAPI_Send.
  *
  * A non-blocking login (HXAPI_SetNonBlocking) is complete, as a blocking HXAPI_Login would return, at the first
- * HXAPI_EVENT_STATUS after HXAPI_EVENT_LOGIN with HXAPI_LOGIN_ACCEPTED: the configuration and the status have then been
- * applied. (A server that has no status to give says so with HXAPI_EVENT_CONFIG and the value 0xFFFF.)
+ * HXAPI_EVENT_STATUS after HXAPI_EVENT_LOGIN with HXAPI_LOGIN_ACCEPTED (plus HXAPI_LOGIN_NEGOTIATED after a token or
+ * single sign-on): the configuration and the status have then been applied. (A server that has no status to give says
+ * so with HXAPI_EVENT_CONFIG and the value 0xFFFF.)
  *
  * When a blocking login fails with no event, the connection was not made or the server said nothing:
  *   - refused, or reset: the login returns within a round trip, and HXAPI_GetSocket is -1 afterwards;
@@ -24,7 +26,7 @@
  *     reports the host unreachable ends it sooner, as a refusal;
  *   - silent: the same wait, but the descriptor is writable: connected, and the server never introduced itself
  *     (no HXAPI_EVENT_CONNECTED).
- * HXAPI_DEBUG=1 writes the system's own reason.
+ * For a refusal or a reset, HXAPI_DEBUG=1 writes the system's own reason.
  */
 #ifndef HXAPI_CONNECTION_H
 #define HXAPI_CONNECTION_H
@@ -168,9 +170,9 @@ HXAPI_EXPORT int32_t HXAPI_Recv(HXAPI_Handle handle);
 HXAPI_EXPORT int32_t HXAPI_Send(HXAPI_Handle handle);
 
 /**
- * The heartbeat check, and the bytes waiting for HXAPI_Send. It sends the keep-alive when the heartbeat is due and
+ * The heartbeat check, and the bytes waiting for HXAPI_Send. It queues the keep-alive when the heartbeat is due and
  * raises HXAPI_EVENT_SERVER_SILENT (HXAPI_SetDiscoverInterval), so a host with a loop of its own calls it before every
- * wait. Returns the number of bytes waiting to be sent.
+ * wait. Returns the number of bytes waiting to be sent, the keep-alive included.
  */
 HXAPI_EXPORT int32_t HXAPI_IsWriting(HXAPI_Handle handle);
 
@@ -212,7 +214,8 @@ HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
 /**
  * The heartbeat interval: 30 seconds by default. After one silent interval the library sends a keep-alive, after the
  * second (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns
- * the value when the next connection opens. Returns the low 32 bits of the interval in milliseconds.
+ * the value when the next connection opens. 0 does not switch it off: each millisecond without data is then an
+ * interval. Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);
 

@@ -53,11 +53,11 @@
  *   a search that waits, and HXPLAT_PumpMessages inside a pump. An event that no packet raised (those of
  *   HXAPI_SetFrame, of the keep-alive in HXAPI_IsWriting or HXAPI_Select before it reads) leaves them free: from its
  *   callback HXAPI_Select reads and raises events, and a search runs whole. HXAPI_Close from a callback closes the
- *   connection at once: the packet in hand raises nothing more, and no further packet is handled; events come again
- *   from the next connection. HXAPI_Cleanup closes at once, raises nothing more, and frees the handle when the
- *   outermost call returns. A call
- *   from the callback may replace what the event's data points into, so read the data before making it. A callback
- *   must return normally: no exception, no longjmp. Its result is ignored.
+ *   connection at once: the packet in hand raises nothing more, and no further packet is handled, while the calls that
+ *   the callback goes on to make (HXAPI_SetFrame, say) raise their own events; events of packets come again from the
+ *   next connection. HXAPI_Cleanup closes at once, raises nothing more, and frees the handle when the outermost call
+ *   returns. A call from the callback may replace what the event's data points into, so read the data before making
+ *   it. A callback must return normally: no exception, no longjmp. Its result is ignored.
  *
  * Losing the connection, and reconnecting
  *   A malformed packet, a refused login, a socket error or the server's hang-up closes the connection; HXAPI_Select,

@@ -29,6 +29,7 @@ template <typename Body, typename Result = std::invoke_result_t<Body, Handle&>>
 Result Call(HXAPI_Handle handle, std::type_identity_t<Result> failure, Body body) {
   if (!handle || Handle::From(handle).isReleased()) return failure;
   const Handle::Hold hold(Handle::From(handle));
+  const EventSink::HostCall call(Handle::From(handle).events());
   return Guard<Result>(failure, [&] { return body(Handle::From(handle)); });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "core/source_id.h"
 #include "core/xml.h"
@@ -21,6 +22,20 @@ class EventSink {
   bool HasCallback() const { return callback_ || callbackEx_; }
   /// While muted, nothing reaches the callback: what a closed connection's packet would still raise.
   void Mute(bool muted) { muted_ = muted; }
+
+  /// Lifts the mute for the length of a call that the host makes from the callback: what that call raises is its own,
+  /// not the packet's. A mute that the call sets itself, by closing the connection, outlasts it.
+  class HostCall {
+   public:
+    explicit HostCall(EventSink& sink) : sink_(sink), wasMuted_(std::exchange(sink.muted_, false)) {}
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+    ~HostCall() { sink_.muted_ = sink_.muted_ || wasMuted_; }
+
+   private:
+    EventSink& sink_;
+    bool wasMuted_;
+  };
 
   void Notify(int32_t code, intptr_t value, const void* data, size_t size) const;
   void NotifyCode(int32_t code, intptr_t value) const { Notify(code, value, nullptr, 0); }

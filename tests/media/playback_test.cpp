@@ -5,6 +5,7 @@
 
 #include "images.h"
 #include "support/environment.h"
+#include "support/matchers.h"
 #include "support/recordings.h"
 
 namespace hx::test {
@@ -200,6 +201,32 @@ TEST(Playback, ItsEventComesFromNoPacketSoTheCallbackMayReadAndSearch) {
   EXPECT_EQ(found, 14);
   EXPECT_TRUE(searchEnded);
   EXPECT_EQ(HXAPI_SetFrame(session, 13), 0) << "the new search's frames";
+}
+
+TEST(Playback, AfterACloseFromTheCallbackItsCallsStillRaiseTheirEventsAndThePacketNone) {
+  for (const bool closeInside : {false, true}) {
+    SCOPED_TRACE(closeInside ? "closed from the frame's callback" : "closed before the frame was chosen");
+    Session session(DevicesSection(1));
+    ServeRecordings(session.server(), {RecordingOf(0, Video(kH264, 14))});
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 14);
+    const std::string stored = session.TakeEvents(HXAPI_EVENT_SEARCH_FRAME)[3].data;
+    HXAPI_Close(session);
+    session.events.clear();
+
+    // The stored frames outlive the connection. The login result would raise HXAPI_EVENT_LOGIN_RESULT next.
+    int32_t set = -1;
+    session.onEvent = [&](const Event& event) {
+      if (event.code == HXAPI_EVENT_PLAYBACK_FRAME && closeInside) HXAPI_Close(session);
+      if (event.code != HXAPI_EVENT_LOGIN) return;
+      if (!closeInside) HXAPI_Close(session);
+      set = HXAPI_SetFrame(session, 3);
+    };
+    EXPECT_EQ(session.LogIn(session.server()), -1);
+    EXPECT_EQ(set, 0);
+    ASSERT_THAT(session.events, ElementsAre(IsEvent(HXAPI_EVENT_CONNECTED), IsEvent(HXAPI_EVENT_LOGIN, 0),
+                                            IsEvent(HXAPI_EVENT_PLAYBACK_FRAME)));
+    EXPECT_EQ(session.events[2].data, stored);
+  }
 }
 
 TEST(Playback, AStepForwardsReadsOnlyItsOwnFrame) {
