@@ -595,6 +595,25 @@ TEST(Groups, AnItemLeftOutGoesAndASourceThatAMapDoesNotPlaceStays) {
           R"(Name="Floor" Description="Ground")", R"(Name="Floor" Description="Hall")"))));
 }
 
+TEST(Groups, ASourceWhoseNumberOverflowsItsPartIsNoItemAndMovesNowhere) {
+  const std::string good = Camera(1);
+  Session session(Section(Plain("Site", good + R"(
+      <Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="128"/></Video>
+        <Trigger><Input Number="256"/><Output Number="300"/><Input Number="1" Context="16"/></Trigger></Device>
+        <Device Number="256"><Video><Input Number="1"/></Video></Device>
+        <Device Number="4"><Context Number="16"><Video><Input Number="1"/></Video></Context></Device></Devices>
+      <Devices ID="65537"><Device Number="1"><Video><Input Number="1"/></Video></Device></Devices>
+      <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="256"/></Device></AccessDevices>
+      <Serial ID="{SerialPI}"><Input><Device ID="256"/></Input></Serial><Serial ID="1"><Input><Device ID="1"/></Input></Serial>
+      <SoftTriggers ID="{SoftTriggerPI}"><Input Number="65536"/></SoftTriggers>)")));
+  const uint32_t site = Find(session, "Site");
+  AsRead read(session, site);
+  ASSERT_EQ(read.items.size(), 1u);
+  EXPECT_EQ(read.items[0].target, kDevice | 1);
+  ASSERT_EQ(read.Send(session, site), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Plain("Site", good))));
+}
+
 TEST(Groups, RefusedCreationsSendNothing) {
   Session session(kPlainTree);
   char a[] = "A";

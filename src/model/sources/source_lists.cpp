@@ -7,21 +7,40 @@
 namespace hx {
 namespace {
 
-/// Calls `visit(child, number)` for the children of that name whose attribute is a number.
+// The largest number that each part of a source id holds. A number beyond its part would name another source.
+constexpr uint32_t kMostDevice = SourceId::kDeviceNumbers - 1;
+constexpr uint32_t kMostContext = 0xF;
+constexpr uint32_t kMostInput = SourceId::kInputMask;
+/// A device trigger, an access-control input and a port take the audio bit too.
+constexpr uint32_t kMostWideInput = 0xFF;
+constexpr uint32_t kMostTrigger = 0xFFFF;
+constexpr uint32_t kAnyNumber = 0xFFFFFFFF;
+
+/// Calls `visit(child, number)` for the children of that name whose attribute is a number no greater than `most`.
 template <typename Visit>
-void ForEachNumbered(XmlElement parent, const char* name, const char* attribute, Visit visit) {
+void ForEachNumbered(XmlElement parent, const char* name, const char* attribute, uint32_t most, Visit visit) {
   for (const XmlElement child : parent.Children(name)) {
-    if (const auto number = child.UInt(attribute)) visit(child, *number);
+    if (const auto number = child.UInt(attribute); number && *number <= most) visit(child, *number);
+  }
+}
+
+/// Calls `visit(section, module)` for the sections of that name whose `ID` is a module id in its place.
+template <typename Visit>
+void ForEachModule(XmlElement parent, const char* name, Visit visit) {
+  for (const XmlElement section : parent.Children(name)) {
+    if (const auto module = section.UInt("ID"); module && (*module & ~SourceId::kModuleMask) == 0) {
+      visit(section, *module);
+    }
   }
 }
 
 /// Calls `visit(element, base)` for each `Device` and then each of its contexts; `base` lacks only the input number.
 template <typename Visit>
 void ForEachInputOwner(XmlElement parent, Visit visit) {
-  ForEachNumbered(parent, "Devices", "ID", [&](XmlElement section, uint32_t module) {
-    ForEachNumbered(section, "Device", "Number", [&](XmlElement device, uint32_t number) {
+  ForEachModule(parent, "Devices", [&](XmlElement section, uint32_t module) {
+    ForEachNumbered(section, "Device", "Number", kMostDevice, [&](XmlElement device, uint32_t number) {
       visit(device, SourceId::Make(module, number).value);
-      ForEachNumbered(device, "Context", "Number", [&](XmlElement context, uint32_t contextNumber) {
+      ForEachNumbered(device, "Context", "Number", kMostContext, [&](XmlElement context, uint32_t contextNumber) {
         visit(context, SourceId::Make(module, number, 0, contextNumber).value);
       });
     });
@@ -34,12 +53,13 @@ void AppendSectionRefs(SourceRefList& list, SourceKind kind, uint32_t module, Xm
     list.push_back({kind, false, SourceId::Make(module, port), element});
   };
   if (kind == SourceKind::kSerialPort) {
-    for (const XmlElement input : section.Children("Input")) ForEachNumbered(input, "Device", "ID", addPort);
+    for (const XmlElement input : section.Children("Input"))
+      ForEachNumbered(input, "Device", "ID", kMostDevice, addPort);
   } else if (kind == SourceKind::kPosPort) {
-    ForEachNumbered(section, "Port", "ID", addPort);
+    ForEachNumbered(section, "Port", "ID", kMostDevice, addPort);
   } else {
     const uint32_t context = kind == SourceKind::kTimeTrigger ? kTimeTriggerContext : 0;
-    ForEachNumbered(section, "Input", "Number", [&](XmlElement input, uint32_t number) {
+    ForEachNumbered(section, "Input", "Number", kMostTrigger, [&](XmlElement input, uint32_t number) {
       list.push_back({kind, false, SourceId::Make(module, 0, number, context), input});
     });
   }
@@ -68,7 +88,7 @@ const Section* IdListSection(SourceKind kind) {
 void AppendSections(SourceRefList& list, const Section& section, XmlElement parent, const hxPlugin* modules) {
   for (const XmlElement element : parent.Children(section.name)) {
     const auto module = modules ? modules->GetPluginId(section.module) : element.UInt("ID");
-    if (module) AppendSectionRefs(list, section.kind, *module, element);
+    if (module && (*module & ~SourceId::kModuleMask) == 0) AppendSectionRefs(list, section.kind, *module, element);
   }
 }
 
@@ -83,13 +103,15 @@ void AppendDeviceChildRefs(SourceRefList& list, uint32_t base, XmlElement owner)
   for (const XmlElement group : owner.Children()) {
     const SourceKind kind = KindOfDeviceChild(group.Name());
     if (kind == SourceKind::kNone) continue;
-    ForEachNumbered(group, nullptr, "Number", [&](XmlElement element, uint32_t number) {
+    const uint32_t most = kind == SourceKind::kDeviceTrigger ? kMostWideInput : kMostInput;
+    ForEachNumbered(group, nullptr, "Number", most, [&](XmlElement element, uint32_t number) {
       SourceRefEntry entry{kind, element.Name() == "Output", {base | number}, element};
       if (element.Name() == "Input") {
         ReadAttribute(element, "Output", entry.output);
         if (kind == SourceKind::kAudio) {
           entry.id.value |= SourceId::kAudioBit;
         } else if (const auto context = element.UInt("Context")) {
+          if (*context > kMostContext) return;
           entry.id.value = (entry.id.value & kBelowContext) | *context << SourceId::kContextShift;
         }
       }
@@ -102,9 +124,9 @@ SourceRefList ReadRefs(XmlElement parent, const hxPlugin* modules) {
   SourceRefList list;
   ForEachInputOwner(parent, [&](XmlElement owner, uint32_t base) { AppendDeviceChildRefs(list, base, owner); });
   for (const Section& section : {kSerial, kSoftTriggers, kTimeTriggers}) AppendSections(list, section, parent, modules);
-  ForEachNumbered(parent, "AccessDevices", "ID", [&](XmlElement section, uint32_t module) {
-    ForEachNumbered(section, "Device", "Number", [&](XmlElement device, uint32_t number) {
-      ForEachNumbered(device, "Input", "ID", [&](XmlElement input, uint32_t id) {
+  ForEachModule(parent, "AccessDevices", [&](XmlElement section, uint32_t module) {
+    ForEachNumbered(section, "Device", "Number", kMostDevice, [&](XmlElement device, uint32_t number) {
+      ForEachNumbered(device, "Input", "ID", kMostWideInput, [&](XmlElement input, uint32_t id) {
         list.push_back({SourceKind::kAccessControl, false, SourceId::Make(module, number, id), input});
       });
     });
@@ -129,7 +151,7 @@ XmlNode AddInputElement(SourceId id, SourceKind kind, XmlNode parent, bool newDe
 /// There can be 65,536 triggers: too many to search the elements for each.
 void WriteTriggers(XmlNode section, std::span<const SourceId> ids) {
   std::set<uint32_t> written;
-  ForEachNumbered(section, "Input", "Number", [&](XmlElement, uint32_t number) { written.insert(number); });
+  ForEachNumbered(section, "Input", "Number", kAnyNumber, [&](XmlElement, uint32_t number) { written.insert(number); });
   for (const SourceId id : ids) {
     if (written.insert(TriggerNumber(id)).second) XmlAppendChild(section, "Input").Set("Number", TriggerNumber(id));
   }
@@ -143,7 +165,7 @@ std::vector<SourceId> ReadSourceIdList(XmlElement parent, SourceKind kind, const
     const bool isAudio = kind == SourceKind::kAudio;
     ForEachInputOwner(parent, [&](XmlElement owner, uint32_t base) {
       for (const XmlElement group : owner.Children(isAudio ? "Audio" : "Video")) {
-        ForEachNumbered(group, "Input", "Number", [&](XmlElement, uint32_t number) {
+        ForEachNumbered(group, "Input", "Number", kMostInput, [&](XmlElement, uint32_t number) {
           ids.push_back({base | number | (isAudio ? SourceId::kAudioBit : 0)});
         });
       }
