@@ -595,6 +595,24 @@ TEST(Groups, AnItemLeftOutGoesAndASourceThatAMapDoesNotPlaceStays) {
           R"(Name="Floor" Description="Ground")", R"(Name="Floor" Description="Hall")"))));
 }
 
+TEST(Groups, AMapsLinkFollowsItsChildToANewName) {
+  Session session(Section(kMapBranch));
+  const uint32_t room = Find(session, "Site\nFloor\nRoom");
+  AsRead read(session, room);
+  char sun[] = "Sun";
+  read.info.name = sun;
+  ASSERT_EQ(read.Send(session, room), 0);
+  // The old name goes first; Room holds Closet, so its element ends at the second end of a group after its start.
+  const size_t from = kMapBranch.find(R"(<Group Name="Room")");
+  const size_t to = kMapBranch.find("</Group>", kMapBranch.find("</Group>", from) + 1) + std::strlen("</Group>");
+  std::string removed = kMapBranch;
+  removed.replace(from, to - from, R"(<Group Name="Room" Map=""/>)");
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(IsConfigChange(Section(removed)),
+                  IsConfigChange(Section(Replaced(kMapBranch, R"(<Group Name="Room")", R"(<Group Name="Sun")")))));
+}
+
 TEST(Groups, ASourceWhoseNumberOverflowsItsPartIsNoItemAndMovesNowhere) {
   const std::string good = Camera(1);
   Session session(Section(Plain("Site", good + R"(
