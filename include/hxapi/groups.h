@@ -108,10 +108,10 @@ typedef struct HXAPI_MapFieldOfViewInfo {
  *
  * An update names the items that a group keeps by their records. A record that holds what HXAPI_GetGroupItem gave for
  * an item sends it back as the server wrote it; one that names the same source (kind, `target`, and the output flag)
- * with other values sends those over what the server wrote for it. A new item sends its values: of `flags` only
- * HXAPI_GROUP_ITEM_OUTPUT, which names a device trigger's output; not `labelColor` (the label travels with the colour
- * of `font`); and on a plain group only `index` beside the source. A link to another group's map is sent when that is
- * the group's parent or one of its children.
+ * sends only the values in which it differs over what the server wrote for it. A new item sends its values: of `flags`
+ * only HXAPI_GROUP_ITEM_OUTPUT, which names a device trigger's output; not `labelColor` (the label travels with the
+ * colour of `font`); and on a plain group only `index` beside the source. A link to another group's map is sent when
+ * that is the group's parent or one of its children.
  */
 typedef struct HXAPI_GroupItemInfo {
   /** Getter: at least up to `labelColor`; only the fields inside the size are written. Requests read the whole. */
@@ -190,17 +190,19 @@ enum {
 HXAPI_EXPORT int32_t HXAPI_CreateGroup(HXAPI_Handle handle, const HXAPI_GroupInfo* info,
                                        const HXAPI_GroupItemInfo* items, uint32_t count);
 
-/** Update: of the two requests that the change takes, the first was queued and the second was not. */
+/** Update: of the requests that the change takes, the first was queued and a later one was not. */
 enum { HXAPI_GROUP_PARTLY_QUEUED = -7 };
 
 /**
  * Asks for a group to take what `info` says, to have exactly `count` items and the child groups of `childIds` (with all
- * that they hold; a second child of one name is left out), and to move under `info->parentId`.
+ * that they hold, taken from where they were; a second child of one name is left out and stays), and to move under
+ * `info->parentId`.
  *
- * A group that moves to another top-level group's branch (to or from the top level included) is sent as two requests:
- * the new branch with the group, then the old branch with the group removed; HXAPI_GROUP_PARTLY_QUEUED then means that
- * the server keeps the group in both places. A new name within one branch is sent as the removal of the group under its
- * old name, then the group; HXAPI_GROUP_PARTLY_QUEUED then means that the server keeps it under neither name.
+ * The group and each child that leave another top-level group's branch (to or from the top level included) are removed
+ * from there: the new branch is sent first, then each old branch without them, the group's own first;
+ * HXAPI_GROUP_PARTLY_QUEUED then means that the server keeps some of them in both places. A new name within one branch
+ * is sent as the removal of the group under its old name before the rest; HXAPI_GROUP_PARTLY_QUEUED then means that the
+ * server keeps it under neither name, and no later request was queued.
  *
  * Returns 0 when queued, a refusal, -1 when nothing was queued, or HXAPI_GROUP_PARTLY_QUEUED.
  */

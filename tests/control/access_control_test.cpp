@@ -198,6 +198,16 @@ TEST(AccessControl, TheOperatorIsThisClientsVideoPushIdentityWhenItHasOne) {
   session.TakeRequests();
   ASSERT_EQ(HXAPI_AccessControlLogin(session, kLobby, "ann", "pw"), 0);
   EXPECT_EQ(OperatorOf(session.TakeRequest()), guid);
+
+  // Once it is gone, a panel read anew knows this client by a GUID of its own.
+  identity.type = HXAPI_VIDEO_PUSH_REMOVE;
+  ASSERT_EQ(HXAPI_UpdateVideoPushClient(session, &identity), 0);
+  session.ApplyConfig(kConfig + "<Servers><Server SupportsRemoteClient='1'/></Servers>");
+  session.TakeRequests();
+  ASSERT_EQ(HXAPI_AccessControlLogin(session, kLobby, "ann", "pw"), 0);
+  const std::string other = OperatorOf(session.TakeRequest());
+  EXPECT_EQ(other.size(), 36u);
+  EXPECT_NE(other, guid);
 }
 
 TEST(AccessControl, AnAccessCodeGoesWithEachActionAndNoSecretIsLogged) {

@@ -104,6 +104,54 @@ TEST(Devices, ListsAndValues) {
   }
 }
 
+/// All that the getters and a status's temperature alarm tell of camera device 4.
+std::vector<std::string> DomeAsSeen(Session& session) {
+  std::vector<std::string> seen;
+  char text[32] = "";
+  for (const TextGetter get : {HXAPI_GetDeviceName, HXAPI_GetDeviceModel, HXAPI_GetDeviceIP, HXAPI_GetDeviceSerial}) {
+    text[0] = 0;
+    seen.push_back(std::to_string(get(session, kDome, text, sizeof text)) + text);
+  }
+  uint32_t size = sizeof text;
+  text[0] = 0;
+  seen.push_back(std::to_string(HXAPI_GetDeviceFirmware(session, kDome, text, &size)) + text);
+  char user[16] = "";
+  char password[16] = "";
+  uint32_t userSize = sizeof user;
+  uint32_t passwordSize = sizeof password;
+  const int32_t credentials = HXAPI_GetDeviceCredentials(session, kDome, user, &userSize, password, &passwordSize);
+  seen.push_back(std::to_string(credentials) + user + "/" + password);
+  for (const auto get :
+       {HXAPI_IsDeviceEnabled, HXAPI_GetDevicePort, HXAPI_GetDeviceVideoStandard, HXAPI_GetDeviceAlarms,
+        HXAPI_NumAudios, HXAPI_NumVideoOutputs, HXAPI_NumInputTriggers, HXAPI_NumOutputTriggers, HXAPI_IsPoeDevice}) {
+    seen.push_back(std::to_string(get(session, kDome)));
+  }
+  session.TakeEvents();
+  session.ApplyStatus("<Devices ID='{CameraPI}'><Device Number='4' Temperature='50'/></Devices>");
+  for (const Event& event : session.TakeEvents(HXAPI_EVENT_DEVICE_TEMPERATURE)) {
+    seen.push_back("too hot: " + std::to_string(event.value));
+  }
+  return seen;
+}
+
+TEST(Devices, ADeviceListedTwiceHasOnlyWhatItsLastListingSays) {
+  const std::string first = R"(<Device Number='4' Name='Dome' OEM='Best' Firmware='1.2.3' Standard='NTSC'
+      ipAddress='10.0.0.4' Port='81' username='joe' password='secret' Serial='ab' Temperature='60' Fan='1' Button='1'>
+      <Video><Output Number='2' Name='Spot'/></Video><Audio><Input Number='19' Name='Lobby'/></Audio>
+      <Codec><Encoder Number='1'><AudioChannel Number='3' Enabled='1' SampleRate='8000'/></Encoder></Codec>
+      <Trigger Inputs='1'><Input Name='Door'/><Output Number='4' Name='Siren'/></Trigger>
+      <PoE MaxPower='370' Rows='1' Cols='1'><Port Number='1' Name='Dock'/></PoE></Device>)";
+  const auto section = [](const std::string& devices) { return "<Devices ID='{CameraPI}'>" + devices + "</Devices>"; };
+  Session firstAlone(section(first));
+  for (const std::string last : {"<Device Number='4' Name='Bare' ipAddress='10.0.0.5'/>", "<Device Number='4'/>"}) {
+    Session twice(section(first + last));
+    Session lastAlone(section(last));
+    const std::vector<std::string> seen = DomeAsSeen(lastAlone);
+    EXPECT_EQ(DomeAsSeen(twice), seen) << last;
+    EXPECT_NE(DomeAsSeen(firstAlone), seen);
+  }
+}
+
 TEST(Devices, AudioInfo) {
   Session session(kDevices);
   ExactBuffer name(4);

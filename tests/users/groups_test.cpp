@@ -13,6 +13,7 @@ using ::testing::FieldsAre;
 constexpr uint32_t kDevice = kCameraModule | 3 << 8;
 constexpr const char* kFloorMap = "0000000a-0000-0000-0000-000000000001";
 constexpr const char* kRoomMap = "0000000b-0000-0000-0000-000000000002";
+constexpr const char* kClosetMap = "0000000d-0000-0000-0000-000000000004";
 constexpr const char* kIcon = "0000000c-0000-0000-0000-000000000003";
 
 std::string Section(const std::string& groups) { return R"(<Groups ID="{GroupsPI}">)" + groups + "</Groups>"; }
@@ -417,13 +418,16 @@ TEST(Groups, ACreatedGroupIsSentWithItsBranch) {
               IsConfigChange(Section(doorHead + ">" + Camera(4, "", fourPlacement) + "</Group>")));
 }
 
-/// A branch in the form that requests write, with what the library reads but has no use of: sources that a map does
-/// not place, an attribute of an item's own, device and time triggers, access-control inputs, and the link from a map
-/// to its child's map.
+/// A branch in the form that requests write, with an item of each kind and what the library reads but has no use of:
+/// sources that a map does not place, an attribute of an item's own, an index on a map's source, a plain group in a
+/// map, and the links of maps to their children's maps, down to a map in a map in a map.
 const std::string kMapBranch =
     R"(<Group Name="Site" Description="" Icon="-1" Index="1">
          <Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="1" Index="5" AutoContext="1"/></Video>
-           <Trigger><Output Number="2" Index="0"/></Trigger></Device></Devices>
+           <Audio><Input Number="0" Index="2"/></Audio>
+           <Trigger><Input Number="200"/><Output Number="2" Index="0"/></Trigger></Device></Devices>
+         <Serial ID="{SerialPI}"><Input><Device ID="4"/></Input></Serial>
+         <SoftTriggers ID="{SoftTriggerPI}"><Input Number="7"/></SoftTriggers>
          <TimeTriggers ID="{SoftTriggerPI}"><Input Number="4"/></TimeTriggers>
          <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="9"/></Device></AccessDevices>
          <Group Name="Floor" Description="Ground" Icon="0" Map=")" +
@@ -432,15 +436,28 @@ const std::string kMapBranch =
            <Devices ID="{CameraPI}"><Device Number="3"><Video>
                <Input Number="2" AutoContext="1"><MapItem X="10" Y="20" Balloon="hexagon" Tint="blue">
                  <ShowFOV Rotation="45" Length="9" Width="8"/></MapItem></Input>
-               <Input Number="3"/></Video>
-             <Trigger><Input Number="5"><MapItem X="11" Y="21"/></Input></Trigger></Device></Devices>
-           <TimeTriggers ID="{SoftTriggerPI}"><Input Number="6"/></TimeTriggers>
-           <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="10"><MapItem X="12" Y="22"/></Input></Device>
-           </AccessDevices>
+               <Input Number="3"/>
+               <Input Number="4" Index="3"><MapItem X="13" Y="23"/></Input></Video>
+             <Audio><Input Number="1"><MapItem X="14" Y="24"/></Input></Audio>
+             <Trigger><Input Number="5"><MapItem X="11" Y="21"/></Input><Input Number="128"><MapItem X="15" Y="25"/></Input>
+               <Output Number="255"><MapItem X="16" Y="26"/></Output></Trigger></Device></Devices>
+           <Serial ID="{SerialPI}"><Input><Device ID="5"><MapItem X="17" Y="27"/></Device></Input></Serial>
+           <TimeTriggers ID="{SoftTriggerPI}"><Input Number="6"/><Input Number="9"><MapItem X="18" Y="28"/></Input>
+           </TimeTriggers>
+           <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="10"><MapItem X="12" Y="22"/></Input></Device></AccessDevices>
+           <Group Name="Lobby" Description="" Icon="4"><MapItem X="50" Y="60"/>
+             <Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="6" Index="1"/></Video></Device></Devices>
+           </Group>
            <Group Name="Room" Description="" Icon="0" Map=")" +
     std::string(kRoomMap) + R"(">
              <MapItem X="30" Y="40" Graphic="door.png"/>
              <SoftTriggers ID="{SoftTriggerPI}"><Input Number="300"><MapItem X="3" Y="4"/></Input></SoftTriggers>
+             <Group Name="Closet" Description="" Icon="0" Map=")" +
+    std::string(kClosetMap) + R"(" Graphic="back.png" X="5" Y="6">
+               <MapItem X="31" Y="41"/>
+               <Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="7"><MapItem X="0" Y="0"/></Input>
+               </Video></Device></Devices>
+             </Group>
            </Group>
          </Group>
        </Group>)";
@@ -452,67 +469,167 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text.replace(at, from.size(), to);
 }
 
-/// A group's items as HXAPI_GetGroupItem gives them, with their texts in `room`.
-std::vector<HXAPI_GroupItemInfo> ItemsOf(Session& session, uint32_t group, std::deque<Item>& room) {
-  HXAPI_GroupInfo info{.size = sizeof info};
-  EXPECT_EQ(HXAPI_GetGroupInfo(session, group, &info), 0);
-  std::vector<HXAPI_GroupItemInfo> records;
-  for (uint32_t i = 0; i < info.itemCount; ++i) {
-    EXPECT_EQ(room.emplace_back().Get(session, group, i), 0);
-    records.push_back(room.back().info);
+/// A group as the getters give it, to be sent back as it is: its name kept, its description, children and items.
+struct AsRead {
+  AsRead(Session& session, uint32_t group) : children(16) {
+    info = {.size = sizeof info,
+            .descriptionSize = sizeof description,
+            .description = description,
+            .childCount = static_cast<uint32_t>(children.size()),
+            .childIds = children.data()};
+    EXPECT_EQ(HXAPI_GetGroupInfo(session, group, &info), 0);
+    children.resize(info.childCount);
+    info.childIds = children.data();
+    for (uint32_t i = 0; i < info.itemCount; ++i) {
+      EXPECT_EQ(room.emplace_back().Get(session, group, i), 0);
+      items.push_back(room.back().info);
+    }
   }
-  return records;
+  AsRead(const AsRead&) = delete;
+  AsRead& operator=(const AsRead&) = delete;
+
+  int32_t Send(Session& session, uint32_t group) {
+    return HXAPI_UpdateGroup(session, group, &info, items.data(), static_cast<uint32_t>(items.size()));
+  }
+
+  HXAPI_GroupInfo info;
+  char description[16];
+  std::vector<uint32_t> children;
+  std::deque<Item> room;
+  std::vector<HXAPI_GroupItemInfo> items;
+};
+
+constexpr const char* kMapBranchPaths[] = {"Site", "Site\nFloor", "Site\nFloor\nLobby", "Site\nFloor\nRoom",
+                                           "Site\nFloor\nRoom\nCloset"};
+
+TEST(Groups, EachGroupOfABranchGoesBackAsTheServerSentIt) {
+  Session session(Section(kMapBranch));
+  for (const char* path : kMapBranchPaths) {
+    const uint32_t group = Find(session, path);
+    AsRead read(session, group);
+    ASSERT_EQ(read.Send(session, group), 0) << path;
+    EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(kMapBranch))) << path;
+  }
 }
 
-TEST(Groups, AnEditSendsBackWhatTheServerSentOfItsBranch) {
+TEST(Groups, AnEditOfAnItemWritesOnlyWhatItChanges) {
+  Session session(Section(kMapBranch));
+  const struct {
+    const char* path;
+    uint32_t item;
+    void (*edit)(HXAPI_GroupItemInfo&);
+    std::string from, to;  // none: the request is the branch as it was
+  } cases[] = {
+      {"Site", 0, [](HXAPI_GroupItemInfo& i) { i.index = 6; }, R"(Number="1" Index="5")", R"(Number="1" Index="6")"},
+      {"Site", 3, [](HXAPI_GroupItemInfo& i) { i.index = -1; }, R"(<Output Number="2" Index="0"/>)",
+       R"(<Output Number="2"/>)"},
+      // A plain group has no places to write.
+      {"Site", 2, [](HXAPI_GroupItemInfo& i) { i.x = 5; }, "", ""},
+      {"Site\nFloor", 0, [](HXAPI_GroupItemInfo& i) { i.x = 9; }, R"(Graphic="up.png" X="7")",
+       R"(Graphic="up.png" X="9")"},
+      {"Site\nFloor", 0, [](HXAPI_GroupItemInfo& i) { i.font.fontSize = 14; }, R"(FontSize="12")", R"(FontSize="14")"},
+      {"Site\nFloor", 1, [](HXAPI_GroupItemInfo& i) { i.y = 61; }, R"(<MapItem X="50" Y="60"/>)",
+       R"(<MapItem X="50" Y="61"/>)"},
+      {"Site\nFloor", 2, [](HXAPI_GroupItemInfo& i) { i.x = 33; }, R"(<MapItem X="30" Y="40")",
+       R"(<MapItem X="33" Y="40")"},
+      {"Site\nFloor", 3, [](HXAPI_GroupItemInfo& i) { i.x = 15; }, R"(<MapItem X="10" Y="20")",
+       R"(<MapItem X="15" Y="20")"},
+      {"Site\nFloor", 3, [](HXAPI_GroupItemInfo& i) { i.fieldOfView.width = 7; }, R"(Width="8")", R"(Width="7")"},
+      {"Site\nFloor", 3,
+       [](HXAPI_GroupItemInfo& i) { i.fieldOfView.rotation = i.fieldOfView.length = i.fieldOfView.width = 0; },
+       R"(<ShowFOV Rotation="45" Length="9" Width="8"/>)", ""},
+      {"Site\nFloor", 4, [](HXAPI_GroupItemInfo& i) { i.x = 14; }, R"(<MapItem X="13")", R"(<MapItem X="14")"},
+      {"Site\nFloor", 5, [](HXAPI_GroupItemInfo& i) { i.index = 2; }, R"(<Audio><Input Number="1">)",
+       R"(<Audio><Input Number="1" Index="2">)"},
+      {"Site\nFloor", 7, [](HXAPI_GroupItemInfo& i) { i.y = 26; }, R"(<MapItem X="15" Y="25"/>)",
+       R"(<MapItem X="15" Y="26"/>)"},
+      {"Site\nFloor", 8, [](HXAPI_GroupItemInfo& i) { i.labelPosition = 2; }, R"(<MapItem X="16" Y="26"/>)",
+       R"(<MapItem X="16" Y="26" ShowName="2"><ShowName Position="2"/></MapItem>)"},
+      {"Site\nFloor", 9, [](HXAPI_GroupItemInfo& i) { i.font.fontFace = const_cast<char*>("Mono"); },
+       R"(<MapItem X="17" Y="27"/>)", R"(<MapItem X="17" Y="27"><ShowName FontFace="Mono"/></MapItem>)"},
+      {"Site\nFloor", 10, [](HXAPI_GroupItemInfo& i) { i.balloon = HXAPI_BALLOON_SQUARE; },
+       R"(<MapItem X="18" Y="28"/>)", R"(<MapItem X="18" Y="28" Balloon="square"/>)"},
+      {"Site\nFloor", 11, [](HXAPI_GroupItemInfo& i) { i.rotation = 5; }, R"(<MapItem X="12" Y="22"/>)",
+       R"(<MapItem X="12" Y="22" Rotation="5"/>)"},
+      {"Site\nFloor\nLobby", 0, [](HXAPI_GroupItemInfo& i) { i.index = 2; }, R"(Number="6" Index="1")",
+       R"(Number="6" Index="2")"},
+      {"Site\nFloor\nRoom", 2, [](HXAPI_GroupItemInfo& i) { i.mirror = 1; }, R"(<MapItem X="3" Y="4"/>)",
+       R"(<MapItem X="3" Y="4" Mirror="1"/>)"},
+      {"Site\nFloor\nRoom\nCloset", 0, [](HXAPI_GroupItemInfo& i) { i.y = 7; }, R"(X="5" Y="6")", R"(X="5" Y="7")"},
+      {"Site\nFloor\nRoom\nCloset", 1,
+       [](HXAPI_GroupItemInfo& i) {
+         i.fieldOfView.rotation = 10;
+         i.fieldOfView.length = 20;
+       },
+       R"(<MapItem X="0" Y="0"/>)",
+       R"(<MapItem X="0" Y="0"><ShowFOV Rotation="10" Length="20" Width="-1" Color="YELLOW"/></MapItem>)"},
+  };
+  for (const auto& change : cases) {
+    const uint32_t group = Find(session, change.path);
+    AsRead read(session, group);
+    ASSERT_LT(change.item, read.items.size());
+    change.edit(read.items[change.item]);
+    ASSERT_EQ(read.Send(session, group), 0);
+    const std::string branch = change.from.empty() ? kMapBranch : Replaced(kMapBranch, change.from, change.to);
+    EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(branch))) << change.path << " " << change.item;
+  }
+}
+
+TEST(Groups, AnItemLeftOutGoesAndASourceThatAMapDoesNotPlaceStays) {
   Session session(Section(kMapBranch));
   const uint32_t floor = Find(session, "Site\nFloor");
-  uint32_t room = Find(session, "Site\nFloor\nRoom");
-  std::deque<Item> texts;
-  const auto asRead = [&](uint32_t group, std::vector<uint32_t>& children) {
-    HXAPI_GroupInfo info{
-        .size = sizeof info, .childCount = static_cast<uint32_t>(children.size()), .childIds = children.data()};
-    EXPECT_EQ(HXAPI_GetGroupInfo(session, group, &info), 0);
-    info.name = nullptr;
-    info.description = nullptr;
-    return info;
-  };
-
-  // Given back as it was read, each item goes as the server wrote it: all but the new description is the same.
-  std::vector<uint32_t> none;
-  HXAPI_GroupInfo info = asRead(room, none);
+  AsRead read(session, floor);
+  ASSERT_EQ(read.items.size(), 12u);
+  ASSERT_EQ(read.items.back().kind, HXAPI_GROUP_ITEM_ACCESS_INPUT);
+  read.items.pop_back();
   char hall[] = "Hall";
-  info.description = hall;
-  std::vector<HXAPI_GroupItemInfo> items = ItemsOf(session, room, texts);
-  ASSERT_EQ(items.size(), 2u);
-  ASSERT_EQ(HXAPI_UpdateGroup(session, room, &info, items.data(), 2), 0);
-  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Replaced(kMapBranch, R"(Name="Room" Description="")",
-                                                                     R"(Name="Room" Description="Hall")"))));
-
-  // A camera moved on the map takes its new values over what the server wrote for it; a source left out goes; one
-  // that the map does not place stays.
-  std::vector<uint32_t> children{0};
-  info = asRead(floor, children);
-  char ground[] = "Ground";
-  info.description = ground;
-  items = ItemsOf(session, floor, texts);
-  ASSERT_EQ(items.size(), 5u);
-  ASSERT_EQ(std::tuple(items[2].kind, items[2].target, items[4].kind),
-            std::tuple(HXAPI_GROUP_ITEM_VIDEO, kDevice | 2, HXAPI_GROUP_ITEM_ACCESS_INPUT));
-  items[2].x = 15;
-  ASSERT_EQ(HXAPI_UpdateGroup(session, floor, &info, items.data(), 4), 0);
-  const std::string moved = Replaced(kMapBranch, R"(<MapItem X="10" Y="20" Balloon="hexagon" Tint="blue">
-                 <ShowFOV Rotation="45" Length="9" Width="8"/></MapItem>)",
-                                     R"(<MapItem X="15" Y="20" Balloon="circle" Tint="blue">
-                 <ShowFOV Rotation="45" Length="9" Width="8" Color="YELLOW"/><ShowName Position="0" Color="YELLOW"
-                   FontFamily="74" FontFace="Arial" FontSize="10" FontStyle="90" FontWeight="92"/></MapItem>)");
+  read.info.description = hall;
+  ASSERT_EQ(read.Send(session, floor), 0);
   EXPECT_THAT(
       session.TakeRequest(),
       IsConfigChange(Section(Replaced(
-          moved,
-          R"(<AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="10"><MapItem X="12" Y="22"/></Input></Device>
-           </AccessDevices>)",
-          ""))));
+          Replaced(
+              kMapBranch,
+              R"(<AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="10"><MapItem X="12" Y="22"/></Input></Device></AccessDevices>)",
+              ""),
+          R"(Name="Floor" Description="Ground")", R"(Name="Floor" Description="Hall")"))));
+}
+
+TEST(Groups, AMapsLinkFollowsItsChildToANewName) {
+  Session session(Section(kMapBranch));
+  const uint32_t room = Find(session, "Site\nFloor\nRoom");
+  AsRead read(session, room);
+  char sun[] = "Sun";
+  read.info.name = sun;
+  ASSERT_EQ(read.Send(session, room), 0);
+  // The old name goes first; Room holds Closet, so its element ends at the second end of a group after its start.
+  const size_t from = kMapBranch.find(R"(<Group Name="Room")");
+  const size_t to = kMapBranch.find("</Group>", kMapBranch.find("</Group>", from) + 1) + std::strlen("</Group>");
+  std::string removed = kMapBranch;
+  removed.replace(from, to - from, R"(<Group Name="Room" Map=""/>)");
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(IsConfigChange(Section(removed)),
+                  IsConfigChange(Section(Replaced(kMapBranch, R"(<Group Name="Room")", R"(<Group Name="Sun")")))));
+}
+
+TEST(Groups, ASourceWhoseNumberOverflowsItsPartIsNoItemAndMovesNowhere) {
+  const std::string good = Camera(1);
+  Session session(Section(Plain("Site", good + R"(
+      <Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="128"/></Video>
+        <Trigger><Input Number="256"/><Output Number="300"/><Input Number="1" Context="16"/></Trigger></Device>
+        <Device Number="256"><Video><Input Number="1"/></Video></Device>
+        <Device Number="4"><Context Number="16"><Video><Input Number="1"/></Video></Context></Device></Devices>
+      <Devices ID="65537"><Device Number="1"><Video><Input Number="1"/></Video></Device></Devices>
+      <AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="256"/></Device></AccessDevices>
+      <Serial ID="{SerialPI}"><Input><Device ID="256"/></Input></Serial><Serial ID="1"><Input><Device ID="1"/></Input></Serial>
+      <SoftTriggers ID="{SoftTriggerPI}"><Input Number="65536"/></SoftTriggers>)")));
+  const uint32_t site = Find(session, "Site");
+  AsRead read(session, site);
+  ASSERT_EQ(read.items.size(), 1u);
+  EXPECT_EQ(read.items[0].target, kDevice | 1);
+  ASSERT_EQ(read.Send(session, site), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Plain("Site", good))));
 }
 
 TEST(Groups, RefusedCreationsSendNothing) {
@@ -548,12 +665,14 @@ TEST(Groups, AnUpdateSendsTheChangedBranch) {
               IsConfigChange(Section(
                   Plain("A", Camera(1) + Plain("B", Camera(2)) + Plain("C", Camera(7) + Plain("E", Camera(5)))))));
 
-  // The children are those listed, old or not; a second of one name is left out.
+  // The children are those listed, old or not; a second of one name is left out. A top-level one leaves the top.
   uint32_t listed[] = {c, d, b, d};
   info = {.childCount = 4, .childIds = listed, .index = -1};
   ASSERT_EQ(HXAPI_UpdateGroup(session, a, &info, items + 1, 1), 0);
-  EXPECT_THAT(session.TakeRequest(),
-              IsConfigChange(Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + ce + Plain("D", Camera(4))))));
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(IsConfigChange(Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + ce + Plain("D", Camera(4))))),
+                  IsConfigChange(Section(Removed("D")))));
   info = {.childCount = 0, .index = 2};
   ASSERT_EQ(HXAPI_UpdateGroup(session, a, &info, items + 1, 1), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(R"(<Group Name="A" Description="" Icon="-1" Index="2">)" +
@@ -604,6 +723,28 @@ TEST(Groups, AGroupThatLeavesItsBranchIsRemovedFromTheOldOne) {
        {.parentId = a, .name = b2, .index = -1},
        &seven,
        {Plain("A", Camera(1) + Removed("B") + ce), Plain("A", Camera(1) + Plain("B2", Camera(7)) + ce)}},
+      // Children that it is given leave where they were in the same way.
+      {"given a child of another branch",
+       d,
+       {.childCount = 1, .childIds = &c, .index = -1},
+       &four,
+       {Plain("D", Camera(4) + ce), withoutC}},
+      {"given a child from within its branch",
+       b,
+       {.parentId = a, .childCount = 1, .childIds = &e, .index = -1},
+       &three,
+       {Plain("A", Camera(1) + Plain("B", Camera(3) + Plain("E", Camera(5))) + Plain("C", Camera(3)))}},
+      {"given a top-level child",
+       b,
+       {.parentId = a, .childCount = 1, .childIds = &d, .index = -1},
+       &three,
+       {Plain("A", Camera(1) + Plain("B", Camera(3) + Plain("D", Camera(4))) + ce), Removed("D")}},
+      {"leaving its branch with a sibling as its child",
+       c,
+       {.parentId = d, .childCount = 1, .childIds = &b, .index = -1},
+       &three,
+       {Plain("D", Camera(4) + Plain("C", Camera(3) + Plain("B", Camera(2)))),
+        Plain("A", Camera(1) + Removed("B") + Removed("C"))}},
   };
   for (const auto& change : cases) {
     ASSERT_EQ(HXAPI_UpdateGroup(session, change.group, &change.info, change.item, 1), 0) << change.what;
@@ -705,14 +846,14 @@ TEST(Groups, RefusedUpdatesSendNothing) {
   EXPECT_EQ(HXAPI_UpdateGroup(session, c, nullptr, &item, 1), HXAPI_GROUP_BAD_ARGUMENT);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 
-  // The former parent is no ancestor once the group has left it.
+  // The former parent is no ancestor once the group has left it, and leaves the top with it.
   const HXAPI_GroupInfo leave{.parentId = d, .childCount = 1, .childIds = &a, .index = -1};
   EXPECT_EQ(HXAPI_UpdateGroup(session, c, &leave, &item, 0), 0);
   EXPECT_THAT(
       session.TakeRequests(),
       ElementsAre(
           IsConfigChange(Section(Plain("D", Camera(4) + Plain("C", Plain("A", Camera(1) + Plain("B", Camera(2))))))),
-          IsConfigChange(Section(Plain("A", Camera(1) + Plain("B", Camera(2)) + Removed("C"))))));
+          IsConfigChange(Section(Removed("A")))));
 }
 
 TEST(Groups, ADeletionSendsTheBranchWithoutTheGroup) {

@@ -206,9 +206,8 @@ TEST(UpdateUser, WhatAnotherClientOwnsKeepsItsSettings) {
   Group morePtz = Guards();
   morePtz.priorities[0].value = 4;
   EXPECT_EQ(HXAPI_UpdateUser(session, &user, morePtz.Info()), -1) << "their group's priority";
-  Group moreCameras = Guards();
-  moreCameras.ids[0].push_back(CameraId(3));
-  EXPECT_EQ(HXAPI_UpdateUser(session, &user, moreCameras.Info()), -1) << "their RCC priority of 12 is sent as 10";
+  Group same = Guards();
+  EXPECT_EQ(HXAPI_UpdateUser(session, &user, same.Info()), -1) << "their RCC priority of 12 is sent as 10";
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
@@ -255,6 +254,39 @@ TEST(UpdateUser, AnotherClientsGroupKeepsEachPriorityAsTheRequestWritesIt) {
     }
     EXPECT_EQ(written, c.written) << c.why;
     EXPECT_EQ(AttributeAt(requests[1].payload, "", "ClientID"), "");
+  }
+}
+
+TEST(UpdateUser, AnotherClientsGroupThatLosesAResourceIsChangedInTheOwnersName) {
+  Session session(Users(std::string("<User Username='operator' Password='pw' Role='5'/><UserGroup ID='") + kGuardsId +
+                        "' Name='Guards' PTZPriority='3' RCCPriority='10'><Privileges AllowLive='1'/>"
+                        "<Devices ID='{CameraPI}'><Device Number='1'><Video><Input Number='0'/><Input Number='1'/>"
+                        "</Video></Device></Devices><Serial ID='{SerialPI}'><Input><Device ID='4'/></Input></Serial>"
+                        "<SoftTriggers ID='{SoftTriggerPI}'><Input Number='7'/></SoftTriggers></UserGroup>") +
+                  kTheirs);
+  const uint32_t port = kSerialModule | 4 << 8;
+  const uint32_t trigger = kSoftTriggerModule | 7;
+  const struct {
+    std::array<std::vector<uint32_t>, 4> ids;
+    const char* client;  // in whose name the group is sent
+  } cases[] = {
+      {{{{CameraId(0), CameraId(1)}, {}, {port}, {trigger}}}, ""},
+      {{{{CameraId(1), 0, CameraId(0), CameraId(1)}, {}, {port}, {trigger}}}, ""},
+      {{{{CameraId(0)}, {}, {port}, {trigger}}}, "them"},
+      {{{{CameraId(0), CameraId(1)}, {}, {}, {trigger}}}, "them"},
+      {{{{CameraId(0), CameraId(1)}, {}, {port}, {}}}, "them"},
+      {{{{CameraId(0), CameraId(1), CameraId(2)}, {}, {port}, {trigger}}}, "them"},
+  };
+  HXAPI_UserInfo user = Account("new", "pw", HXAPI_ROLE_CUSTOM);
+  for (const auto& c : cases) {
+    Group guards{
+        .name = "Guards", .priorities = {{HXAPI_PRIORITY_PTZ, 3}, {HXAPI_PRIORITY_REMOTE_CONTROL, 10}}, .ids = c.ids};
+    guards.info.guid = GuidOf(kGuardsId);
+    guards.info.description.privileges = HXAPI_PRIVILEGE_ALLOW_LIVE;
+    ASSERT_EQ(HXAPI_UpdateUser(session, &user, guards.Info()), 0) << c.client;
+    const std::vector<Packet> requests = session.TakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(AttributeAt(requests[0].payload, "", "ClientID"), c.client) << &c - cases;
   }
 }
 

@@ -16,7 +16,6 @@ int32_t VideoStandard(std::string_view name) {
 }
 
 void ParseIpDevice(XmlElement element, IpDeviceRecord& device) {
-  device.audioInputs.clear();
   device.enabled = element.Flag("Enabled").value_or(true);
   device.name = element.Text("Name");
   device.oem = element.Text("OEM");
@@ -59,7 +58,6 @@ void ParseDeviceAudio(XmlElement element, IpDeviceRecord& device) {
 }
 
 void ParseVideoOutputs(XmlElement element, SourceId key, IpDeviceRecord& device) {
-  device.videoOutputs.clear();
   for (const XmlElement video : element.Children("Video")) {
     for (const XmlElement output : video.Children("Output")) {
       if (const auto number = output.Field("Number", kPortField)) {
@@ -107,7 +105,9 @@ void DevicesParser::ParseConfig(uint32_t pluginId, XmlElement section) {
       continue;
     }
 
+    // A device that a configuration lists twice has what its last listing says, and nothing of an earlier one.
     IpDeviceRecord& device = devices_.FindOrAdd(owner.key());
+    device = IpDeviceRecord();
     device.pluginDescription = description;
     ParseIpDevice(element, device);
 

@@ -1,6 +1,7 @@
 #include "users/accounts/user_requests.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "core/text.h"
@@ -51,15 +52,6 @@ int32_t PriorityOf(const HXAPI_UserGroupInfo& group, uint32_t kind) {
   return value;
 }
 
-/// True when each priority of the request that the record has too keeps the record's value.
-bool KeepsPriorities(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group) {
-  return std::ranges::all_of(PrioritiesOf(group), [&](const HXAPI_Priority& asked) {
-    return std::ranges::all_of(record.priorities, [&](const HXAPI_Priority& held) {
-      return held.kind != asked.kind || held.value == asked.value;
-    });
-  });
-}
-
 /// True when the request writes each priority that the record holds with the record's value. A kind that the request
 /// leaves out is written at the lowest priority, and one out of bounds at the nearer bound, so those count as written.
 bool WritesHeldPriorities(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group) {
@@ -73,17 +65,37 @@ bool KeepsSettings(const UserGroupRecord& record, const HXAPI_UserGroupInfo& gro
          record.privileges == group.description.privileges && WritesHeldPriorities(record, group);
 }
 
-bool GroupChanged(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group) {
-  if (record.name != TextOrEmpty(group.description.name) || record.privileges != group.description.privileges ||
-      record.resourceFlags != group.description.resourceFlags || record.adminBits != group.description.adminBits ||
-      record.priorities.size() != group.priorityCount || !KeepsPriorities(record, group)) {
+/// A group with administrative rights or every kind of resource is sent with all resources, and no list.
+bool HasAllResources(uint32_t adminBits, uint32_t resourceFlags) {
+  return adminBits != 0 || resourceFlags == HXAPI_RESOURCES_ALL;
+}
+
+/// The id under which a request names a resource of the list: ports and triggers under the module that the server runs
+/// for them. A request leaves out the ids that are 0.
+uint32_t WrittenId(const ResourceList& list, uint32_t id, const hxPlugin& modules) {
+  if (list.kind == SourceKind::kSerialPort) return MakeSerialPortId(SourceId{id}.deviceNumber(), modules).value;
+  if (list.kind == SourceKind::kSoftTrigger) return MakeSoftTriggerId(TriggerNumber(SourceId{id}), modules).value;
+  return id;
+}
+
+/// Whether a request for `group` would write anything other than what the record holds: a resource that it leaves out
+/// counts as much as one that it adds.
+bool GroupChanged(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group, const hxPlugin& modules) {
+  const HXAPI_RoleDescription& description = group.description;
+  if (record.name != TextOrEmpty(description.name) || record.privileges != description.privileges ||
+      record.resourceFlags != description.resourceFlags || record.adminBits != description.adminBits ||
+      record.priorities.size() != group.priorityCount || !WritesHeldPriorities(record, group)) {
     return true;
   }
+  if (HasAllResources(description.adminBits, description.resourceFlags)) return false;
   for (size_t i = 0; i < kResourceLists.size(); ++i) {
-    const std::vector<uint32_t>& held = record.resources[i];
-    for (const uint32_t id : IdsOf(group, kResourceLists[i])) {
-      if (std::ranges::find(held, id) == held.end()) return true;
+    const ResourceList& list = kResourceLists[i];
+    if ((description.resourceFlags & list.flag) != 0) continue;
+    std::set<uint32_t> written;
+    for (const uint32_t id : IdsOf(group, list)) {
+      if (id != 0) written.insert(WrittenId(list, id, modules));
     }
+    if (written != std::set<uint32_t>(record.resources[i].begin(), record.resources[i].end())) return true;
   }
   return false;
 }
@@ -149,7 +161,8 @@ bool UserRequests::UpdateUserGroup(const HXAPI_UserInfo& user, const HXAPI_UserG
   if (!record) groupId = GuidToStdString(NewGuid());
 
   Request request = requests_.BuildRequestEnvelope("Users");
-  if (record && GroupChanged(*record, group) && ownerships_.IsOwnedByOther(0, OwnedKind::kUserGroup, groupId)) {
+  if (record && GroupChanged(*record, group, modules_) &&
+      ownerships_.IsOwnedByOther(0, OwnedKind::kUserGroup, groupId)) {
     if (!KeepsSettings(*record, group)) return false;
     // Such a change is made in the owner's name.
     request.document.root().Set("ClientID", ownerships_.FindOwnership(0, OwnedKind::kUserGroup, groupId));
@@ -158,7 +171,7 @@ bool UserRequests::UpdateUserGroup(const HXAPI_UserInfo& user, const HXAPI_UserG
   const XmlNode element =
       XmlAppendChild(request.body, "UserGroup").Set("ID", groupId).Set("Name", TextOrEmpty(group.description.name));
   for (const auto& [kind, attribute] : kPriorityAttributes) element.Set(attribute, PriorityOf(group, kind));
-  if (group.description.adminBits != 0 || group.description.resourceFlags == HXAPI_RESOURCES_ALL) {
+  if (HasAllResources(group.description.adminBits, group.description.resourceFlags)) {
     element.Set("AllSystem", 1);
   } else {
     WriteGroupResources(element, group);
@@ -187,12 +200,11 @@ void UserRequests::WriteGroupResources(XmlNode element, const HXAPI_UserGroupInf
     std::vector<SourceId> ids;
     for (const uint32_t id : IdsOf(group, list)) {
       if (id == 0) continue;
+      const SourceId written{WrittenId(list, id, modules_)};
       if (isInput) {
-        AddSourceElement(SourceId{id}, element, modules_);
+        AddSourceElement(written, element, modules_);
       } else {
-        // Ports and triggers are named under the module that the server runs for them.
-        ids.push_back(list.kind == SourceKind::kSerialPort ? MakeSerialPortId(SourceId{id}.deviceNumber(), modules_)
-                                                           : MakeSoftTriggerId(TriggerNumber(SourceId{id}), modules_));
+        ids.push_back(written);
       }
     }
     if (!isInput) WriteSourceIdList(element, list.kind, ids);

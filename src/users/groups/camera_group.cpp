@@ -173,9 +173,10 @@ void CameraGroup::ReplaceMapItems(std::span<const HXAPI_GroupItemInfo> records, 
     if (match == unclaimed.end() || match->first != key) continue;
     const size_t i = match->second;
     unclaimed.erase(match);
-    if (hadMap == hasMap && DescribesItem(record, read[i], linked[i], hasMap)) {
-      item = std::move(read[i]);
+    if (hadMap == hasMap) {
+      item = MergeMapItem(std::move(read[i]), record, linked[i], hasMap);
     } else {
+      // A group that gains or loses its map places each item anew.
       item.source = read[i].source;
       item.sequence = read[i].sequence;
     }
@@ -279,7 +280,7 @@ void CameraGroup::ReadItems(XmlElement element) {
       items.push_back(*std::move(item));
     } else {
       start.source = entry.element;
-      start.asRead = true;
+      start.changed = 0;
       unplaced.push_back(std::move(start));
     }
   }

@@ -111,8 +111,8 @@ class CameraGroup : public GroupRecord {
   // Items. A host's item that links to a group names it by id.
   void AddMapItem(const HXAPI_GroupItemInfo& info);
   /// Makes the host's records the items. A record that names the source of an item that was read keeps what the server
-  /// wrote for that item, and all of it when it holds what HXAPI_GetGroupItem gave, with the group's map as it was
-  /// then: `hadMap`.
+  /// wrote for that item, but for the values in which it differs from what HXAPI_GetGroupItem gave; unless the group
+  /// gains or loses its map, which it had as `hadMap`, and then the record's values are all written.
   void ReplaceMapItems(std::span<const HXAPI_GroupItemInfo> records, bool hadMap);
   /// Lets the links to a child's map follow the child to a new name.
   void RenameChildLinks(std::string_view from, const std::string& to);

@@ -1,5 +1,8 @@
 #include "users/groups/camera_groups.h"
 
+#include <map>
+#include <set>
+
 #include "core/text.h"
 
 namespace hx {
@@ -103,26 +106,44 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
   const std::string newName = info->name ? info->name : group->name;
   const bool renamed = newName != group->name;
   const bool moved = newParent != oldParent;
-  const bool leavesBranch = TopLevelOf(*group) != (newParent == &copy ? group : TopLevelOf(*newParent));
+  const CameraGroup* newTop = newParent == &copy ? group : TopLevelOf(*newParent);
   const bool hadMap = group->hasMap;
   if (renamed || moved) {
     if (const int32_t refusal = newParent->CheckNewChild(newName)) return refusal;
   }
-  std::vector<const CameraGroup*> listed;
+  // The first of each name; a second of one name stays where it is.
+  std::vector<CameraGroup*> listed;
+  std::set<std::string_view> listedNames;
   for (uint32_t i = 0; i < info->childCount; ++i) {
-    const CameraGroup* child = copy.FindById(info->childIds[i]);
+    CameraGroup* child = copy.FindById(info->childIds[i]);
     if (!child || child == group || newParent->IsWithin(*child)) return HXAPI_GROUP_BAD_CHILD;
-    listed.push_back(child);
+    if (listedNames.insert(child->name).second) listed.push_back(child);
   }
 
-  // The server knows a group by its name and its branch: each that it leaves takes its removal there.
-  std::optional<Request> removal;
-  if (renamed || leavesBranch) {
-    CameraGroup other = root_;
-    CameraGroup* old = other.FindById(id);
-    old->deleted = true;
-    removal = BuildGroupRequest(*old);
+  // The server knows a group by its name and its branch. A group that leaves a branch, this one or a child that it
+  // takes from elsewhere, is removed from there by a request for that branch; a new name within one branch takes the
+  // removal of the old name first.
+  std::map<const CameraGroup*, std::vector<uint32_t>> leaving;
+  if (TopLevelOf(*group) != newTop) leaving[TopLevelOf(*group)].push_back(id);
+  for (const CameraGroup* child : listed) {
+    if (child->parent() != group && TopLevelOf(*child) != newTop) leaving[TopLevelOf(*child)].push_back(child->id);
+  }
+  std::optional<Request> rename;
+  if (renamed && TopLevelOf(*group) == newTop) {
+    rename = BuildRemovalRequest(std::span(&id, 1));
+    if (!rename) return HXAPI_FAILED;
+  }
+  // The group's own branch first, then the others in the order in which their children were listed.
+  std::vector<const CameraGroup*> branches{TopLevelOf(*group)};
+  for (const CameraGroup* child : listed) branches.push_back(TopLevelOf(*child));
+  std::vector<Request> removals;
+  for (const CameraGroup* branch : branches) {
+    const auto found = leaving.find(branch);
+    if (found == leaving.end()) continue;
+    std::optional<Request> removal = BuildRemovalRequest(found->second);
     if (!removal) return HXAPI_FAILED;
+    removals.push_back(*std::move(removal));
+    leaving.erase(found);
   }
 
   group->AssignFromInfo(*info);
@@ -132,23 +153,39 @@ int32_t CameraGroups::UpdateGroup(uint32_t id, const HXAPI_GroupInfo* info, cons
     node.mapped().name = newName;
     newParent->AddChild(std::move(node));
   }
-  // Copied after the move, so that none of them still holds the group, and before the old children go.
-  std::vector<CameraGroup> copies;
-  copies.reserve(listed.size());
-  for (const CameraGroup* child : listed) copies.push_back(*child);
+  // Each child is taken from where it was, after the move, so that none of them still holds the group, and before the
+  // old children go. A node keeps its place in memory, so a listed child below another listed one is still found.
+  std::vector<CameraGroup::Node> children;
+  children.reserve(listed.size());
+  for (CameraGroup* child : listed) children.push_back(child->parent()->ExtractChild(child->name));
   group->ClearChildren();
-  for (const CameraGroup& child : copies) group->AddChild(child);  // A second child of one name is left out.
+  for (CameraGroup::Node& child : children) group->AddChild(std::move(child));
   group->ReplaceMapItems(std::span(items, count), hadMap);
 
   const std::optional<Request> request = BuildGroupRequest(*group);
   if (!request) return HXAPI_FAILED;
-  if (!removal) return Send(*request) ? HXAPI_OK : HXAPI_FAILED;
-  // A group that leaves its branch goes to the new one first, so that a second request that fails leaves it in both
-  // rather than in neither. Within one branch the old name goes first.
-  const Request& first = leavesBranch ? *request : *removal;
-  const Request& second = leavesBranch ? *removal : *request;
-  if (!Send(first)) return HXAPI_FAILED;
-  return Send(second) ? int32_t{HXAPI_OK} : int32_t{HXAPI_GROUP_PARTLY_QUEUED};
+  // The new branch goes before the old ones, so that a request that fails leaves a group in both rather than in
+  // neither.
+  std::vector<const Request*> order;
+  if (rename) order.push_back(&*rename);
+  order.push_back(&*request);
+  for (const Request& removal : removals) order.push_back(&removal);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (!Send(*order[i])) return i == 0 ? int32_t{HXAPI_FAILED} : int32_t{HXAPI_GROUP_PARTLY_QUEUED};
+  }
+  return HXAPI_OK;
+}
+
+std::optional<Request> CameraGroups::BuildRemovalRequest(std::span<const uint32_t> removed) const {
+  CameraGroup other = root_;
+  CameraGroup* first = nullptr;
+  for (const uint32_t removedId : removed) {
+    CameraGroup* gone = other.FindById(removedId);
+    if (!gone) return std::nullopt;
+    gone->deleted = true;
+    if (!first) first = gone;
+  }
+  return first ? BuildGroupRequest(*first) : std::nullopt;
 }
 
 int32_t CameraGroups::DeleteGroup(uint32_t id) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "connection/request_sender.h"
@@ -44,6 +45,8 @@ class CameraGroups {
  private:
   /// The request that carries the branch of the top-level group that holds `group`. None for the root.
   std::optional<Request> BuildGroupRequest(const CameraGroup& group) const;
+  /// The request that carries the branch that holds the groups `removed`, all of one branch, without them.
+  std::optional<Request> BuildRemovalRequest(std::span<const uint32_t> removed) const;
   bool Send(const Request& request) { return requests_.SendRequest(packet::kConfigChange, request, "group"); }
   int32_t SendGroups(const CameraGroup& group);
 

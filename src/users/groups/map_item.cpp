@@ -71,41 +71,50 @@ void SetOrUnset(XmlNode element, const char* attribute, bool set, T value) {
   }
 }
 
-/// Gives a map element the item's placement, over what it may hold already.
+/// Gives a map element the parts of the item's placement that it changes, over what the element holds already.
 void WritePlacement(const MapItem& item, XmlNode element) {
-  if (!item.graphic.empty()) {
-    element.Set("Graphic", item.graphic);
-  } else if (item.linksToParent) {
-    element.Set("Graphic", kParentLinkGraphic);
-  } else {
-    element.Unset("Graphic");
+  const auto changes = [&](uint32_t parts) { return (item.changed & parts) != 0; };
+  if (changes(kItemGraphic)) {
+    if (!item.graphic.empty()) {
+      element.Set("Graphic", item.graphic);
+    } else if (item.linksToParent) {
+      element.Set("Graphic", kParentLinkGraphic);
+    } else {
+      element.Unset("Graphic");
+    }
   }
-  element.Set("X", item.x).Set("Y", item.y);
-  SetOrUnset(element, "Rotation", item.rotation > 0, item.rotation);
-  SetOrUnset(element, "Mirror", item.mirror > 0, 1);
-  SetOrUnset(element, "ShowName", item.labelPosition != 0, item.labelPosition);
-  element.Set("Balloon", BalloonName(item.balloon));
+  if (changes(kItemX)) element.Set("X", item.x);
+  if (changes(kItemY)) element.Set("Y", item.y);
+  if (changes(kItemRotation)) SetOrUnset(element, "Rotation", item.rotation > 0, item.rotation);
+  if (changes(kItemMirror)) SetOrUnset(element, "Mirror", item.mirror > 0, 1);
+  if (changes(kItemLabelPosition)) SetOrUnset(element, "ShowName", item.labelPosition != 0, item.labelPosition);
+  if (changes(kItemBalloon)) element.Set("Balloon", BalloonName(item.balloon));
 
-  const MapLabelFont& font = item.font;
-  XmlGetOrCreateChild(element, "ShowName")
-      .Set("Position", item.labelPosition)
-      .Set("Color", ColorNameFromValue(font.color))
-      .Set("FontFamily", font.fontFamily)
-      .Set("FontFace", font.fontFace)
-      .Set("FontSize", static_cast<uint32_t>(font.fontSize))
-      .Set("FontStyle", font.fontStyle)
-      .Set("FontWeight", font.fontWeight);
+  constexpr uint32_t kLabel = kItemLabelPosition | kItemFontSize | kItemFontColor | kItemFontFamily | kItemFontStyle |
+                              kItemFontWeight | kItemFontFace;
+  if (changes(kLabel)) {
+    const MapLabelFont& font = item.font;
+    const XmlNode label = XmlGetOrCreateChild(element, "ShowName");
+    if (changes(kItemLabelPosition)) label.Set("Position", item.labelPosition);
+    if (changes(kItemFontColor)) label.Set("Color", ColorNameFromValue(font.color));
+    if (changes(kItemFontFamily)) label.Set("FontFamily", font.fontFamily);
+    if (changes(kItemFontFace)) label.Set("FontFace", font.fontFace);
+    if (changes(kItemFontSize)) label.Set("FontSize", static_cast<uint32_t>(font.fontSize));
+    if (changes(kItemFontStyle)) label.Set("FontStyle", font.fontStyle);
+    if (changes(kItemFontWeight)) label.Set("FontWeight", font.fontWeight);
+  }
 
   const MapFieldOfView& view = item.fieldOfView;
-  if (view.present) {
-    XmlGetOrCreateChild(element, "ShowFOV")
-        .Set("Rotation", view.rotation)
-        .Set("Length", view.length)
-        .Set("Width", view.width)
-        .Set("Color", ColorNameFromValue(view.color));
-  } else {
+  if (!changes(kItemView | kItemViewRotation | kItemViewLength | kItemViewWidth | kItemViewColor)) return;
+  if (!view.present) {
     element.RemoveChild(element.Child("ShowFOV"));
+    return;
   }
+  const XmlNode wedge = XmlGetOrCreateChild(element, "ShowFOV");
+  if (changes(kItemView | kItemViewRotation)) wedge.Set("Rotation", view.rotation);
+  if (changes(kItemView | kItemViewLength)) wedge.Set("Length", view.length);
+  if (changes(kItemView | kItemViewWidth)) wedge.Set("Width", view.width);
+  if (changes(kItemView | kItemViewColor)) wedge.Set("Color", ColorNameFromValue(view.color));
 }
 
 /// The link to the parent's map is drawn by the group's own element, which also holds what the group is.
@@ -118,15 +127,15 @@ void WriteParentLink(const MapItem& item, XmlNode groupElement) {
     }
     for (const char* child : {"ShowName", "ShowFOV"}) XmlAppendCopy(groupElement, item.source.Child(child));
   }
-  if (!item.asRead) WritePlacement(item, groupElement);
+  WritePlacement(item, groupElement);
 }
 
 void WriteReference(SourceReferenceWriter& sources, const MapItem& item, bool inMap) {
   const bool output = (item.flags & HXAPI_GROUP_ITEM_OUTPUT) != 0;
   const XmlNode reference = sources.Add(SourceKindFromOrdinal(item.kind), SourceId{item.target}, output, item.source);
-  if (!reference || item.asRead) return;
-  SetOrUnset(reference, "Index", item.index >= 0, item.index);
-  if (inMap) WritePlacement(item, XmlGetOrCreateChild(reference, "MapItem"));
+  if (!reference || item.changed == 0) return;
+  if ((item.changed & kItemIndex) != 0) SetOrUnset(reference, "Index", item.index >= 0, item.index);
+  if (inMap && (item.changed & ~kItemIndex) != 0) WritePlacement(item, XmlGetOrCreateChild(reference, "MapItem"));
 }
 
 int32_t OrDefault(int32_t value, int32_t fallback) { return value != 0 ? value : fallback; }
@@ -148,7 +157,7 @@ std::optional<MapItem> ReadMapItem(MapItem start, XmlElement element, bool inMap
   if (inMap && !placement) return std::nullopt;
   MapItem item = std::move(start);
   item.source = item.linkedChild ? placement : element;
-  item.asRead = true;
+  item.changed = 0;
   if (!inMap) ReadAttribute(element, "Index", item.index);
   if (element.Flag("AutoContext") == true) item.flags |= HXAPI_GROUP_ITEM_AUTO_CONTEXT;
   if (!placement) return item;
@@ -187,7 +196,7 @@ void WriteMapItems(std::span<const MapItem> items, std::span<const MapItem> unpl
 void WriteChildLink(const MapItem& item, XmlNode childElement) {
   const XmlNode placement =
       item.source ? XmlAppendCopy(childElement, item.source) : XmlAppendChild(childElement, "MapItem");
-  if (!item.asRead) WritePlacement(item, placement);
+  WritePlacement(item, placement);
 }
 
 MapItem MapItemFromInfo(const HXAPI_GroupItemInfo& info) {
@@ -256,24 +265,50 @@ int32_t CopyOut(const MapItem& item, uint32_t linkedId, bool inMap, HXAPI_GroupI
   return result;
 }
 
-bool DescribesItem(const HXAPI_GroupItemInfo& info, const MapItem& item, uint32_t linkedId, bool inMap) {
-  HXAPI_GroupItemInfo read{
-      .size = sizeof read, .font = {.size = sizeof read.font}, .fieldOfView = {.size = sizeof read.fieldOfView}};
-  CopyOut(item, linkedId, inMap, read);
-  const auto placement = [](const HXAPI_GroupItemInfo& record) {
-    return std::tuple(record.kind, record.target, record.flags, record.x, record.y, record.balloon, record.rotation,
-                      record.labelPosition, record.labelColor, record.mirror, record.index);
+MapItem MergeMapItem(MapItem read, const HXAPI_GroupItemInfo& record, uint32_t linkedId, bool inMap) {
+  HXAPI_GroupItemInfo before{
+      .size = sizeof before, .font = {.size = sizeof before.font}, .fieldOfView = {.size = sizeof before.fieldOfView}};
+  CopyOut(read, linkedId, inMap, before);
+  const MapItem given = MapItemFromInfo(record);
+  MapItem item = std::move(read);
+  item.changed = 0;
+  const auto take = [&](bool differs, uint32_t part, auto& field, const auto& value) {
+    if (!differs) return;
+    field = value;
+    item.changed |= part;
   };
-  if (placement(info) != placement(read)) return false;
-  if (!inMap) return true;
-  const auto font = [](const HXAPI_MapLabelFontInfo& record) {
-    return std::tuple(record.fontSize, record.color, record.fontFamily, record.fontStyle, record.fontWeight);
+  take(record.index != before.index, kItemIndex, item.index, given.index);
+  take(record.x != before.x, kItemX, item.x, given.x);
+  take(record.y != before.y, kItemY, item.y, given.y);
+  take(record.rotation != before.rotation, kItemRotation, item.rotation, given.rotation);
+  take(record.mirror != before.mirror, kItemMirror, item.mirror, given.mirror);
+  take(record.labelPosition != before.labelPosition, kItemLabelPosition, item.labelPosition, given.labelPosition);
+  take(record.balloon != before.balloon, kItemBalloon, item.balloon, given.balloon);
+
+  const HXAPI_MapLabelFontInfo& font = record.font;
+  MapLabelFont& itemFont = item.font;
+  take(font.fontSize != before.font.fontSize, kItemFontSize, itemFont.fontSize, given.font.fontSize);
+  take(font.color != before.font.color, kItemFontColor, itemFont.color, given.font.color);
+  take(font.fontFamily != before.font.fontFamily, kItemFontFamily, itemFont.fontFamily, given.font.fontFamily);
+  take(font.fontStyle != before.font.fontStyle, kItemFontStyle, itemFont.fontStyle, given.font.fontStyle);
+  take(font.fontWeight != before.font.fontWeight, kItemFontWeight, itemFont.fontWeight, given.font.fontWeight);
+  take(TextOrEmpty(font.fontFace) != itemFont.fontFace, kItemFontFace, itemFont.fontFace, given.font.fontFace);
+
+  // A field of view that the record gives as it was read stays as the server wrote it, present or not.
+  const HXAPI_MapFieldOfViewInfo& view = record.fieldOfView;
+  const HXAPI_MapFieldOfViewInfo& viewBefore = before.fieldOfView;
+  const auto numbers = [](const HXAPI_MapFieldOfViewInfo& info) {
+    return std::tuple(info.rotation, info.length, info.width, info.color);
   };
-  const auto view = [](const HXAPI_MapFieldOfViewInfo& record) {
-    return std::tuple(record.rotation, record.length, record.width, record.color);
-  };
-  return font(info.font) == font(read.font) && TextOrEmpty(info.font.fontFace) == item.font.fontFace &&
-         view(info.fieldOfView) == view(read.fieldOfView);
+  if (numbers(view) != numbers(viewBefore)) {
+    MapFieldOfView& itemView = item.fieldOfView;
+    take(itemView.present != given.fieldOfView.present, kItemView, itemView.present, given.fieldOfView.present);
+    take(view.rotation != viewBefore.rotation, kItemViewRotation, itemView.rotation, given.fieldOfView.rotation);
+    take(view.length != viewBefore.length, kItemViewLength, itemView.length, given.fieldOfView.length);
+    take(view.width != viewBefore.width, kItemViewWidth, itemView.width, given.fieldOfView.width);
+    take(view.color != viewBefore.color, kItemViewColor, itemView.color, given.fieldOfView.color);
+  }
+  return item;
 }
 
 }  // namespace hx

@@ -31,6 +31,32 @@ struct MapFieldOfView {
   bool present = false;
 };
 
+/// The parts of an item that a request writes. A request writes every part of an item that a host gave anew, and of
+/// one that the server sent only those that the host changed, over the rest of what the server wrote for it.
+enum MapItemPart : uint32_t {
+  kItemIndex = 1U << 0,
+  kItemX = 1U << 1,
+  kItemY = 1U << 2,
+  kItemRotation = 1U << 3,
+  kItemMirror = 1U << 4,
+  kItemLabelPosition = 1U << 5,
+  kItemBalloon = 1U << 6,
+  kItemGraphic = 1U << 7,
+  kItemFontSize = 1U << 8,
+  kItemFontColor = 1U << 9,
+  kItemFontFamily = 1U << 10,
+  kItemFontStyle = 1U << 11,
+  kItemFontWeight = 1U << 12,
+  kItemFontFace = 1U << 13,
+  kItemViewRotation = 1U << 14,
+  kItemViewLength = 1U << 15,
+  kItemViewWidth = 1U << 16,
+  kItemViewColor = 1U << 17,
+  /// Whether the item has a field of view at all.
+  kItemView = 1U << 18,
+  kEveryItemPart = (1U << 19) - 1,
+};
+
 /// One thing that a group holds and, on a map, how it is drawn.
 struct MapItem {
   uint32_t kind = 0;  ///< HXAPI_GROUP_ITEM_*
@@ -58,9 +84,8 @@ struct MapItem {
   /// source, the child's `MapItem` for a link to a child, the group's own element for the link to the parent. None for
   /// an item that a host gave.
   XmlElement source;
-  /// The item is as the server sent it, and goes back just as `source` holds it. A changed item keeps what else its
-  /// source holds, and takes its own values over it.
-  bool asRead = false;
+  /// The MapItemPart bits that a request writes over what `source` holds: none for an item as the server sent it.
+  uint32_t changed = kEveryItemPart;
   /// Its place among the sources that the group's element names, so that those that are no item keep theirs.
   uint32_t sequence = kNewItem;
 
@@ -86,7 +111,8 @@ MapItem MapItemFromInfo(const HXAPI_GroupItemInfo& info);
 /// the result of HXAPI_GetGroupItem.
 int32_t CopyOut(const MapItem& item, uint32_t linkedId, bool inMap, HXAPI_GroupItemInfo& out);
 
-/// Whether a host's record holds what CopyOut gives for the item: the item given back unchanged.
-bool DescribesItem(const HXAPI_GroupItemInfo& info, const MapItem& item, uint32_t linkedId, bool inMap);
+/// The item that the server sent, `read`, with what a host's record for it changes: each part in which the record
+/// differs from what CopyOut gives for `read` takes the record's value and is marked as changed.
+MapItem MergeMapItem(MapItem read, const HXAPI_GroupItemInfo& record, uint32_t linkedId, bool inMap);
 
 }  // namespace hx
