@@ -442,7 +442,7 @@ TEST(Export, G726InAviHoldsTheStandardsCodeWordsAndPlaysAsLongAsTheVideo) {
   const TempFolder folder;
   const std::string path = folder / "clip.avi";
   // ffmpeg's decoder departs from the standard, most of all with code words of 5 bits; the standard's own decoder
-  // hears the sound within 30 to 50 dB at these rates. Noise and misplaced code words lie at 0 dB or below.
+  // hears this sound at 23, 30, 36 and 41 dB. Noise and misplaced code words lie at 0 dB or below.
   const std::pair<int, double> cases[] = {{16000, 20}, {24000, 25}, {32000, 30}, {40000, 4}};
   for (const auto& [bitRate, leastSignalToNoise] : cases) {
     SCOPED_TRACE(bitRate);
@@ -464,6 +464,68 @@ TEST(Export, G726InAviHoldsTheStandardsCodeWordsAndPlaysAsLongAsTheVideo) {
     EXPECT_EQ(heard.packetTimesMs, Multiples(40, video.frames.size()));
     ASSERT_EQ(heard.samples.size(), sound.size());
     EXPECT_GT(SignalToNoise(sound, heard.samples, 400), leastSignalToNoise);
+  }
+}
+
+/// Code words of `bits` packed into a frame of `size` bytes, from the least significant bit of each byte up as audio
+/// inputs send them, or from the most significant bit down as AVI files hold them. Bits after the last are 0.
+std::vector<uint8_t> PackCodeWords(std::span<const uint8_t> codes, int bits, bool fromTheTop, size_t size) {
+  std::vector<uint8_t> frame(size);
+  size_t position = 0;
+  for (const uint8_t code : codes) {
+    for (int bit = 0; bit < bits; ++bit, ++position) {
+      const int value = code >> (fromTheTop ? bits - 1 - bit : bit) & 1;
+      frame[position / 8] |= static_cast<uint8_t>(value << (fromTheTop ? 7 - position % 8 : position % 8));
+    }
+  }
+  return frame;
+}
+
+TEST(Export, G726FramesOfAnyLengthPlayWholeInAvi) {
+  const VideoStream video = SmallVideo(kMjpeg, 25);
+  const Pcm sound = MakeSound(330 * video.frames.size());
+  const TempFolder folder;
+  const std::string path = folder / "clip.avi";
+  for (const auto& [bitRate, leastSignalToNoise] :
+       {std::pair{16000, 20.0}, {24000, 25.0}, {32000, 30.0}, {40000, 4.0}}) {
+    SCOPED_TRACE(bitRate);
+    const int bits = bitRate / 8000;
+    // At 3 and 5 bits a frame of 321 samples does not end with a whole code word, and the frames are of other lengths,
+    // odd ones among them: each holds as many code words as fit.
+    const AudioSpec spec{.codec = 5, .bitRate = bitRate, .bufferSamples = 321};
+    g726_state_t* encoder = g726_init(nullptr, bitRate, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+    std::vector<uint8_t> codes;
+    std::vector<std::vector<uint8_t>> sent;
+    std::string standard;
+    for (size_t i = 0; i < video.frames.size(); ++i) {
+      const size_t size = (321 * bits + 7) / 8 + i % 7 - 3;
+      const size_t first = codes.size();
+      codes.resize(first + 8 * size / bits);
+      g726_encode(encoder, &codes[first], &sound[first], static_cast<int>(codes.size() - first));
+      const std::span<const uint8_t> frameCodes(&codes[first], codes.size() - first);
+      sent.push_back(PackCodeWords(frameCodes, bits, false, size));
+      const std::vector<uint8_t> stored = PackCodeWords(frameCodes, bits, true, size);
+      standard.append(stored.begin(), stored.end());
+    }
+    g726_free(encoder);
+    g726_state_t* decoder = g726_init(nullptr, bitRate, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+    Pcm decoded(codes.size());
+    g726_decode(decoder, decoded.data(), codes.data(), static_cast<int>(codes.size()));
+    g726_free(decoder);
+
+    Session session(DevicesSection({CameraFor(video)}, {spec}));
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_AVI), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sent, 40ms)}});
+    ASSERT_EQ(HXAPI_EndExport(session), 0);
+
+    EXPECT_TRUE(CopyTrack(path, "a") == standard);
+    const PlayedAudio heard = PlayAudio(path);
+    // ffmpeg decodes each frame as one packet, as the standard's decoder does.
+    EXPECT_EQ(heard.packetTimesMs.size(), sent.size());
+    ASSERT_EQ(heard.samples.size(), decoded.size());
+    EXPECT_GT(SignalToNoise(decoded, heard.samples, 400), leastSignalToNoise);
   }
 }
 
