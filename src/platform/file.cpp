@@ -52,8 +52,15 @@ File File::OpenForReading(const std::string& path) {
 }
 
 File File::Create(const std::string& path) {
-  return File(
-      Retry([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, kCreateMode); }));
+  // Writing through a FIFO or a device would hang or lose what was written, so only a regular file is emptied and kept.
+  File file(
+      Retry([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kCreateMode); }));
+  if (!file.isOpen()) return file;
+  struct stat status {};
+  const bool regular = fstat(file.descriptor_, &status) == 0 && S_ISREG(status.st_mode);
+  if (!regular) errno = EINVAL;
+  if (!regular || !file.Truncate(0) || fcntl(file.descriptor_, F_SETFL, 0) != 0) file.Close();
+  return file;
 }
 
 File File::CreateUnique(std::string_view prefix, std::string& path) {

@@ -1,5 +1,7 @@
 // Exports as a host makes them: armed, fed by live streams or a search from the loopback server, and judged by ffmpeg
 // and by a reader of the container that shares no code with the library.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -609,6 +611,43 @@ TEST(Export, AFolderThatCannotBeWrittenFailsTheExportAndSaysWhy) {
     EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
   }
   EXPECT_EQ(HXAPI_EndExport(nullptr), -1);
+}
+
+TEST(Export, AFifoOrADeviceInTheWayIsNeitherWaitedForNorWrittenThroughNorRemoved) {
+  using std::filesystem::file_type;
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_PACKAGE}) {
+    for (const file_type kind : {file_type::fifo, file_type::symlink}) {
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      const std::string data = type == HXAPI_EXPORT_PACKAGE ? path + ".tmp" : path;
+      if (kind == file_type::fifo) {
+        ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/null", data);
+      }
+      Streaming host;
+      DebugOutput debug;
+      ASSERT_EQ(HXAPI_Export(host, path.c_str(), type), 0);
+      host.Stream();
+      EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED) << type;
+      const bool container = type == HXAPI_EXPORT_CONTAINER || type == HXAPI_EXPORT_PACKAGE;
+      EXPECT_THAT(debug.Take(),
+                  testing::HasSubstr(std::string(container ? "cannot begin the container " : "cannot create ") + data +
+                                     ": Invalid argument"));
+      EXPECT_THAT(host.Audits(), IsEmpty());
+      EXPECT_EQ(std::filesystem::symlink_status(data).type(), kind);
+    }
+  }
+  // A package that cannot be written there leaves the FIFO as it was, and the files it would hold.
+  const TempFolder folder;
+  const std::string path = folder / "clip";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Streaming host;
+  ASSERT_EQ(HXAPI_Export(host, path.c_str(), HXAPI_EXPORT_PACKAGE), 0);
+  host.Stream();
+  EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
+  EXPECT_EQ(std::filesystem::symlink_status(path).type(), file_type::fifo);
+  EXPECT_THAT(FilesIn(folder.path()), ElementsAre("clip.tmp", "clip.tmpi", "clip.xml"));
 }
 
 TEST(Export, AFailedWriteEndsTheExportAndKeepsAndAuditsWhatWasWritten) {
