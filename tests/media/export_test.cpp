@@ -267,6 +267,42 @@ TEST(ContainerExport, ArmedWhileAnotherStreamRunsWaitsForItsOwnSources) {
   EXPECT_EQ(streams[0].name, "Camera 1");
 }
 
+TEST(Export, TakesOnlyTheFramesOfTheStreamSetOrSearchThatGaveItItsSources) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  Session session(DevicesSection({CameraFor(video)}));
+  Recording recording = RecordingOf(0, video);
+  recording.streamId = 7000;
+  ServeRecordings(session.server(), {recording});
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  const Clip clip = ClipOf(video);
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI}) {
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    // A key frame of the live stream that the search stops comes while the search begins.
+    MediaFrame live = clip.front();
+    SetTime(live, TimeOf(live) + 1h);
+    session.peer().Push(FramePacket(CameraStream(0), live));
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+    ASSERT_EQ(HXAPI_EndExport(session), 0);
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      EXPECT_EQ(ReadContainer(LoadContainer(path))[0].frames.size(), 8u);
+    } else {
+      EXPECT_EQ(PlayVideo(path).timesMs, Multiples(40, 8));
+    }
+  }
+
+  // A frame of the search that comes once the stream set has begun does not end an export of the stream set.
+  const TempFolder folder;
+  const std::string path = folder / "clip";
+  ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_AVI), 0);
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  PushFrame(session, 7000, clip.back(), kPlayback);
+  PushMerged(session, {{CameraStream(0), clip}});
+  ASSERT_EQ(HXAPI_EndExport(session), 0);
+  EXPECT_EQ(PlayVideo(path).timesMs, Multiples(40, 8));
+}
+
 TEST(ExportNames, FollowTheLastComponentOfTheName) {
   const std::string a = std::to_string(CameraId(0)), b = std::to_string(CameraId(1));
   const std::tuple<uint32_t, const char*, std::vector<std::string>> cases[] = {
