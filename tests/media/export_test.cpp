@@ -686,6 +686,46 @@ TEST(Export, AFifoOrADeviceInTheWayIsNeitherWaitedForNorWrittenThroughNorRemoved
   EXPECT_THAT(FilesIn(folder.path()), ElementsAre("clip.tmp", "clip.tmpi", "clip.xml"));
 }
 
+TEST(Export, AFailureOfAnExportThatEndedWithItsSearchIsToldByTheNextCallAlone) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  Session session(DevicesSection({CameraFor(video)}));
+  ServeRecordings(session.server(), {RecordingOf(0, video)});
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI}) {
+    const TempFolder folder;
+    ASSERT_EQ(HXAPI_Export(session, (folder / "missing/clip").c_str(), type), 0);
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED) << type;
+    ASSERT_EQ(HXAPI_Export(session, (folder / "clip").c_str(), type), 0);
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+    EXPECT_EQ(HXAPI_EndExport(session), 0) << type;
+  }
+}
+
+TEST(Export, AHostMayEndOrArmAnExportInsideAFrameEvent) {
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+    const TempFolder folder;
+    Streaming host(SmallVideo(kMjpeg, 8));
+    int frames = 0;
+    std::vector<int32_t> results;
+    host.onEvent = [&](const Event& event) {
+      if (event.code != HXAPI_EVENT_LIVE_FRAME) return;
+      if (++frames == 3) results.push_back(HXAPI_EndExport(host));
+      if (frames == 5) results.push_back(HXAPI_Export(host, (folder / "second").c_str(), type));
+    };
+    ASSERT_EQ(HXAPI_Export(host, (folder / "first").c_str(), type), 0);
+    host.Stream();
+    EXPECT_THAT(results, ElementsAre(0, 0));
+    EXPECT_EQ(HXAPI_EndExport(host), 0);
+    // A frame is written before its event, and the export armed later waits for its sources.
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      EXPECT_EQ(ReadContainer(LoadContainer(folder / "first"))[0].frames.size(), 3u);
+    } else {
+      EXPECT_EQ(PlayVideo(folder / "first").md5.size(), 3u);
+    }
+    EXPECT_FALSE(exists(folder / "second"));
+  }
+}
+
 TEST(Export, AFailedWriteEndsTheExportAndKeepsAndAuditsWhatWasWritten) {
   for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_AVI, HXAPI_EXPORT_CONTAINER}) {
     const TempFolder folder;
