@@ -1,15 +1,16 @@
 /*
  * Exporting video and sound to files, as it arrives.
  *
- * HXAPI_Export arms an export; the next HXAPI_StreamCamera, HXAPI_StreamMultiCamera or search gives it its sources:
- * the cameras and audio inputs that it streams or searches. Each file begins at a key frame of one of these cameras;
- * frames before it are dropped, and a file that cannot be created is tried again at the camera's next key frame. The
- * export ends with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or search once it
- * has begun a file, and at once when a frame cannot be written (a full disk, say). What was written before stays
- * playable. HXAPI_EndExport tells whether anything failed; with HXAPI_DEBUG=1 a debug line names each file that failed
- * and the system's error. The server is told of every export that wrote a frame: one audit entry for each source that
- * had a frame written, from its first time to the time of its last frame written. Destroying the handle completes the
- * files too, without telling the server.
+ * HXAPI_Export arms an export; the next HXAPI_StreamCamera, HXAPI_StreamMultiCamera or search gives it its sources: the
+ * cameras and audio inputs that it streams or searches, and only their frames of that stream set or search. Each file
+ * begins at a key frame of one of these cameras; frames before it are dropped, and a file that cannot be created is
+ * tried again at the camera's next key frame. Files are regular files: a FIFO or a device in the way of one is neither
+ * written nor removed, and counts as a file that cannot be created. The export ends with HXAPI_EndExport, with the
+ * search whose frames it takes, with the next stream set or search once it has begun a file, and at once when a frame
+ * cannot be written (a full disk, say). What was written before stays playable. HXAPI_EndExport tells whether anything
+ * failed; with HXAPI_DEBUG=1 a debug line names each file that failed and the system's error. The server is told of
+ * every export that wrote a frame: one audit entry for each source that had a frame written, from its first time to the
+ * time of its last frame written. Destroying the handle completes the files too, without telling the server.
  *
  * The kinds of file:
  *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"

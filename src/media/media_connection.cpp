@@ -6,7 +6,7 @@ CMediaConnection::CMediaConnection() {
   data().devicesParser.AddListener(media_.currentAudio);
   data().devicesParser.AddListener(media_.talkBack);
   media_.streamRequests.SetSerialStreams([this](SourceId port) { return data().serialPorts.StreamOf(port); });
-  media_.searches.SetSourcesListener([this] { media_.exports.OnSourcesChanged(); });
+  media_.searches.SetSourcesListener([this] { media_.exports.OnSourcesChanged(false); });
 }
 
 CMediaConnection::~CMediaConnection() = default;
@@ -14,7 +14,7 @@ CMediaConnection::~CMediaConnection() = default;
 bool CMediaConnection::StreamCamera(std::span<const SourceId> sources) {
   media_.liveStreams.StopAllStreams();
   if (!media_.liveStreams.StartStreams(sources)) return false;
-  media_.exports.OnSourcesChanged();
+  media_.exports.OnSourcesChanged(true);
   return !media_.selection.activeSources().empty();
 }
 
@@ -72,7 +72,7 @@ void CMediaConnection::OnSearchFrame(const MediaFrame& frame) {
   const std::optional<FrameInfo> info = media_.searchProgress.StoreFrame(frame);
   media_.exports.OnFrame(frame);
   // Nothing more of the search will come for the export.
-  if (media_.searchProgress.IsSearchComplete(frame.header)) media_.exports.EndExport();
+  if (media_.searchProgress.IsSearchComplete(frame.header)) media_.exports.OnSearchComplete();
   if (info) media_.searchProgress.AnnounceFrame(frame, *info);
   media_.searchProgress.EndIfLastFrame(frame);
 }

@@ -43,7 +43,7 @@ std::span<File::Piece> Skip(std::span<File::Piece> pieces, size_t count) {
 
 /// A closed file for a path that is not a regular file, with errno saying so.
 File Refuse(const struct stat& status) {
-  errno = S_ISDIR(status.st_mode) ? EISDIR : EEXIST;
+  errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
   return {};
 }
 
@@ -60,15 +60,17 @@ File File::OpenForReading(const std::string& path) {
 File File::Create(const std::string& path) {
   // A device would take the bytes for something else, and opening one may already act on it, so anything that is
   // there and not a regular file is left unopened. What takes its place meanwhile is caught after the open, which
-  // does not wait for a device to be ready.
+  // neither waits for a reader or a device nor empties anything before the check.
   struct stat status {};
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return Refuse(status);
-  File file(Retry(
-      [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kCreateMode); }));
-  if (file.isOpen() && fstat(file.descriptor_, &status) == 0 && !S_ISREG(status.st_mode)) {
+  File file(
+      Retry([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kCreateMode); }));
+  if (!file.isOpen()) return file;
+  if (fstat(file.descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
     file.Close();
     return Refuse(status);
   }
+  if (!file.Truncate(0) || fcntl(file.descriptor_, F_SETFL, 0) != 0) file.Close();
   return file;
 }
 

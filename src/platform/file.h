@@ -21,8 +21,8 @@ class File {
 
   /// Opens a regular file, and nothing else, without waiting: a FIFO or a device gives a closed file.
   static File OpenForReading(const std::string& path);
-  /// Creates the file with mode 0644, or empties it, for reading and writing. Only a regular file: a device, a FIFO or
-  /// a folder at `path` gives a closed file.
+  /// Creates the file with mode 0644, or empties it, for reading and writing, without waiting. What is there already
+  /// must be a regular file: a folder gives a closed file with errno EISDIR, a FIFO or a device one with EINVAL.
   static File Create(const std::string& path);
   /// Creates a new file with mode 0600, named `prefix` and six more characters. On success `path` receives the name.
   static File CreateUnique(std::string_view prefix, std::string& path);

@@ -1,5 +1,7 @@
 // Exports as a host makes them: armed, fed by live streams or a search from the loopback server, and judged by ffmpeg
 // and by a reader of the container that shares no code with the library.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -265,6 +267,42 @@ TEST(ContainerExport, ArmedWhileAnotherStreamRunsWaitsForItsOwnSources) {
   EXPECT_EQ(streams[0].name, "Camera 1");
 }
 
+TEST(Export, TakesOnlyTheFramesOfTheStreamSetOrSearchThatGaveItItsSources) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  Session session(DevicesSection({CameraFor(video)}));
+  Recording recording = RecordingOf(0, video);
+  recording.streamId = 7000;
+  ServeRecordings(session.server(), {recording});
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  const Clip clip = ClipOf(video);
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI}) {
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    // A key frame of the live stream that the search stops comes while the search begins.
+    MediaFrame live = clip.front();
+    SetTime(live, TimeOf(live) + 1h);
+    session.peer().Push(FramePacket(CameraStream(0), live));
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+    ASSERT_EQ(HXAPI_EndExport(session), 0);
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      EXPECT_EQ(ReadContainer(LoadContainer(path))[0].frames.size(), 8u);
+    } else {
+      EXPECT_EQ(PlayVideo(path).timesMs, Multiples(40, 8));
+    }
+  }
+
+  // A frame of the search that comes once the stream set has begun does not end an export of the stream set.
+  const TempFolder folder;
+  const std::string path = folder / "clip";
+  ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_AVI), 0);
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  PushFrame(session, 7000, clip.back(), kPlayback);
+  PushMerged(session, {{CameraStream(0), clip}});
+  ASSERT_EQ(HXAPI_EndExport(session), 0);
+  EXPECT_EQ(PlayVideo(path).timesMs, Multiples(40, 8));
+}
+
 TEST(ExportNames, FollowTheLastComponentOfTheName) {
   const std::string a = std::to_string(CameraId(0)), b = std::to_string(CameraId(1));
   const std::tuple<uint32_t, const char*, std::vector<std::string>> cases[] = {
@@ -442,7 +480,7 @@ TEST(Export, G726InAviHoldsTheStandardsCodeWordsAndPlaysAsLongAsTheVideo) {
   const TempFolder folder;
   const std::string path = folder / "clip.avi";
   // ffmpeg's decoder departs from the standard, most of all with code words of 5 bits; the standard's own decoder
-  // hears the sound within 30 to 50 dB at these rates. Noise and misplaced code words lie at 0 dB or below.
+  // hears this sound at 23, 30, 36 and 41 dB. Noise and misplaced code words lie at 0 dB or below.
   const std::pair<int, double> cases[] = {{16000, 20}, {24000, 25}, {32000, 30}, {40000, 4}};
   for (const auto& [bitRate, leastSignalToNoise] : cases) {
     SCOPED_TRACE(bitRate);
@@ -464,6 +502,68 @@ TEST(Export, G726InAviHoldsTheStandardsCodeWordsAndPlaysAsLongAsTheVideo) {
     EXPECT_EQ(heard.packetTimesMs, Multiples(40, video.frames.size()));
     ASSERT_EQ(heard.samples.size(), sound.size());
     EXPECT_GT(SignalToNoise(sound, heard.samples, 400), leastSignalToNoise);
+  }
+}
+
+/// Code words of `bits` packed into a frame of `size` bytes, from the least significant bit of each byte up as audio
+/// inputs send them, or from the most significant bit down as AVI files hold them. Bits after the last are 0.
+std::vector<uint8_t> PackCodeWords(std::span<const uint8_t> codes, int bits, bool fromTheTop, size_t size) {
+  std::vector<uint8_t> frame(size);
+  size_t position = 0;
+  for (const uint8_t code : codes) {
+    for (int bit = 0; bit < bits; ++bit, ++position) {
+      const int value = code >> (fromTheTop ? bits - 1 - bit : bit) & 1;
+      frame[position / 8] |= static_cast<uint8_t>(value << (fromTheTop ? 7 - position % 8 : position % 8));
+    }
+  }
+  return frame;
+}
+
+TEST(Export, G726FramesOfAnyLengthPlayWholeInAvi) {
+  const VideoStream video = SmallVideo(kMjpeg, 25);
+  const Pcm sound = MakeSound(330 * video.frames.size());
+  const TempFolder folder;
+  const std::string path = folder / "clip.avi";
+  for (const auto& [bitRate, leastSignalToNoise] :
+       {std::pair{16000, 20.0}, {24000, 25.0}, {32000, 30.0}, {40000, 4.0}}) {
+    SCOPED_TRACE(bitRate);
+    const int bits = bitRate / 8000;
+    // At 3 and 5 bits a frame of 321 samples does not end with a whole code word, and the frames are of other lengths,
+    // odd ones among them: each holds as many code words as fit.
+    const AudioSpec spec{.codec = 5, .bitRate = bitRate, .bufferSamples = 321};
+    g726_state_t* encoder = g726_init(nullptr, bitRate, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+    std::vector<uint8_t> codes;
+    std::vector<std::vector<uint8_t>> sent;
+    std::string standard;
+    for (size_t i = 0; i < video.frames.size(); ++i) {
+      const size_t size = (321 * bits + 7) / 8 + i % 7 - 3;
+      const size_t first = codes.size();
+      codes.resize(first + 8 * size / bits);
+      g726_encode(encoder, &codes[first], &sound[first], static_cast<int>(codes.size() - first));
+      const std::span<const uint8_t> frameCodes(&codes[first], codes.size() - first);
+      sent.push_back(PackCodeWords(frameCodes, bits, false, size));
+      const std::vector<uint8_t> stored = PackCodeWords(frameCodes, bits, true, size);
+      standard.append(stored.begin(), stored.end());
+    }
+    g726_free(encoder);
+    g726_state_t* decoder = g726_init(nullptr, bitRate, G726_ENCODING_LINEAR, G726_PACKING_NONE);
+    Pcm decoded(codes.size());
+    g726_decode(decoder, decoded.data(), codes.data(), static_cast<int>(codes.size()));
+    g726_free(decoder);
+
+    Session session(DevicesSection({CameraFor(video)}, {spec}));
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_AVI), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sent, 40ms)}});
+    ASSERT_EQ(HXAPI_EndExport(session), 0);
+
+    EXPECT_TRUE(CopyTrack(path, "a") == standard);
+    const PlayedAudio heard = PlayAudio(path);
+    // ffmpeg decodes each frame as one packet, as the standard's decoder does.
+    EXPECT_EQ(heard.packetTimesMs.size(), sent.size());
+    ASSERT_EQ(heard.samples.size(), decoded.size());
+    EXPECT_GT(SignalToNoise(decoded, heard.samples, 400), leastSignalToNoise);
   }
 }
 
@@ -547,6 +647,83 @@ TEST(Export, AFolderThatCannotBeWrittenFailsTheExportAndSaysWhy) {
     EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
   }
   EXPECT_EQ(HXAPI_EndExport(nullptr), -1);
+}
+
+TEST(Export, AFifoOrADeviceInTheWayIsNeitherWaitedForNorWrittenThroughNorRemoved) {
+  using std::filesystem::file_type;
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_PACKAGE}) {
+    for (const file_type kind : {file_type::fifo, file_type::symlink}) {
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      const std::string data = type == HXAPI_EXPORT_PACKAGE ? path + ".tmp" : path;
+      if (kind == file_type::fifo) {
+        ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/null", data);
+      }
+      Streaming host;
+      DebugOutput debug;
+      ASSERT_EQ(HXAPI_Export(host, path.c_str(), type), 0);
+      host.Stream();
+      EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED) << type;
+      const bool container = type == HXAPI_EXPORT_CONTAINER || type == HXAPI_EXPORT_PACKAGE;
+      EXPECT_THAT(debug.Take(),
+                  testing::HasSubstr(std::string(container ? "cannot begin the container " : "cannot create ") + data +
+                                     ": Invalid argument"));
+      EXPECT_THAT(host.Audits(), IsEmpty());
+      EXPECT_EQ(std::filesystem::symlink_status(data).type(), kind);
+    }
+  }
+  // A package that cannot be written there leaves the FIFO as it was, and the files it would hold.
+  const TempFolder folder;
+  const std::string path = folder / "clip";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Streaming host;
+  ASSERT_EQ(HXAPI_Export(host, path.c_str(), HXAPI_EXPORT_PACKAGE), 0);
+  host.Stream();
+  EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
+  EXPECT_EQ(std::filesystem::symlink_status(path).type(), file_type::fifo);
+  EXPECT_THAT(FilesIn(folder.path()), ElementsAre("clip.tmp", "clip.tmpi", "clip.xml"));
+}
+
+TEST(Export, AFailureOfAnExportThatEndedWithItsSearchIsToldByTheNextCallAlone) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  Session session(DevicesSection({CameraFor(video)}));
+  ServeRecordings(session.server(), {RecordingOf(0, video)});
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI}) {
+    const TempFolder folder;
+    ASSERT_EQ(HXAPI_Export(session, (folder / "missing/clip").c_str(), type), 0);
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED) << type;
+    ASSERT_EQ(HXAPI_Export(session, (folder / "clip").c_str(), type), 0);
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+    EXPECT_EQ(HXAPI_EndExport(session), 0) << type;
+  }
+}
+
+TEST(Export, AHostMayEndOrArmAnExportInsideAFrameEvent) {
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+    const TempFolder folder;
+    Streaming host(SmallVideo(kMjpeg, 8));
+    int frames = 0;
+    std::vector<int32_t> results;
+    host.onEvent = [&](const Event& event) {
+      if (event.code != HXAPI_EVENT_LIVE_FRAME) return;
+      if (++frames == 3) results.push_back(HXAPI_EndExport(host));
+      if (frames == 5) results.push_back(HXAPI_Export(host, (folder / "second").c_str(), type));
+    };
+    ASSERT_EQ(HXAPI_Export(host, (folder / "first").c_str(), type), 0);
+    host.Stream();
+    EXPECT_THAT(results, ElementsAre(0, 0));
+    EXPECT_EQ(HXAPI_EndExport(host), 0);
+    // A frame is written before its event, and the export armed later waits for its sources.
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      EXPECT_EQ(ReadContainer(LoadContainer(folder / "first"))[0].frames.size(), 3u);
+    } else {
+      EXPECT_EQ(PlayVideo(folder / "first").md5.size(), 3u);
+    }
+    EXPECT_FALSE(exists(folder / "second"));
+  }
 }
 
 TEST(Export, AFailedWriteEndsTheExportAndKeepsAndAuditsWhatWasWritten) {

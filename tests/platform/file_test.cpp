@@ -1,6 +1,9 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "core/bytes.h"
 #include "support/environment.h"
@@ -26,6 +29,25 @@ TEST(File, TransfersAreWholeOrFailAtAnyOffset) {
   EXPECT_TRUE(file.Close());
   EXPECT_FALSE(file.Write(read));
   EXPECT_FALSE(File::Create(folder / "missing/a").isOpen());
+}
+
+TEST(File, CreateEmptiesARegularFileAndRefusesAnythingElseAtOnce) {
+  const TempFolder folder;
+  WriteWholeFile(folder / "a", "old");
+  File file = File::Create(folder / "a");
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_EQ(file.Size(), 0u);
+  ASSERT_TRUE(file.Write(AsBytes("new")));
+  EXPECT_EQ(ReadWholeFile(folder / "a"), "new");
+
+  // Neither waits for a reader nor takes what would be written.
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", folder / "device");
+  for (const char* name : {"fifo", "device"}) {
+    errno = 0;
+    EXPECT_FALSE(File::Create(folder / name).isOpen()) << name;
+    EXPECT_EQ(errno, EINVAL) << name;
+  }
 }
 
 TEST(File, AFullDiskFailsTheWriteButNotWhatWasReserved) {

@@ -1,6 +1,7 @@
 #include "export/avi/avi_headers.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "export/avi/riff_writer.h"
 
@@ -45,20 +46,29 @@ struct AudioBlock {
   uint16_t bitsPerSample;
   uint32_t bytes;
   uint32_t bytesPerSecond;
+  /// How long a block plays, in samples times `fineness`.
+  uint32_t scale;
+  uint32_t fineness = 1;
 };
 
-/// A block is a whole frame of the input. Wave formats state 8000 samples a second, the only rate that most know.
+/// Wave formats state 8000 samples a second, the only rate that most know. A block is a whole frame of the input, but
+/// for G.726.
 AudioBlock AudioBlockOf(const AudioFormat& audio) {
   constexpr uint32_t kRate = AudioFormat::kUsualRate;
   const uint32_t samples = audio.samplesPerFrame;
   switch (audio.codec) {
-    case AudioCodec::kImaAdpcm: return {0x0011, 4, samples / 2 + kImaStateSize, kRate / 2};
+    case AudioCodec::kImaAdpcm: return {0x0011, 4, samples / 2 + kImaStateSize, kRate / 2, samples};
     case AudioCodec::kG726: {
+      // Players cut a frame into blocks and decode each alone, so a block is the fewest bytes that end with a whole
+      // code word: 1, 3, 1 and 5 bytes for 2 to 5 bits.
       const unsigned bits = G726CodeSize(audio.bitRate);
-      return {0x0045, static_cast<uint16_t>(bits), (samples * bits + 7) / 8, kRate * bits / 8};
+      const unsigned bytes = std::lcm(bits, 8u) / 8;
+      // Such a block plays a few samples only; finer units keep the correction at close to the video's length exact.
+      constexpr uint32_t kFineness = 1000;
+      return {0x0045, static_cast<uint16_t>(bits), bytes, kRate * bits / 8, 8 * bytes / bits * kFineness, kFineness};
     }
-    case AudioCodec::kAac: return {0x706D, 8, samples, kRate};
-    default: return {0x0007, 8, samples, kRate};
+    case AudioCodec::kAac: return {0x706D, 8, samples, kRate, samples};
+    default: return {0x0007, 8, samples, kRate, samples};
   }
 }
 
@@ -92,11 +102,9 @@ AviStream AviVideoStream(const VideoFormat& video) {
 
 AviStream AviAudioStream(const AudioFormat& audio) {
   const AudioBlock block = AudioBlockOf(audio);
+  const uint32_t rate = audio.sampleRate ? audio.sampleRate : AudioFormat::kUsualRate;
   AviStream stream{"01wb",
-                   {.type = "auds",
-                    .scale = audio.samplesPerFrame,
-                    .rate = audio.sampleRate ? audio.sampleRate : AudioFormat::kUsualRate,
-                    .sampleSize = block.bytes}};
+                   {.type = "auds", .scale = block.scale, .rate = rate * block.fineness, .sampleSize = block.bytes}};
 
   const bool ima = audio.codec == AudioCodec::kImaAdpcm;
   const uint16_t channels = 1;

@@ -67,7 +67,14 @@ bool CAviWriter::WriteSample(SampleKind kind, ByteView data) {
     return false;
   }
   samplesSize_ += chunkSize;
-  ++stream->header.length;
+  if (kind == SampleKind::kAudio && g726CodeSize_ != 0) {
+    // Its blocks are smaller than a frame, and its length counts them.
+    g726Bytes_ += data.size();
+    const uint64_t blocks = (g726Bytes_ + stream->header.sampleSize - 1) / stream->header.sampleSize;
+    stream->header.length = static_cast<uint32_t>(std::min<uint64_t>(blocks, UINT32_MAX));
+  } else {
+    ++stream->header.length;
+  }
   stream->header.suggestedBufferSize = std::max(stream->header.suggestedBufferSize, header.size);
   return true;
 }

@@ -39,6 +39,7 @@ class CAviWriter {
   std::optional<AviStream> video_;
   std::optional<AviStream> audio_;
   unsigned g726CodeSize_ = 0;  ///< 0 for other audio.
+  uint64_t g726Bytes_ = 0;
   uint64_t samplesSize_ = 0;
   Bytes index_;  // The chunk "idx1", with its header.
 };

@@ -54,6 +54,7 @@ int32_t Exports::Export(const char* name, uint32_t type) {
   type_ = type;
   sources_.clear();
   videoCount_ = 0;
+  origin_ = Origin::kNone;
   return HXAPI_OK;
 }
 
@@ -73,9 +74,10 @@ int32_t Exports::EndExportForHost() {
   return std::exchange(failed_, false) ? int32_t{HXAPI_EXPORT_FAILED} : int32_t{HXAPI_OK};
 }
 
-void Exports::OnSourcesChanged() {
+void Exports::OnSourcesChanged(bool live) {
   if (!isArmed()) return;
   if (!streams_.empty() || container_) return EndExport();
+  origin_ = live ? Origin::kStreamSet : Origin::kSearch;
   sources_.clear();
   videoCount_ = 0;
   for (const SourceId id : parts_.selection.activeSources()) {
@@ -96,7 +98,9 @@ void Exports::OnSourcesChanged() {
 }
 
 void Exports::OnFrame(const MediaFrame& frame) {
-  if (!isArmed() || (frame.header.frameType != HXAPI_FRAME_AUDIO && frame.data.empty())) return;
+  const Origin origin = frame.isLive ? Origin::kStreamSet : Origin::kSearch;
+  if (!isArmed() || origin != origin_) return;
+  if (frame.header.frameType != HXAPI_FRAME_AUDIO && frame.data.empty()) return;
   bool written = false;
   if (IsContainer(type_)) {
     written = WriteContainerFrame(frame);
@@ -104,6 +108,10 @@ void Exports::OnFrame(const MediaFrame& frame) {
     written = WriteCameraFrame(frame);
   }
   if (!written) EndExport();
+}
+
+void Exports::OnSearchComplete() {
+  if (origin_ == Origin::kSearch) EndExport();
 }
 
 bool Exports::Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path) {
