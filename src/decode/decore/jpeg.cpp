@@ -102,6 +102,17 @@ void NextMarker(BitReader& bits) {
   bits.Seek([&] { return bits.ShowBits(8) == kMarkerPrefix && bits.ShowBits(16) != 0xFFFF; });
 }
 
+/// Passes the marker that ends restart interval `interval` and any fill bytes before it. False when the interval's
+/// data ends elsewhere, or another marker follows it: then data has been lost or damaged.
+bool PassRestartMarker(BitReader& bits, int interval) {
+  constexpr uint32_t kFirstRestart = 0xFFD0;
+  constexpr int kRestartNumbers = 8;
+  constexpr uint32_t kFillBytes = 0xFFFF;
+  bits.AlignToByte();
+  while (bits.ShowBits(16) == kFillBytes) bits.FlushBits(8);
+  return bits.Accept(kFirstRestart + static_cast<uint32_t>(interval % kRestartNumbers), 16);
+}
+
 /// The segment after its length field. Nothing when the length does not even cover the field, or the segment runs
 /// past the data.
 std::optional<ByteView> ReadSegment(BitReader& bits) {
@@ -341,8 +352,10 @@ void DecodeJpegScan(DecoreState& state, const JpegImage& image) {
   state.watermarkStatus.tampered = false;
   do {
     if (restartInterval != 0 && cursor.number != 0 && cursor.number % restartInterval == 0) {
-      NextMarker(bits);
-      bits.FlushBits(16);
+      if (!PassRestartMarker(bits, cursor.number / restartInterval - 1)) {
+        bits.Fail();
+        break;
+      }
       dcPredictors = {};
     }
     if (state.verifying) bits.capture = {};

@@ -168,6 +168,38 @@ TEST(JpegTables, EachComponentTakesTheQuantisationTableThatItNames) {
   EXPECT_LE(ComparePictures(decoder.picture, expected).largest, 1);
 }
 
+TEST(JpegRestarts, AreCountedSoThatLostDataShows) {
+  // Three intervals of one row each, after RST0 and RST1.
+  const Bytes image = JpegCase{"", "yuvj420p", {"-slices", "3"}, 64, 48}.Make(1).frames.at(0).data;
+  std::vector<size_t> markers;
+  for (size_t i = 0; i + 1 < image.size(); ++i) {
+    if (image[i] == 0xFF && (image[i + 1] & 0xF8) == 0xD0) markers.push_back(i);
+  }
+  ASSERT_EQ(markers.size(), 2u);
+  TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
+  ASSERT_TRUE(decoder.DecodesCleanly(image));
+  const Bytes intact = decoder.picture;
+
+  Bytes filled = image;
+  filled.insert(filled.begin() + markers[1], {0xFF, 0xFF});
+  EXPECT_TRUE(decoder.DecodesCleanly(filled)) << "fill bytes before a marker";
+  EXPECT_EQ(decoder.picture, intact);
+
+  const auto without = [&](size_t from, size_t to) {
+    Bytes damaged = image;
+    damaged.erase(damaged.begin() + from, damaged.begin() + to);
+    return damaged;
+  };
+  const std::pair<const char*, Bytes> damaged[] = {
+      {"a lost marker", without(markers[0], markers[0] + 2)},
+      {"a lost interval", without(markers[0], markers[1])},
+  };
+  for (uint32_t picture = 2; const auto& [what, data] : damaged) {
+    EXPECT_TRUE(decoder.StopsOnError(data)) << what;
+    EXPECT_EQ(decoder.status(), BrokenAt(picture++, 4)) << what;
+  }
+}
+
 TEST(JpegWatermark, IsCheckedInMacroblocksOf420Alone) {
   for (const std::string format : {"yuvj420p", "yuvj422p", "yuvj444p"}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
