@@ -36,6 +36,7 @@ constexpr int kBitsBeforeChromaFormat = 9;
 constexpr int kChromaFormatBits = 2;
 constexpr int kGroupHeaderBits = 27;
 constexpr int kCompositeDisplayBits = 20;
+constexpr int kSliceExtraInformationBits = 8;
 
 void NextStartCodePrefix(BitReader& bits) {
   bits.Seek([&] { return bits.ShowBits(24) == 1; });
@@ -130,8 +131,12 @@ std::optional<int> ReadSliceHeader(BitReader& bits, int columns) {
   NextStartCodePrefix(bits);
   const uint32_t code = bits.ShowBits(32);
   if (code < kFirstSlice || code > kLastSlice) return {};
-  bits.FlushBits(32 + 5);          // the start code, quantiser_scale_code
-  if (bits.GetBit()) bits.Fail();  // extra_bit_slice
+  bits.FlushBits(32 + 5);  // the start code, quantiser_scale_code
+  // intra_slice_flag, with intra_slice and reserved bits, then bytes of extra information, each after a 1.
+  if (bits.GetBit()) {
+    bits.FlushBits(1 + 7);
+    while (bits.GetBit()) bits.FlushBits(kSliceExtraInformationBits);
+  }
   return static_cast<int>(code - kFirstSlice) * columns + ReadMacroblockAddressIncrement(bits) - 1;
 }
 

@@ -431,6 +431,17 @@ TEST(Mpeg2Syntax, RefusesMpeg1) {
   EXPECT_TRUE(decoder.DecodesCleanly(MakeSupportedStream({kMpeg2, 64, 48, 1}).frames.at(0).data));
 }
 
+TEST(Mpeg2Syntax, PassesTheIntraSliceFlagsAndTheExtraInformationOfASlice) {
+  BitWriter out = Mpeg2Picture(false);
+  // intra_slice_flag and intra_slice set, the reserved bits, a byte of extra information, then an intra macroblock.
+  out.Fill(0).Put(0x101, 32).Put("00100  1 1 0000000  1 10101010  0");
+  out.Put("1 1  100 10  100 10  100 10  100 10  00 10  01 0 10");
+  TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().bits.capture.levels[5][0], 128 - 1);
+  EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
+}
+
 TEST(Mpeg2Syntax, RepeatedSlicesCostNoMoreThanOnePicture) {
   BitWriter out = Mpeg2Picture(true);
   for (int i = 0; i < 100; ++i) PutMpeg2Slice(out, 0).Put("1 001 1 1   010 001 1 1");
