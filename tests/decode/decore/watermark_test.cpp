@@ -119,6 +119,25 @@ TEST(Watermark, ModesAboveFourCarryNothingOrAreRefused) {
   EXPECT_EQ(chain.SendChanged({4}).result, Result::kWatermarkIntact);
 }
 
+TEST(Watermark, OfMpeg2IsCheckedInTheMacroblocksOfItsSequence) {
+  const decore::WatermarkOptions options = KeyedOptions(3, 2);
+  Embedder embedder(Mode::kMpeg2Verify, 12, 3, options);
+  TestDecoder wider(Mode::kMpeg2Verify, 256, 64);
+  TestDecoder narrower(Mode::kMpeg2Verify, 128, 48);
+  for (TestDecoder* decoder : {&wider, &narrower}) decoder->Verify(options);
+  for (int i = 0; i < 3; ++i) {
+    Bytes frame = Mpeg2Sequence(192, 48);
+    const Bytes picture = embedder.Write(embedder.Mark());
+    frame.insert(frame.end(), picture.begin(), picture.end());
+    EXPECT_TRUE(wider.DecodesCleanly(frame));
+    EXPECT_EQ(wider.status().result, Result::kWatermarkIntact);
+    // Frames that the buffers cannot hold are not the stream that the decoder was set up for.
+    EXPECT_EQ(narrower.Decode(frame), Result::kFailure);
+    EXPECT_FALSE(narrower.frame.decodeError);
+    EXPECT_EQ(narrower.status().result, Result::kWatermarkIntact);
+  }
+}
+
 TEST(Md5, AgreesWithOpenSslAtEveryLengthAndSplit) {
   Bytes message;
   for (int length = 0; length < 200; ++length, message.push_back(length * 37)) {
