@@ -31,6 +31,8 @@ constexpr size_t kHuffmanTables = 2;
 constexpr int kLevelShift = 128;
 constexpr int kEndOfBlockSymbol = 0x00;
 constexpr int kSixteenZerosSymbol = 0xF0;
+/// Written by encoders of YCbCr in the studio range of ITU-R BT.601.
+constexpr std::string_view kStudioRangeComment = "CS=ITU601";
 
 struct Component {
   uint8_t id = 0;
@@ -51,6 +53,8 @@ struct JpegImage {
   int maxVertical = 0;
   bool framed = false;
   bool rgb = false;
+  /// JPEG samples span the full range, unless a comment says that they keep to the studio range.
+  bool studioRange = false;
 };
 
 /// What a block of one component is read with.
@@ -257,7 +261,7 @@ bool ReadSegments(DecoreState& state, JpegImage& image) {
         settings.restartInterval = LoadBe<uint16_t>(segment->data());
         break;
       case kStartOfScan: return image.framed && ReadJpegScanHeader(*segment, image);
-      case kComment: break;
+      case kComment: image.studioRange = image.studioRange || AsText(*segment).starts_with(kStudioRangeComment); break;
       default:
         if (marker < kFirstApplication || marker > kLastApplication) return false;
         image.rgb = image.rgb || (marker == kAdobeApplication && AdobeSaysRgb(*segment));
@@ -402,6 +406,7 @@ bool DecodeJpegFrame(DecoreState& state, const DecoreFrame& frame) {
   if (badHeader) bits.Fail();
   DecodeJpegScan(state, image);
   state.vol.size = image.size;  // What rendering shows and the frame record reports.
+  state.output.SetSampleRange(image.studioRange ? SampleRange::kStudio : SampleRange::kFull);
   RenderPicture(state, state.workPicture, frame);
   ++state.pictureCounter;
   return true;

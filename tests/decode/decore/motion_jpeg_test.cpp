@@ -200,6 +200,25 @@ TEST(JpegRestarts, AreCountedSoThatLostDataShows) {
   }
 }
 
+TEST(JpegColours, ComeFromTheFullRangeUnlessACommentSaysOtherwise) {
+  // Flat pictures of studio-range samples, whose chroma needs no interpolation. ffmpeg marks Motion JPEG of the studio
+  // range with a comment.
+  const char* const flat =
+      "color=size=16x16,format=yuv444p,geq=lum=16+mod(N*67\\,220):cb=16+mod(N*97+40\\,225):cr=16+mod(N*53+90\\,225)";
+  for (const char* format : {"yuvj420p", "yuv420p"}) {
+    const VideoStream stream = MakeVideoStream({kMjpeg, 16, 16, 12, 1, 0, flat, format, {"-strict", "-1"}});
+    const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "bgr24");
+    TestDecoder decoder(Mode::kMotionJpeg, 16, 16);
+    const decore::DecoreStream rgb{.outputFormat = OutputFormat::kRgb24TopDown};
+    ASSERT_EQ(decoder.Run(Command::kOutputFormat, &rgb), Result::kSuccess);
+    decoder.picture.resize(16 * 16 * 3);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+      EXPECT_LE(ComparePictures(decoder.picture, expected[i]).largest, 2) << format << ", picture " << i;
+    }
+  }
+}
+
 TEST(JpegWatermark, IsCheckedInMacroblocksOf420Alone) {
   for (const std::string format : {"yuvj420p", "yuvj422p", "yuvj444p"}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
