@@ -74,7 +74,7 @@ struct DecoreState {
   }
 
   /// A picture that cannot be read to its end counts as tampered with.
-  void ReportDecodeError() { watermarkStatus = {true, pictureCounter, static_cast<uint32_t>(cursor.number)}; }
+  void ReportDecodeError() { watermarkStatus = {true, pictureCounter, static_cast<uint32_t>(cursor.number), true}; }
 
   DecoreTables& tables;
   DecoreBitstream& bits;

@@ -94,6 +94,16 @@ TEST(Watermark, ExcusesTheStartOfAStreamAndOnRequestOfEveryPicture) {
   }
 }
 
+TEST(Watermark, ExcusesNoDecodeErrorAtTheStartOfAStream) {
+  // Four intra macroblocks, then one whose type is invalid.
+  const std::string intra = "1 1  100 10  100 10  100 10  100 10  00 10  00 10";
+  BitWriter out = Mpeg2Picture(false);
+  PutMpeg2Slice(out, 0).Put(intra + intra + intra + intra + "1 00");
+  TestDecoder decoder(Mode::kMpeg2Verify, 96, 16);
+  EXPECT_TRUE(decoder.StopsOnError(out.bytes()));
+  EXPECT_EQ(decoder.status(), BrokenAt(0, 5));
+}
+
 TEST(Watermark, AnOversizedBlockSuspendsTenMacroblocksOfChecks) {
   Chain chain(Mode::kMpeg4);
   PictureLevels picture = chain.embedder.Mark();
