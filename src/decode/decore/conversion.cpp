@@ -19,6 +19,7 @@ struct Job {
   int width;
   int height;
   bool bottomUp;
+  SampleRange range;
   uint8_t* destination;
   ptrdiff_t stride;
 };
@@ -63,15 +64,19 @@ Words AlternateChroma(const Pixels& pixels) { return Words{-1, 0, -1, 0, -1, 0, 
 void PackYuy2(const Pixels& pixels, uint8_t* to) { StoreWords(to, pixels.y | AlternateChroma(pixels) << 8); }
 void PackUyvy(const Pixels& pixels, uint8_t* to) { StoreWords(to, AlternateChroma(pixels) | pixels.y << 8); }
 
+/// The BT.601 colours of the pixels in one of the two ranges.
+template <SampleRange kRange>
 struct Rgb {
   explicit Rgb(const Pixels& pixels) {
     // The factors have 13 fraction bits; three more from the operand make the upper half of a product its integer part.
-    const Words luma = MultiplyHigh(Max(pixels.y - 16, Words{}) * 8, Splat(9576));
+    constexpr bool kFull = kRange == SampleRange::kFull;
+    const Words luma = kFull ? pixels.y : MultiplyHigh(Max(pixels.y - 16, Words{}) * 8, Splat(9576));
     const Words u = (pixels.cb - 128) * 8;
     const Words v = (pixels.cr - 128) * 8;
-    red = ClipToByte(luma + MultiplyHigh(v, Splat(13123)));
-    green = ClipToByte(luma + MultiplyHigh(u, Splat(-3218)) + MultiplyHigh(v, Splat(-6686)));
-    blue = ClipToByte(luma + MultiplyHigh(u, Splat(16591)));
+    red = ClipToByte(luma + MultiplyHigh(v, Splat(kFull ? 11485 : 13123)));
+    green = ClipToByte(luma + MultiplyHigh(u, Splat(kFull ? -2819 : -3218)) +
+                       MultiplyHigh(v, Splat(kFull ? -5850 : -6686)));
+    blue = ClipToByte(luma + MultiplyHigh(u, Splat(kFull ? 14516 : 16591)));
   }
 
   Words red;
@@ -79,23 +84,25 @@ struct Rgb {
   Words blue;
 };
 
+template <SampleRange kRange>
 void PackRgb32(const Pixels& pixels, uint8_t* to) {
-  const Rgb rgb(pixels);
+  const Rgb<kRange> rgb(pixels);
   const Words blueGreen = rgb.blue | rgb.green << 8;
   StoreWords(to, __builtin_shufflevector(blueGreen, rgb.red, 0, 8, 1, 9, 2, 10, 3, 11));
   StoreWords(to + sizeof(Words), __builtin_shufflevector(blueGreen, rgb.red, 4, 12, 5, 13, 6, 14, 7, 15));
 }
 
+template <SampleRange kRange>
 void PackRgb24(const Pixels& pixels, uint8_t* to) {
   uint8_t wide[4 * kLanes];
-  PackRgb32(pixels, wide);
+  PackRgb32<kRange>(pixels, wide);
 #pragma GCC unroll 8
   for (ptrdiff_t i = 0; i < kLanes; ++i) std::memcpy(to + 3 * i, wide + 4 * i, 3);
 }
 
-template <int kGreenBits>
+template <int kGreenBits, SampleRange kRange>
 void PackRgb16(const Pixels& pixels, uint8_t* to) {
-  const Rgb rgb(pixels);
+  const Rgb<kRange> rgb(pixels);
   StoreWords(to, rgb.red >> 3 << (5 + kGreenBits) | rgb.green >> (8 - kGreenBits) << 5 | rgb.blue >> 3);
 }
 
@@ -115,10 +122,19 @@ void ConvertToYv12(const Job& job) {
   }
 }
 
-void ConvertToRgb32(const Job& job) { PackRows<4, PackRgb32>(job, job.width, job.height, job.width); }
-void ConvertToRgb24(const Job& job) { PackRows<3, PackRgb24>(job, job.width, job.height, job.width); }
-void ConvertToRgb555(const Job& job) { PackRows<2, PackRgb16<5>>(job, job.width, job.height, job.width); }
-void ConvertToRgb565(const Job& job) { PackRows<2, PackRgb16<6>>(job, job.width, job.height, job.width); }
+/// Packs every pixel with `kStudio` or `kFull`, by the range of the job's samples.
+template <size_t kBytes, void (*kStudio)(const Pixels&, uint8_t*), void (*kFull)(const Pixels&, uint8_t*)>
+void PackColours(const Job& job) {
+  if (job.range == SampleRange::kFull) return PackRows<kBytes, kFull>(job, job.width, job.height, job.width);
+  PackRows<kBytes, kStudio>(job, job.width, job.height, job.width);
+}
+
+constexpr SampleRange kStudio = SampleRange::kStudio;
+constexpr SampleRange kFull = SampleRange::kFull;
+void ConvertToRgb32(const Job& job) { PackColours<4, PackRgb32<kStudio>, PackRgb32<kFull>>(job); }
+void ConvertToRgb24(const Job& job) { PackColours<3, PackRgb24<kStudio>, PackRgb24<kFull>>(job); }
+void ConvertToRgb555(const Job& job) { PackColours<2, PackRgb16<5, kStudio>, PackRgb16<5, kFull>>(job); }
+void ConvertToRgb565(const Job& job) { PackColours<2, PackRgb16<6, kStudio>, PackRgb16<6, kFull>>(job); }
 
 struct Layout {
   void (*convert)(const Job&);
@@ -149,7 +165,7 @@ bool OutputConversion::Fits(int width, int height, size_t size, int stride) cons
 }
 
 void OutputConversion::Convert(const Picture& source, int width, int height, uint8_t* destination, int stride) const {
-  kLayouts[layout_].convert({source, width, height, bottomUp_, destination, stride});
+  kLayouts[layout_].convert({source, width, height, bottomUp_, range_, destination, stride});
 }
 
 }  // namespace hx::decore

@@ -138,7 +138,7 @@ Result GetStatus(const DecoreState* state, uint32_t* picture, uint32_t* macroblo
   *picture = status.picture;
   *macroblock = status.macroblock;
   // The first group that a decoder sees carries the digest of a group that it never saw.
-  const bool atFirstComparison = status.picture == 0 && status.macroblock == 5;
+  const bool atFirstComparison = status.picture == 0 && status.macroblock == 5 && !status.stopped;
   return status.tampered && !atFirstComparison ? Result::kWatermarkBroken : Result::kWatermarkIntact;
 }
 

@@ -31,6 +31,8 @@ constexpr size_t kHuffmanTables = 2;
 constexpr int kLevelShift = 128;
 constexpr int kEndOfBlockSymbol = 0x00;
 constexpr int kSixteenZerosSymbol = 0xF0;
+/// Written by encoders of YCbCr in the studio range of ITU-R BT.601.
+constexpr std::string_view kStudioRangeComment = "CS=ITU601";
 
 struct Component {
   uint8_t id = 0;
@@ -51,6 +53,8 @@ struct JpegImage {
   int maxVertical = 0;
   bool framed = false;
   bool rgb = false;
+  /// JPEG samples span the full range, unless a comment says that they keep to the studio range.
+  bool studioRange = false;
 };
 
 /// What a block of one component is read with.
@@ -100,6 +104,17 @@ Bytes RemoveStuffing(ByteView data) {
 /// Stops at the last 0xFF before a marker's code, past the 0xFF bytes that may fill the space in front of it.
 void NextMarker(BitReader& bits) {
   bits.Seek([&] { return bits.ShowBits(8) == kMarkerPrefix && bits.ShowBits(16) != 0xFFFF; });
+}
+
+/// Passes the marker that ends restart interval `interval` and any fill bytes before it. False when the interval's
+/// data ends elsewhere, or another marker follows it: then data has been lost or damaged.
+bool PassRestartMarker(BitReader& bits, int interval) {
+  constexpr uint32_t kFirstRestart = 0xFFD0;
+  constexpr int kRestartNumbers = 8;
+  constexpr uint32_t kFillBytes = 0xFFFF;
+  bits.AlignToByte();
+  while (bits.ShowBits(16) == kFillBytes) bits.FlushBits(8);
+  return bits.Accept(kFirstRestart + static_cast<uint32_t>(interval % kRestartNumbers), 16);
 }
 
 /// The segment after its length field. Nothing when the length does not even cover the field, or the segment runs
@@ -246,7 +261,7 @@ bool ReadSegments(DecoreState& state, JpegImage& image) {
         settings.restartInterval = LoadBe<uint16_t>(segment->data());
         break;
       case kStartOfScan: return image.framed && ReadJpegScanHeader(*segment, image);
-      case kComment: break;
+      case kComment: image.studioRange = image.studioRange || AsText(*segment).starts_with(kStudioRangeComment); break;
       default:
         if (marker < kFirstApplication || marker > kLastApplication) return false;
         image.rgb = image.rgb || (marker == kAdobeApplication && AdobeSaysRgb(*segment));
@@ -341,8 +356,10 @@ void DecodeJpegScan(DecoreState& state, const JpegImage& image) {
   state.watermarkStatus.tampered = false;
   do {
     if (restartInterval != 0 && cursor.number != 0 && cursor.number % restartInterval == 0) {
-      NextMarker(bits);
-      bits.FlushBits(16);
+      if (!PassRestartMarker(bits, cursor.number / restartInterval - 1)) {
+        bits.Fail();
+        break;
+      }
       dcPredictors = {};
     }
     if (state.verifying) bits.capture = {};
@@ -389,6 +406,7 @@ bool DecodeJpegFrame(DecoreState& state, const DecoreFrame& frame) {
   if (badHeader) bits.Fail();
   DecodeJpegScan(state, image);
   state.vol.size = image.size;  // What rendering shows and the frame record reports.
+  state.output.SetSampleRange(image.studioRange ? SampleRange::kStudio : SampleRange::kFull);
   RenderPicture(state, state.workPicture, frame);
   ++state.pictureCounter;
   return true;

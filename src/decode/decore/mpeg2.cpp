@@ -30,21 +30,36 @@ constexpr int kFramePicture = 3;
 constexpr size_t kHeaderSearchPositions = 128;
 
 // What the headers hold that the levels do not depend on.
+constexpr int kSizeBits = 12;
+constexpr int kSizeExtensionBits = 2;
 constexpr int kSequenceHeaderBits = 62;  // Up to the flags that load the matrices.
 constexpr int kSequenceExtensionBits = 44;
-constexpr int kBitsBeforeChromaFormat = 9;
+constexpr int kProfileAndLevelBits = 8;
 constexpr int kChromaFormatBits = 2;
 constexpr int kGroupHeaderBits = 27;
 constexpr int kCompositeDisplayBits = 20;
+constexpr int kSliceExtraInformationBits = 8;
 
 void NextStartCodePrefix(BitReader& bits) {
   bits.Seek([&] { return bits.ShowBits(24) == 1; });
 }
 
+void ReadSequenceHeader(BitReader& bits, Mpeg2Coding& coding) {
+  coding.size.width = bits.GetBits(kSizeBits);
+  coding.size.height = bits.GetBits(kSizeBits);
+  bits.FlushBits(kSequenceHeaderBits - 2 * kSizeBits);
+  for (int matrix = 0; matrix < 2; ++matrix) bits.FlushBits(bits.GetBit() ? 8 * kBlockSize : 0);
+  coding.extended = false;  // Until a sequence extension follows.
+}
+
 void ReadSequenceExtension(BitReader& bits, Mpeg2Coding& coding) {
-  bits.FlushBits(kBitsBeforeChromaFormat);
+  bits.FlushBits(kProfileAndLevelBits);
+  coding.progressiveSequence = bits.GetBit();
   coding.chroma420 = bits.GetBits(kChromaFormatBits) == kChroma420;
-  bits.FlushBits(kSequenceExtensionBits - kBitsBeforeChromaFormat - kChromaFormatBits);
+  coding.size.width |= bits.GetBits(kSizeExtensionBits) << kSizeBits;
+  coding.size.height |= bits.GetBits(kSizeExtensionBits) << kSizeBits;
+  bits.FlushBits(kSequenceExtensionBits - kProfileAndLevelBits - 1 - kChromaFormatBits - 2 * kSizeExtensionBits);
+  coding.extended = true;
   coding.scalable = false;  // Until a scalable extension follows.
 }
 
@@ -95,10 +110,7 @@ bool ReadSequenceHeaders(BitReader& bits, Mpeg2Coding& coding) {
       case kPictureStart: return true;
       case kSequenceEnd: return false;
       case kGroupStart: bits.FlushBits(kGroupHeaderBits); break;
-      case kSequenceHeader:
-        bits.FlushBits(kSequenceHeaderBits);
-        for (int matrix = 0; matrix < 2; ++matrix) bits.FlushBits(bits.GetBit() ? 8 * kBlockSize : 0);
-        break;
+      case kSequenceHeader: ReadSequenceHeader(bits, coding); break;
       default: bits.Fail(); return false;
     }
     ReadMpeg2Extensions(bits, coding);
@@ -130,8 +142,12 @@ std::optional<int> ReadSliceHeader(BitReader& bits, int columns) {
   NextStartCodePrefix(bits);
   const uint32_t code = bits.ShowBits(32);
   if (code < kFirstSlice || code > kLastSlice) return {};
-  bits.FlushBits(32 + 5);          // the start code, quantiser_scale_code
-  if (bits.GetBit()) bits.Fail();  // extra_bit_slice
+  bits.FlushBits(32 + 5);  // the start code, quantiser_scale_code
+  // intra_slice_flag, with intra_slice and reserved bits, then bytes of extra information, each after a 1.
+  if (bits.GetBit()) {
+    bits.FlushBits(1 + 7);
+    while (bits.GetBit()) bits.FlushBits(kSliceExtraInformationBits);
+  }
   return static_cast<int>(code - kFirstSlice) * columns + ReadMacroblockAddressIncrement(bits) - 1;
 }
 
@@ -168,6 +184,20 @@ void VerifySlices(DecoreState& state, Mpeg2PictureType type) {
   if (firstError) state.watermarkStatus = *firstError;
 }
 
+/// The macroblocks of the sequence's frames, whose rows an interlaced sequence counts in pairs, or those of the
+/// buffers until a sequence header comes. Nothing for frames larger than the buffers.
+std::optional<MacroblockCursor> FrameMacroblocks(const DecoreState& state) {
+  const Mpeg2Coding& coding = state.mpeg2;
+  if (coding.size.empty()) {
+    return MacroblockCursor{.columns = state.size.width / kMacroblockSide, .rows = state.size.height / kMacroblockSide};
+  }
+  if (coding.size.width > state.size.width || coding.size.height > state.size.height) return {};
+  const int rowsInStep = coding.progressiveSequence ? 1 : 2;
+  const int stepHeight = rowsInStep * kMacroblockSide;
+  return MacroblockCursor{.columns = (coding.size.width + kMacroblockSide - 1) / kMacroblockSide,
+                          .rows = (coding.size.height + stepHeight - 1) / stepHeight * rowsInStep};
+}
+
 }  // namespace
 
 bool VerifyMpeg2Picture(DecoreState& state, ByteView data) {
@@ -176,17 +206,19 @@ bool VerifyMpeg2Picture(DecoreState& state, ByteView data) {
   const auto atHeader = [&] { return bits.ShowBits(32) == kSequenceHeader || bits.ShowBits(32) == kPictureStart; };
   if (!bits.Seek(atHeader, kHeaderSearchPositions) || !ReadSequenceHeaders(bits, state.mpeg2)) return false;
   const Mpeg2PictureType type = ReadPictureHeader(bits);
-  // MPEG-1 has no picture coding extension, and its macroblocks follow other rules.
+  const Mpeg2Coding& coding = state.mpeg2;
+  // MPEG-1 has no picture coding extension, and its macroblocks follow other rules. In MPEG-2 it is missing.
   if (!ReadMpeg2Extensions(bits, state.mpeg2)) {
-    bits.Fail();
+    if (coding.extended) bits.Fail();
     return false;
   }
   // Field pictures, chroma other than 4:2:0 and the layers of scalable coding have macroblocks of other syntax.
-  const Mpeg2Coding& coding = state.mpeg2;
   if (!coding.framePicture || !coding.chroma420 || coding.scalable) return false;
+  const std::optional<MacroblockCursor> macroblocks = FrameMacroblocks(state);
+  if (!macroblocks) return false;
 
   if (type != Mpeg2PictureType::kBidirectional) {
-    state.cursor.Rewind();
+    state.cursor = *macroblocks;
     state.watermarkStatus.tampered = false;
     VerifySlices(state, type);
   }

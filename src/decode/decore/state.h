@@ -46,6 +46,9 @@ struct JpegSettings {
 /// The MPEG-2 extensions in hand, as far as they change the syntax.
 struct Mpeg2Coding {
   // Of the sequence.
+  Size size;              ///< Of its frames; empty until a sequence header comes.
+  bool extended = false;  ///< It has a sequence extension, so it is MPEG-2, not MPEG-1.
+  bool progressiveSequence = true;
   bool chroma420 = true;
   bool scalable = false;
   // Of the picture.
@@ -91,7 +94,7 @@ struct DecoreState {
   }
 
   /// A picture that cannot be read to its end counts as tampered with.
-  void ReportDecodeError() { watermarkStatus = {true, pictureCounter, static_cast<uint32_t>(cursor.number)}; }
+  void ReportDecodeError() { watermarkStatus = {true, pictureCounter, static_cast<uint32_t>(cursor.number), true}; }
 
   DecoreTables& tables;
   DecoreBitstream& bits;

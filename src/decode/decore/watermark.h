@@ -15,6 +15,7 @@ struct WatermarkStatus {
   bool tampered = false;
   uint32_t picture = 0;
   uint32_t macroblock = 0;
+  bool stopped = false;  ///< Decoding stopped on an error, which no start of a stream excuses.
 };
 
 /// HMAC-MD5 (RFC 2104) under a key block of 48 zeros and the key.

@@ -173,6 +173,14 @@ inline void PutEscaped(BitWriter& out, bool last, int run, int level) {
   out.Put("0000011 11").Put(last, 1).Put(run, 6).Put("1").Put(level, 12).Put("1");
 }
 
+/// An MPEG-2 sequence header of 4:2:0 frames, with its extension.
+inline Bytes Mpeg2Sequence(int width, int height, bool progressive = true) {
+  BitWriter out;
+  out.Put(0x1B3, 32).Put(width, 12).Put(height, 12).Put("0001 0011").Put(0x3FFFF, 18).Put("1").Put(112, 10);
+  out.Put("0 0 0").Fill(0).Put(0x1B5, 32).Put("0001 01001000").Put(progressive, 1);
+  return out.Put("01 00 00 000000000000 1 00000000 0 00 00000").Fill(0).bytes();
+}
+
 /// An MPEG-2 picture's headers, for frame prediction and frame DCT.
 inline BitWriter Mpeg2Picture(bool predicted, int fcode = 1, bool concealmentVectors = false) {
   BitWriter out;

@@ -168,6 +168,57 @@ TEST(JpegTables, EachComponentTakesTheQuantisationTableThatItNames) {
   EXPECT_LE(ComparePictures(decoder.picture, expected).largest, 1);
 }
 
+TEST(JpegRestarts, AreCountedSoThatLostDataShows) {
+  // Three intervals of one row each, after RST0 and RST1.
+  const Bytes image = JpegCase{"", "yuvj420p", {"-slices", "3"}, 64, 48}.Make(1).frames.at(0).data;
+  std::vector<size_t> markers;
+  for (size_t i = 0; i + 1 < image.size(); ++i) {
+    if (image[i] == 0xFF && (image[i + 1] & 0xF8) == 0xD0) markers.push_back(i);
+  }
+  ASSERT_EQ(markers.size(), 2u);
+  TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
+  ASSERT_TRUE(decoder.DecodesCleanly(image));
+  const Bytes intact = decoder.picture;
+
+  Bytes filled = image;
+  filled.insert(filled.begin() + markers[1], {0xFF, 0xFF});
+  EXPECT_TRUE(decoder.DecodesCleanly(filled)) << "fill bytes before a marker";
+  EXPECT_EQ(decoder.picture, intact);
+
+  const auto without = [&](size_t from, size_t to) {
+    Bytes damaged = image;
+    damaged.erase(damaged.begin() + from, damaged.begin() + to);
+    return damaged;
+  };
+  const std::pair<const char*, Bytes> damaged[] = {
+      {"a lost marker", without(markers[0], markers[0] + 2)},
+      {"a lost interval", without(markers[0], markers[1])},
+  };
+  for (uint32_t picture = 2; const auto& [what, data] : damaged) {
+    EXPECT_TRUE(decoder.StopsOnError(data)) << what;
+    EXPECT_EQ(decoder.status(), BrokenAt(picture++, 4)) << what;
+  }
+}
+
+TEST(JpegColours, ComeFromTheFullRangeUnlessACommentSaysOtherwise) {
+  // Flat pictures of studio-range samples, whose chroma needs no interpolation. ffmpeg marks Motion JPEG of the studio
+  // range with a comment.
+  const char* const flat =
+      "color=size=16x16,format=yuv444p,geq=lum=16+mod(N*67\\,220):cb=16+mod(N*97+40\\,225):cr=16+mod(N*53+90\\,225)";
+  for (const char* format : {"yuvj420p", "yuv420p"}) {
+    const VideoStream stream = MakeVideoStream({kMjpeg, 16, 16, 12, 1, 0, flat, format, {"-strict", "-1"}});
+    const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "bgr24");
+    TestDecoder decoder(Mode::kMotionJpeg, 16, 16);
+    const decore::DecoreStream rgb{.outputFormat = OutputFormat::kRgb24TopDown};
+    ASSERT_EQ(decoder.Run(Command::kOutputFormat, &rgb), Result::kSuccess);
+    decoder.picture.resize(16 * 16 * 3);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+      EXPECT_LE(ComparePictures(decoder.picture, expected[i]).largest, 2) << format << ", picture " << i;
+    }
+  }
+}
+
 TEST(JpegWatermark, IsCheckedInMacroblocksOf420Alone) {
   for (const std::string format : {"yuvj420p", "yuvj422p", "yuvj444p"}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);

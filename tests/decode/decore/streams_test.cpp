@@ -198,6 +198,18 @@ INSTANTIATE_TEST_SUITE_P(Decore, Mpeg2Stream,
                          }),
                          testing::PrintToStringParamName());
 
+TEST(Mpeg2Pass, WalksTheMacroblocksThatTheSequenceCodes) {
+  // An interlaced sequence codes its frames in pairs of macroblock rows: 48 lines make four rows.
+  for (const auto& [arguments, macroblocks] :
+       {std::pair{Arguments{}, 12}, std::pair{Arguments{"-flags", "+ildct+ilme"}, 16}}) {
+    TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+    for (const VideoFrame& frame : MakeSupportedStream({kMpeg2, 64, 48, 3, 3, 0, kBusy}, arguments).frames) {
+      EXPECT_TRUE(decoder.DecodesCleanly(frame.data));
+      EXPECT_EQ(decoder.state().cursor.number, macroblocks);
+    }
+  }
+}
+
 // Walking a stream proves the lengths of the codes. Rebuilding its pictures from the capture proves their values.
 TEST(Mpeg2Pass, CapturesTheLevelsThatFfmpegDecodes) {
   std::string flat = "8";
@@ -211,7 +223,12 @@ TEST(Mpeg2Pass, CapturesTheLevelsThatFfmpegDecodes) {
     ASSERT_EQ(expected.size(), 300u);
     TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
     for (size_t i = 0; i < expected.size(); ++i) {
-      ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+      // With alternate scans ffmpeg makes the sequence interlaced, which codes a row of macroblocks below the picture:
+      // the capture is kept from the first.
+      const Bytes& data = stream.frames[i].data;
+      const Bytes secondSlice{0, 0, 1, 0x02};
+      ASSERT_TRUE(decoder.DecodesCleanly(
+          {data.begin(), std::search(data.begin(), data.end(), secondSlice.begin(), secondSlice.end())}));
       Bytes rebuilt(expected[i].size());
       const decore::Picture picture = decore::LayOutPicture(rebuilt.data(), 16, 16, 0);
       for (size_t b = 0; b < decore::kBlocks; ++b) {

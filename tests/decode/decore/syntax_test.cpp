@@ -546,11 +546,30 @@ TEST(Mpeg2Syntax, ReadsTheConcealmentVectorOfAFramePictureWithoutAFieldSelect) {
   EXPECT_EQ(decoder.state().bits.capture.levels[0][0], 128 + 3);
 }
 
-TEST(Mpeg2Syntax, RefusesMpeg1) {
+TEST(Mpeg2Syntax, RefusesMpeg1WithoutCallingItDamaged) {
   TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
-  EXPECT_EQ(decoder.Decode(MakeSupportedStream({kMpeg1, 64, 48, 1}).frames.at(0).data), Result::kFailure);
-  EXPECT_TRUE(decoder.frame.decodeError);
+  for (const VideoFrame& frame : MakeSupportedStream({kMpeg1, 64, 48, 2}).frames) {
+    EXPECT_EQ(decoder.Decode(frame.data), Result::kFailure);
+    EXPECT_FALSE(decoder.frame.decodeError);
+  }
   EXPECT_TRUE(decoder.DecodesCleanly(MakeSupportedStream({kMpeg2, 64, 48, 1}).frames.at(0).data));
+  // In an MPEG-2 sequence, a picture without its coding extension has lost it.
+  BitWriter out;
+  out.Put(0x100, 32).Put(0, 10).Put(1, 3).Put(0xFFFF, 16).Put("0");
+  PutMpeg2Slice(out, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  00 10");
+  EXPECT_EQ(decoder.Decode(out.bytes()), Result::kFailure);
+  EXPECT_TRUE(decoder.frame.decodeError);
+}
+
+TEST(Mpeg2Syntax, PassesTheIntraSliceFlagsAndTheExtraInformationOfASlice) {
+  BitWriter out = Mpeg2Picture(false);
+  // intra_slice_flag and intra_slice set, the reserved bits, a byte of extra information, then an intra macroblock.
+  out.Fill(0).Put(0x101, 32).Put("00100  1 1 0000000  1 10101010  0");
+  out.Put("1 1  100 10  100 10  100 10  100 10  00 10  01 0 10");
+  TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(decoder.state().bits.capture.levels[5][0], 128 - 1);
+  EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
 }
 
 TEST(Mpeg2Syntax, RepeatedSlicesCostNoMoreThanOnePicture) {

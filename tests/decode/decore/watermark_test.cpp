@@ -94,6 +94,16 @@ TEST(Watermark, ExcusesTheStartOfAStreamAndOnRequestOfEveryPicture) {
   }
 }
 
+TEST(Watermark, ExcusesNoDecodeErrorAtTheStartOfAStream) {
+  // Four intra macroblocks, then one whose type is invalid.
+  const std::string intra = "1 1  100 10  100 10  100 10  100 10  00 10  00 10";
+  BitWriter out = Mpeg2Picture(false);
+  PutMpeg2Slice(out, 0).Put(intra + intra + intra + intra + "1 00");
+  TestDecoder decoder(Mode::kMpeg2Verify, 96, 16);
+  EXPECT_TRUE(decoder.StopsOnError(out.bytes()));
+  EXPECT_EQ(decoder.status(), BrokenAt(0, 5));
+}
+
 TEST(Watermark, AnOversizedBlockSuspendsTenMacroblocksOfChecks) {
   Chain chain(Mode::kMpeg4);
   PictureLevels picture = chain.embedder.Mark();
@@ -118,6 +128,25 @@ TEST(Watermark, ModesAboveFourCarryNothingOrAreRefused) {
   ASSERT_EQ(chain.decoder.Verify({3, 6}), Result::kSuccess);
   EXPECT_EQ(chain.decoder.Verify({3, 7}), Result::kBadArgument);
   EXPECT_EQ(chain.SendChanged({4}).result, Result::kWatermarkIntact);
+}
+
+TEST(Watermark, OfMpeg2IsCheckedInTheMacroblocksOfItsSequence) {
+  const decore::WatermarkOptions options = KeyedOptions(3, 2);
+  Embedder embedder(Mode::kMpeg2Verify, 12, 3, options);
+  TestDecoder wider(Mode::kMpeg2Verify, 256, 64);
+  TestDecoder narrower(Mode::kMpeg2Verify, 128, 48);
+  for (TestDecoder* decoder : {&wider, &narrower}) decoder->Verify(options);
+  for (int i = 0; i < 3; ++i) {
+    Bytes frame = Mpeg2Sequence(192, 48);
+    const Bytes picture = embedder.Write(embedder.Mark());
+    frame.insert(frame.end(), picture.begin(), picture.end());
+    EXPECT_TRUE(wider.DecodesCleanly(frame));
+    EXPECT_EQ(wider.status().result, Result::kWatermarkIntact);
+    // Frames that the buffers cannot hold are not the stream that the decoder was set up for.
+    EXPECT_EQ(narrower.Decode(frame), Result::kFailure);
+    EXPECT_FALSE(narrower.frame.decodeError);
+    EXPECT_EQ(narrower.status().result, Result::kWatermarkIntact);
+  }
 }
 
 TEST(Md5, AgreesWithOpenSslAtEveryLengthAndSplit) {
