@@ -130,7 +130,9 @@ HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
  * non-blocking; a non-blocking host may also log in from inside HXAPI_EVENT_CONNECTED. HXAPI_EVENT_LOGIN gives the
  * outcome.
  * Returns 0, or -1 for a missing user or password (an empty password is allowed), a refusal, a lost connection, the
- * time-out (the connection then stays open), or a blocking call while a packet is being handled (<hxapi/hxapi.h>).
+ * time-out (the connection then stays open), a blocking call while a packet is being handled (<hxapi/hxapi.h>), or a
+ * handle that is closed or whose connection has handled the server's hello already, where no login could be sent.
+ * The password is kept only until the hello takes it, the login fails or the connection closes.
  */
 HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password);
 
