@@ -190,7 +190,8 @@ bool Login::SendPassword(ByteView password) {
 
 bool Login::OnPasswordExchange(const Packet& packet) {
   switch (exchange_.OnServerMessage(packet.payload)) {
-    case PasswordExchange::Outcome::kConfirmed: return true;
+    case PasswordExchange::Outcome::kConfirmed:
+    case PasswordExchange::Outcome::kSuperseded: return true;
     case PasswordExchange::Outcome::kMalformed: return Fail(HXAPI_LOGIN_UNKNOWN);
     case PasswordExchange::Outcome::kWrongProof: return Fail(HXAPI_LOGIN_EXCHANGE_FAILED);
     case PasswordExchange::Outcome::kNotQueued: break;
@@ -237,7 +238,6 @@ void Login::OnTick() {
   if (!HasElapsed(exchange_.startedMs(), static_cast<uint64_t>(reauthenticationIntervalMs_))) return;
   // An exchange that the server has left unanswered for a whole interval gives way to a new one, or a single lost
   // answer would end re-authentication for good, and fail the login at the server's next accepting result.
-  exchange_.Abandon();
   exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {});
 }
 
