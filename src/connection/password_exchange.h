@@ -25,7 +25,8 @@ class PasswordExchange {
   /// under way gives way to the new one once that is queued; an answer to it that comes first is told apart.
   bool StartPasswordExchange(std::string_view userName, std::string_view serverSerial, ByteView password);
 
-  /// Checks the server's proof and answers with ours. The exchange is over afterwards, whatever the outcome.
+  /// Checks the server's proof and answers with ours. The exchange is over afterwards, whatever the outcome, unless the
+  /// answer was to the exchange that it replaced.
   Outcome OnServerMessage(ByteView payload);
 
   /// Ends every exchange, also one that was replaced.
