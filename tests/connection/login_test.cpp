@@ -123,6 +123,7 @@ TEST(Login, FromInsideTheHelloEventSendsThePasswordGivenThere) {
     if (event.code != HXAPI_EVENT_CONNECTED) return;
     HXAPI_Login(host, kUser, kPassword);
     HXAPI_Close(host);
+    EXPECT_EQ(HXAPI_Login(host, kUser, kPassword), -1) << "closed";
   };
   host.Open(server);
   host.PollUntilClosed();
