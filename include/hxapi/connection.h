@@ -126,13 +126,15 @@ HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
  * first: a Kerberos ticket for the server, in the realm that the domain names in upper case, got with the password or,
  * for an empty password, from the user's ticket cache. Where that fails the password serves. Getting the ticket may
  * block while the Kerberos server is asked. A server that offers the password exchange gets a proof of the password,
- * never the password, and from then on the session takes no plain payload; any other server gets the password in
- * the login document, protected only by the first key exchange (the README says what each way withstands). Blocks
- * until the server's configuration and status have arrived or the login time-out has passed, unless the handle is
- * non-blocking; a non-blocking host may also log in from inside HXAPI_EVENT_CONNECTED. HXAPI_EVENT_LOGIN gives the
- * outcome.
+ * never the password, and from then on the session takes nothing plain that has something to seal; any other server
+ * gets the password in the login document, protected only by the first key exchange (the README says what each way
+ * withstands). Blocks until the server's configuration and status have arrived or the login time-out has passed,
+ * unless the handle is non-blocking; a non-blocking host may also log in from inside HXAPI_EVENT_CONNECTED.
+ * HXAPI_EVENT_LOGIN gives the outcome.
  * Returns 0, or -1 for a missing user or password (an empty password is allowed), a refusal, a lost connection, the
- * time-out (the connection then stays open), or a blocking call while a packet is being handled (<hxapi/hxapi.h>).
+ * time-out (the connection then stays open), a blocking call while a packet is being handled (<hxapi/hxapi.h>), or a
+ * handle that is closed or whose connection has handled the server's hello already, where no login could be sent.
+ * The password is kept only until the hello takes it, the login fails or the connection closes.
  */
 HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password);
 

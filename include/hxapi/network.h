@@ -107,7 +107,8 @@ HXAPI_EXPORT int32_t HXAPI_UpdateNetworkInfo(HXAPI_Handle handle, const HXAPI_Ne
 /**
  * Changes the adapter with the structure's `handle`; with `isBond` and `members`, makes it a bond of those. A bond with
  * a negative type is deleted. The MAC addresses, the link's state and the texts' sizes are not read.
- * Returns 0 when queued, HXAPI_NETWORK_NULL, HXAPI_NETWORK_HANDLE_NULL, or -1, also when another text is NULL.
+ * Returns 0 when queued, HXAPI_NETWORK_NULL, HXAPI_NETWORK_HANDLE_NULL, or -1, also when another text is NULL or
+ * `size` ends before `servesDhcp`.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateNetworkAdapter(HXAPI_Handle handle, const HXAPI_NetworkAdapter* adapter);
 

@@ -39,7 +39,7 @@ int32_t HXAPI_Close(HXAPI_Handle handle) {
 
 int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password) {
   return Try(handle, [&](Handle& h) {
-    if (!user || !*user || !password || !h.login().CanWait()) return false;
+    if (!user || !*user || !password || !h.login().CanWait() || !h.login().TakesLogin()) return false;
     h.login().StoreLogin(user, password);
     return h.login().WaitForLogin();
   });
@@ -47,7 +47,7 @@ int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const char* password)
 
 int32_t HXAPI_LoginWithToken(HXAPI_Handle handle, const void* token, uint32_t length) {
   return Try(handle, [&](Handle& h) {
-    if ((!token && length > 0) || !h.login().CanWait()) return false;
+    if ((!token && length > 0) || !h.login().CanWait() || !h.login().TakesLogin()) return false;
     h.login().StoreLoginToken(AsBytes(token, length));
     return h.login().WaitForLogin();
   });

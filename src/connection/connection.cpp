@@ -54,12 +54,15 @@ bool CConnection::Close() {
 
 bool CConnection::Send(PacketKind kind, ByteView payload) {
   if (!IsOpen()) return false;
-  if (payload.empty() || kind.type == PacketType::kKeyExchange) return QueueMessage(kind, false, payload);
-  // Under the all-zero key a payload would be as good as plain, and ahead of the key exchange besides.
-  if (!sealer_.HasSendKey()) {
+  if (kind.type == PacketType::kKeyExchange) return QueueMessage(kind, false, payload);
+  // A request would leave ahead of the key exchange, under the all-zero key, which is as good as plain. Only the bare
+  // hello, which keeps the connection alive and answers the server's probe, asks nothing of the session.
+  const bool bareHello = payload.empty() && kind.type == PacketType::kHello;
+  if (!sealer_.HasSendKey() && !bareHello) {
     DebugLog("packet %u/%u is refused: no key has been agreed yet", static_cast<uint32_t>(kind.type), kind.subtype);
     return false;
   }
+  if (payload.empty()) return QueueMessage(kind, false, payload);
   const auto sealed = sealer_.Seal(payload);
   return sealed && QueueMessage(kind, true, *sealed);
 }

@@ -34,7 +34,8 @@ class CConnection {
   bool Close();
 
   /// Queues a packet, sealed unless its payload is empty or it belongs to the key exchange. Returns false when the
-  /// connection is closed, the packet does not fit, or it is to be sealed before a key has been agreed.
+  /// connection is closed, the packet does not fit, or a key has yet to be agreed for any but the key exchange and the
+  /// bare hello.
   bool Send(PacketKind kind, ByteView payload = {});
   /// Collects a payload in pieces, for SealAndQueue to send.
   void AppendPayload(ByteView bytes);

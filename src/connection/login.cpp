@@ -92,11 +92,21 @@ void Login::StoreLoginToken(ByteView token) {
 
 bool Login::CanWait() const { return services_.nonBlocking || !services_.connection.isReceiving(); }
 
+bool Login::TakesLogin() const { return services_.connection.IsOpen() && !helloTaken_; }
+
 bool Login::WaitForLogin() {
   waiting_ = true;
   if (services_.nonBlocking) return true;
   SelectUntil(services_.connection, timeoutMs_, [this] { return !waiting_; });
+  // The host hears that the login failed, so a hello that comes later must not send it.
+  if (waiting_ && !sent_) ForgetStoredLogin();
   return !waiting_;
+}
+
+void Login::ForgetStoredLogin() {
+  password_ = SecretBytes();
+  token_ = SecretBytes();
+  if (!sent_) method_ = Method::kNone;
 }
 
 void Login::OnConnectionEvent(int32_t code, int32_t value) {
@@ -124,12 +134,10 @@ bool Login::OnServerHello(const Packet& packet) {
   const uint64_t epoch = connection.epoch();
   // A host may log in from inside the event, so the password is taken only once the callback has returned.
   OnConnectionEvent(HXAPI_EVENT_CONNECTED, packet.status);
-  if (connection.epoch() != epoch) {
-    // A login stored meanwhile serves the connection that the callback opened; a closed one keeps no password.
-    if (!connection.IsOpen()) password_ = SecretBytes();
-    return true;
-  }
-  // The password lives until the hello, whether or not it can be sent then.
+  // A login stored meanwhile serves the connection that the callback opened, if any.
+  if (connection.epoch() != epoch) return true;
+  // The password lives until the hello, whether or not it can be sent then, and no later login can be sent.
+  helloTaken_ = true;
   const SecretBytes password = std::exchange(password_, {});
   if (method_ == Method::kNone || sent_) return true;
   sent_ = SendStoredLogin(password);
@@ -182,7 +190,8 @@ bool Login::SendPassword(ByteView password) {
 
 bool Login::OnPasswordExchange(const Packet& packet) {
   switch (exchange_.OnServerMessage(packet.payload)) {
-    case PasswordExchange::Outcome::kConfirmed: return true;
+    case PasswordExchange::Outcome::kConfirmed:
+    case PasswordExchange::Outcome::kSuperseded: return true;
     case PasswordExchange::Outcome::kMalformed: return Fail(HXAPI_LOGIN_UNKNOWN);
     case PasswordExchange::Outcome::kWrongProof: return Fail(HXAPI_LOGIN_EXCHANGE_FAILED);
     case PasswordExchange::Outcome::kNotQueued: break;
@@ -229,13 +238,15 @@ void Login::OnTick() {
   if (!HasElapsed(exchange_.startedMs(), static_cast<uint64_t>(reauthenticationIntervalMs_))) return;
   // An exchange that the server has left unanswered for a whole interval gives way to a new one, or a single lost
   // answer would end re-authentication for good, and fail the login at the server's next accepting result.
-  exchange_.Abandon();
   exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {});
 }
 
 void Login::OnClosed() {
   exchange_.Abandon();
   accepted_ = false;
+  helloTaken_ = false;
+  // What was stored for this connection goes with it.
+  ForgetStoredLogin();
 }
 
 }  // namespace hx

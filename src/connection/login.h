@@ -24,7 +24,11 @@ class Login {
 
   /// False while a packet is being handled, unless the handle is non-blocking.
   bool CanWait() const;
-  /// Drives the connection until the login is complete or its time-out has passed.
+  /// Whether a login stored now can be sent: the connection is open, and its hello has not been handled. A login from
+  /// inside the hello's event is still in time.
+  bool TakesLogin() const;
+  /// Drives the connection until the login is complete or its time-out has passed. A login that it could not send is
+  /// forgotten.
   bool WaitForLogin();
 
   /// Without the document it is a keep-alive.
@@ -45,13 +49,16 @@ class Login {
   void SetReauthenticationIntervalMs(int64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
   void SetSelfAuditing(bool on) { selfAuditing_ = on; }
   bool selfAuditing() const { return selfAuditing_; }
-  /// True from a login with a password until the server's hello has taken it.
+  /// True from a login with a password until the server's hello has taken it, the login has failed or the connection
+  /// has closed.
   bool holdsPassword() const { return !password_.empty(); }
 
  private:
   enum class Method { kNone, kPassword, kNegotiated };
 
   void ForgetLastUser();
+  /// Drops the credentials of a login that has not been sent, and the login with them.
+  void ForgetStoredLogin();
   bool SendStoredLogin(ByteView password);
   /// The token of a single sign-on as the stored user, or nothing when there is none.
   SecretBytes NegotiateLogin(ByteView password) const;
@@ -69,6 +76,8 @@ class Login {
   SecretBytes password_;
   SecretBytes token_;
 
+  /// The server's hello on this connection has been handled.
+  bool helloTaken_ = false;
   /// The server accepted a login on this connection. It stays so while the password exchange is repeated.
   bool accepted_ = false;
   bool waiting_ = false;

@@ -1,6 +1,7 @@
 #include "connection/password_exchange.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "connection/connection.h"
 #include "connection/security/spake2.h"
@@ -17,6 +18,14 @@ struct MessageHeader {
   uint32_t reserved;
 };
 
+/// Takes the server's masked value and proof. Gives our proof, or nothing when the server's does not hold.
+std::optional<Bytes> Confirm(CSpake2& exchange, ByteView maskedValue, ByteView proof) {
+  if (exchange.ProcessMessage(maskedValue) != CSpake2::Result::kPending) return std::nullopt;
+  Bytes ownProof = exchange.GetMessage();
+  if (exchange.ProcessMessage(proof) != CSpake2::Result::kSuccess) return std::nullopt;
+  return ownProof;
+}
+
 Bytes BuildKeyExchangeMessage(ByteView first, ByteView second) {
   const MessageHeader header{.firstSize = static_cast<uint32_t>(first.size()),
                              .secondSize = static_cast<uint32_t>(second.size())};
@@ -31,7 +40,10 @@ PasswordExchange::PasswordExchange(CConnection& connection) : connection_(connec
 
 PasswordExchange::~PasswordExchange() = default;
 
-void PasswordExchange::Abandon() { exchange_.reset(); }
+void PasswordExchange::Abandon() {
+  exchange_.reset();
+  superseded_.reset();
+}
 
 bool PasswordExchange::StartPasswordExchange(std::string_view userName, std::string_view serverSerial,
                                              ByteView password) {
@@ -46,26 +58,33 @@ bool PasswordExchange::StartPasswordExchange(std::string_view userName, std::str
       connection_.epoch() != epoch) {
     return false;
   }
+  // The server may still answer the exchange that this one replaces, and that answer is no forgery.
+  superseded_ = std::move(exchange_);
   exchange_ = std::move(exchange);
   savedSecret_ = exchange_->CopySavedSecret();
   return true;
 }
 
 PasswordExchange::Outcome PasswordExchange::OnServerMessage(ByteView payload) {
-  const std::unique_ptr<CSpake2> exchange = std::move(exchange_);
+  std::unique_ptr<CSpake2> exchange = std::move(exchange_);
+  const std::unique_ptr<CSpake2> superseded = std::move(superseded_);
   ByteReader reader(payload);
   const auto header = reader.Le<MessageHeader>();
   const ByteView maskedValue = reader.Take(header.firstSize);
   const ByteView proof = reader.Take(header.secondSize);
   if (!exchange || maskedValue.empty() || proof.empty()) return Outcome::kMalformed;
 
-  if (exchange->ProcessMessage(maskedValue) != CSpake2::Result::kPending) return Outcome::kWrongProof;
-  const Bytes ownProof = exchange->GetMessage();
-  if (exchange->ProcessMessage(proof) != CSpake2::Result::kSuccess) return Outcome::kWrongProof;
+  // The answer to the exchange that this one replaced: it proves the password, but the server owes this one's.
+  if (superseded && Confirm(*superseded, maskedValue, proof)) {
+    exchange_ = std::move(exchange);
+    return Outcome::kSuperseded;
+  }
+  const std::optional<Bytes> ownProof = Confirm(*exchange, maskedValue, proof);
+  if (!ownProof) return Outcome::kWrongProof;
 
   // Our proof is the last packet under the old key.
   const uint64_t epoch = connection_.epoch();
-  if (!connection_.Send(packet::kPasswordExchange, BuildKeyExchangeMessage(ownProof, {})) ||
+  if (!connection_.Send(packet::kPasswordExchange, BuildKeyExchangeMessage(*ownProof, {})) ||
       connection_.epoch() != epoch) {
     return Outcome::kNotQueued;
   }

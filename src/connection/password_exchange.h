@@ -15,17 +15,21 @@ class CSpake2;
 /// server prove it too, and gives the connection a new send key.
 class PasswordExchange {
  public:
-  enum class Outcome { kConfirmed, kMalformed, kWrongProof, kNotQueued };
+  /// kSuperseded: the answer to an exchange that a later one replaced, which changes nothing.
+  enum class Outcome { kConfirmed, kSuperseded, kMalformed, kWrongProof, kNotQueued };
 
   explicit PasswordExchange(CConnection& connection);
   ~PasswordExchange();
 
-  /// Sends the opening message. An empty password stands for the saved secret, if there is one.
+  /// Sends the opening message. An empty password stands for the saved secret, if there is one. An exchange that is
+  /// under way gives way to the new one once that is queued; an answer to it that comes first is told apart.
   bool StartPasswordExchange(std::string_view userName, std::string_view serverSerial, ByteView password);
 
-  /// Checks the server's proof and answers with ours. The exchange is over afterwards, whatever the outcome.
+  /// Checks the server's proof and answers with ours. The exchange is over afterwards, whatever the outcome, unless the
+  /// answer was to the exchange that it replaced.
   Outcome OnServerMessage(ByteView payload);
 
+  /// Ends every exchange, also one that was replaced.
   void Abandon();
   void ForgetSecret() { savedSecret_ = SecretBytes(); }
 
@@ -36,6 +40,8 @@ class PasswordExchange {
  private:
   CConnection& connection_;
   std::unique_ptr<CSpake2> exchange_;
+  /// The exchange that `exchange_` replaced before the server answered it.
+  std::unique_ptr<CSpake2> superseded_;
   SecretBytes savedSecret_;
   int64_t startedMs_ = 0;
 };

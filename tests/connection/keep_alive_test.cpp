@@ -135,6 +135,39 @@ TEST_F(Reauthentication, UnansweredOneGivesWayToTheNextAtTheFollowingInterval) {
   EXPECT_TRUE(session.isOpen());
 }
 
+TEST_F(Reauthentication, AnAnswerThatComesAfterTheNextExchangeBeganIsPassedOver) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, 1), 1000u);
+  const SessionKey before = session.peer().key();
+  // The server answers each opening only once the next has come, so that every answer is an interval late.
+  std::optional<Packet> held;
+  session.server().On(kLogin, 5, [&](Peer& peer, const Packet& request) {
+    const bool opening = Le32At(request.payload, 8) != 0;  // It names the user, where the closing one is empty.
+    if (!opening) return peer.Answer(request);
+    if (held) peer.Answer(*held);
+    held = request;
+  });
+  for (int second = 0; second < 3; ++second) {
+    clock_.Advance(1001ms);
+    ASSERT_TRUE(session.Sync());
+  }
+  EXPECT_THAT(session.TakeEvents(), IsEmpty()) << "late answers are no failures";
+  EXPECT_EQ(session.peer().key(), before);
+
+  // An answer in time still completes the exchange, after the late one.
+  session.server().On(kLogin, 5, [&](Peer& peer, const Packet& request) {
+    if (held) peer.Answer(*std::exchange(held, std::nullopt));
+    peer.Answer(request);
+  });
+  clock_.Advance(1001ms);
+  session.TakeRequests();
+  EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_LOGIN, 0), IsEvent(HXAPI_EVENT_LOGIN_RESULT, 0),
+                                                IsEvent(HXAPI_EVENT_CONFIG), IsEvent(HXAPI_EVENT_STATUS)));
+  EXPECT_NE(session.peer().key(), before);
+  EXPECT_TRUE(session.isOpen());
+}
+
 TEST_F(Reauthentication, TrafficFlowsBetweenTheTwoKeySwitches) {
   Session session;
   HXAPI_SetDiscoverInterval(session, kNever);

@@ -92,22 +92,28 @@ TEST(Login, NonBlockingReturnsAtOnceAndCompletesWhilePolling) {
   }
 }
 
+bool HoldsPassword(HXAPI_Handle handle) { return CWindowConnection::From(handle).login().holdsPassword(); }
+
 TEST(Login, FromInsideTheHelloEventSendsThePasswordGivenThere) {
+  // The name with a domain tries single sign-on first, which fails here, so that its password serves.
+  const std::string domainUser = "clerk@realm.invalid";
   for (const bool passwordExchange : {true, false}) {
-    SCOPED_TRACE(passwordExchange ? "password exchange" : "plain document");
-    Server server({.passwordExchange = passwordExchange});
-    Host host;
-    HXAPI_SetNonBlocking(host, 1);
-    host.onEvent = [&](const Event& event) {
-      if (event.code == HXAPI_EVENT_CONNECTED) {
-        EXPECT_EQ(HXAPI_Login(host, kUser, kPassword), 0);
-      }
-    };
-    host.Open(server);
-    ASSERT_TRUE(host.PollUntilEvent(HXAPI_EVENT_STATUS));
-    EXPECT_THAT(host.events, IsWholeLogin());
-    EXPECT_EQ(host.peer().user(), kUser);
-    EXPECT_FALSE(CWindowConnection::From(host).login().holdsPassword());
+    for (const std::string& user : {std::string(kUser), domainUser}) {
+      SCOPED_TRACE((passwordExchange ? "password exchange, " : "plain document, ") + user);
+      Server server({.accounts = {{.user = user}}, .passwordExchange = passwordExchange});
+      Host host;
+      HXAPI_SetNonBlocking(host, 1);
+      host.onEvent = [&](const Event& event) {
+        if (event.code == HXAPI_EVENT_CONNECTED) {
+          EXPECT_EQ(HXAPI_Login(host, user.c_str(), kPassword), 0);
+        }
+      };
+      host.Open(server);
+      ASSERT_TRUE(host.PollUntilEvent(HXAPI_EVENT_STATUS));
+      EXPECT_THAT(host.events, IsWholeLogin());
+      EXPECT_EQ(host.peer().user(), user);
+      EXPECT_FALSE(HoldsPassword(host));
+    }
   }
 
   Server server;
@@ -117,10 +123,69 @@ TEST(Login, FromInsideTheHelloEventSendsThePasswordGivenThere) {
     if (event.code != HXAPI_EVENT_CONNECTED) return;
     HXAPI_Login(host, kUser, kPassword);
     HXAPI_Close(host);
+    EXPECT_EQ(HXAPI_Login(host, kUser, kPassword), -1) << "closed";
   };
   host.Open(server);
   host.PollUntilClosed();
-  EXPECT_FALSE(CWindowConnection::From(host).login().holdsPassword()) << "closed from the event";
+  EXPECT_FALSE(HoldsPassword(host)) << "closed from the event";
+}
+
+TEST(Login, ThatCannotBeSentFailsAtOnceAndKeepsNeitherThePasswordNorAChange) {
+  // After the hello nothing sends a login, and the user who is logged in keeps the session and its rights.
+  for (const int32_t code : {HXAPI_EVENT_LOGIN, HXAPI_EVENT_LOGIN_RESULT, HXAPI_EVENT_CONFIG, HXAPI_EVENT_STATUS}) {
+    SCOPED_TRACE(code);
+    Server server;
+    Host host;
+    HXAPI_SetNonBlocking(host, 1);
+    host.onEvent = [&](const Event& event) {
+      if (event.code == code) {
+        EXPECT_EQ(HXAPI_Login(host, "guest", kPassword), -1);
+      }
+    };
+    host.LogIn(server);
+    ASSERT_TRUE(host.PollUntilEvent(HXAPI_EVENT_STATUS));
+    EXPECT_FALSE(HoldsPassword(host));
+    EXPECT_EQ(HXAPI_SetServerDescription(host, "still the admin"), 0);
+  }
+  Server server;
+  Host host;
+  ASSERT_EQ(host.LogIn(server), 0);
+  EXPECT_EQ(HXAPI_Login(host, "guest", kPassword), -1) << "blocking";
+  EXPECT_FALSE(HoldsPassword(host));
+  EXPECT_EQ(HXAPI_SetServerDescription(host, "still the admin"), 0);
+  EXPECT_EQ(host.peer().user(), kUser);
+
+  Host closed;
+  EXPECT_EQ(HXAPI_SetNonBlocking(closed, 1), 0);
+  EXPECT_EQ(HXAPI_Login(closed, kUser, kPassword), -1) << "never opened";
+  EXPECT_FALSE(HoldsPassword(closed));
+}
+
+TEST(Login, ThatFailsBeforeTheHelloForgetsThePassword) {
+  FakeClock clock;
+  Server server;
+  server.On(kKeyExchange, 2, [](Peer& peer, const Packet&) { peer.HangUp(); });
+  Host host;
+  EXPECT_EQ(host.LogIn(server), -1) << "hung up";
+  EXPECT_FALSE(HoldsPassword(host));
+
+  // A hello that comes after the time-out raises its event and sends no login.
+  std::optional<Packet> hello;
+  server.On(kKeyExchange, 2, nullptr);
+  server.On(kHello, 1, [&](Peer&, const Packet& request) {
+    if (request.payload.empty()) return;
+    hello = request;
+    clock.Advance(2001ms);
+  });
+  HXAPI_SetTimeout(host, 2);
+  EXPECT_EQ(host.LogIn(server), -1);
+  EXPECT_FALSE(HoldsPassword(host));
+  ASSERT_TRUE(host.isOpen());
+  host.peer().TakeRequests();
+  ASSERT_TRUE(hello);
+  host.peer().Answer(*hello);
+  EXPECT_THAT(host.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_CONNECTED)));
+  EXPECT_THAT(host.TakeRequests(), IsEmpty());
 }
 
 TEST(Login, BadArgumentsStoreNothing) {

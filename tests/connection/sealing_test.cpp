@@ -1,6 +1,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include "support/devices.h"
+#include "support/environment.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -168,18 +170,41 @@ TEST(Sealing, EqualRequestsShareNoCipherBlock) {
 }
 
 TEST(Sealing, RequestBeforeTheFirstKeyIsRefusedAndNothingLeaves) {
+  const ScopedEnv settingsKey("HXAPI_SETTINGS_KEY", "00112233445566778899aabbccddeeff");
+  const HXAPI_ServerLogRequest log{.size = sizeof log, .kind = HXAPI_LOG_MESSAGES};
+  const struct {
+    const char* name;
+    int32_t (*call)(HXAPI_Handle host, const HXAPI_ServerLogRequest& log);
+    int32_t success;
+  } kRequests[] = {
+      {"fetch", [](HXAPI_Handle host, auto&) { return HXAPI_GetBinaryData(host, kKey); }, 0},
+      {"store", [](HXAPI_Handle host, auto&) { return HXAPI_PutBinaryData(host, kKey, "x", 1); }, 0},
+      {"change", [](HXAPI_Handle host, auto&) { return HXAPI_SetServerDescription(host, "x"); }, 0},
+      {"stream", [](HXAPI_Handle host, auto&) { return HXAPI_StreamCamera(host, CameraId(0)); }, 0},
+      {"steer", [](HXAPI_Handle host, auto&) { return HXAPI_PTZPan(host, CameraId(0), HXAPI_PTZ_LEFT); }, 1},
+      {"query", [](HXAPI_Handle host, auto& request) { return HXAPI_GetServerLog(host, &request); }, 0},
+      {"bare fetch", [](HXAPI_Handle host, auto&) { return HXAPI_ExportServerSettings(host); }, 0},
+  };
+  Server admins({.config = ConfigDocument(DevicesSection(1, {.ptz = true}))});
   Server server({.offerKey = false});
-  Host host;
-  Peer& peer = host.Open(server);
-  EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), -1);
-  EXPECT_EQ(HXAPI_PutBinaryData(host, kKey, "x", 1), -1);
-  EXPECT_EQ(HXAPI_IsWriting(host), 0);
-  EXPECT_THAT(host.TakeRequests(), IsEmpty());
+  // Once on a fresh handle, and once where an admin's closed session has left the rights and the cameras.
+  for (const bool loggedInBefore : {false, true}) {
+    SCOPED_TRACE(loggedInBefore ? "after a session" : "fresh");
+    Host host;
+    if (loggedInBefore) {
+      ASSERT_EQ(host.LogIn(admins), 0);
+      HXAPI_Close(host);
+    }
+    Peer& peer = host.Open(server);
+    for (const auto& request : kRequests) EXPECT_NE(request.call(host, log), request.success) << request.name;
+    EXPECT_EQ(HXAPI_IsWriting(host), 0);
+    EXPECT_THAT(host.TakeRequests(), IsEmpty());
 
-  peer.OfferKey();
-  EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kKeyExchange, 2), IsPacket(kHello, 1)));
-  EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
-  EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kBinaryData, 3)));
+    peer.OfferKey();
+    EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kKeyExchange, 2), IsPacket(kHello, 1)));
+    EXPECT_EQ(HXAPI_GetBinaryData(host, kKey), 0);
+    EXPECT_THAT(host.TakeRequests(), ElementsAre(IsPacket(kBinaryData, 3)));
+  }
 }
 
 TEST(Sealing, SecondKeyExchangeSwitchesKeysWithoutAnotherHelloWhenNoPasswordWasExchanged) {

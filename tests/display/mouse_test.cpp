@@ -231,10 +231,21 @@ TEST_F(WindowMouse, CursorFilesInTheCurrentFolderComeBeforeTheSystemsOwn) {
   std::filesystem::current_path(before);
 }
 
-TEST_F(WindowMouse, ACursorFileThatIsNoRegularFileIsPassedOver) {
+/// What stands under a cursor file's name.
+enum class NotAFile { kFifo, kLinkToFifo, kDevice };
+
+class CursorFileKinds : public WindowMouse, public testing::WithParamInterface<NotAFile> {};
+
+TEST_P(CursorFileKinds, ACursorFileThatIsNoRegularFileIsPassedOver) {
   const TempFolder folder;
-  const std::string fifo = folder / "CursorArrow5.cur";
+  const std::string name = folder / "CursorArrow5.cur";
+  const std::string fifo = folder / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  switch (GetParam()) {
+    case NotAFile::kFifo: std::filesystem::rename(fifo, name); break;
+    case NotAFile::kLinkToFifo: std::filesystem::create_symlink(fifo, name); break;
+    case NotAFile::kDevice: std::filesystem::create_symlink("/dev/zero", name); break;
+  }
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
   ShowAlone(0);
@@ -246,7 +257,7 @@ TEST_F(WindowMouse, ACursorFileThatIsNoRegularFileIsPassedOver) {
   bool rescued = false;
   std::thread writer([&, done = moved.get_future()] {
     if (done.wait_for(3s) == std::future_status::ready) return;
-    const int end = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int end = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     rescued = end >= 0;
     if (rescued) close(end);
   });
@@ -257,6 +268,14 @@ TEST_F(WindowMouse, ACursorFileThatIsNoRegularFileIsPassedOver) {
   EXPECT_EQ(cursor, Shown(own().LoadCursor(ui::SystemCursor::kSizeWestEast)));
   std::filesystem::current_path(before);
 }
+
+std::string NameOf(const testing::TestParamInfo<NotAFile>& kind) {
+  constexpr const char* kNames[] = {"Fifo", "LinkToFifo", "Device"};
+  return kNames[static_cast<int>(kind.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, CursorFileKinds, testing::Values(NotAFile::kFifo, NotAFile::kLinkToFifo, NotAFile::kDevice),
+                         NameOf);
 
 TEST_F(WindowMouse, ATileWithoutSizeTakesNoBox) {
   Stream({CameraId(0), CameraId(1), CameraId(2), CameraId(3)});

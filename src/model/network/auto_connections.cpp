@@ -56,7 +56,7 @@ int32_t AutoConnections::NumAutoConnections() const {
 uint32_t AutoConnections::GetAutoConnectionId(uint32_t index) const { return connections_.KeyAt(index).value_or(0); }
 
 int32_t AutoConnections::GetAutoConnectionInfo(HXAPI_AutoConnectionInfo* info) const {
-  if (!info) return HXAPI_FAILED;
+  if (!info || info->size < HX_END_OF(HXAPI_AutoConnectionInfo, id)) return HXAPI_FAILED;
   const AutoConnectionRecord* connection = connections_.Find(info->id);
   if (!connection) return HXAPI_AUTO_CONNECTION_UNKNOWN;
   if (info->size < sizeof *info) return HXAPI_FAILED;

@@ -66,6 +66,8 @@ int32_t Network::UpdateNetworkInfo(const HXAPI_NetworkInfo* info) {
 
 int32_t Network::UpdateNetworkAdapter(const HXAPI_NetworkAdapter* adapter) {
   if (!adapter) return HXAPI_NETWORK_NULL;
+  // Only `servesDhcp` may lie outside the host's structure.
+  if (adapter->size < HX_END_OF(HXAPI_NetworkAdapter, memberCount)) return HXAPI_FAILED;
   if (!adapter->handle) return HXAPI_NETWORK_HANDLE_NULL;
   const Request request = BuildSystemRequest(requests_);
   if (!WriteNetworkAdapter(*adapter, XmlAppendChild(request.body, "Network"))) return HXAPI_FAILED;
