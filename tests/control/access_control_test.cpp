@@ -81,6 +81,17 @@ TEST(AccessControl, PanelsAndInputsAreListed) {
   EXPECT_EQ(HXAPI_NumAccessControlDevices(session), 0);
 }
 
+TEST(AccessControl, ANumberOutsideItsFieldSkipsItsElementAlone) {
+  // The module id has a bit below bit 16, and 257 would put a bit into the module id.
+  Session session(R"(<AccessDevices ID="1900545"><Device Number="2"/></AccessDevices>
+      <AccessDevices ID="{VardexPI}"><Device Number="257"/><Device Number="1"><Input ID="256"/><Input ID="2"/></Device>
+      </AccessDevices>)");
+  EXPECT_EQ(HXAPI_NumAccessControlDevices(session), 1);
+  EXPECT_EQ(HXAPI_GetAccessControlDeviceId(session, 0), kLobby);
+  EXPECT_EQ(HXAPI_NumAccessControlSensors(session, kLobby), 1);
+  EXPECT_EQ(HXAPI_GetAccessControlSensorId(session, kLobby, 0), kLobby | 2);
+}
+
 TEST(AccessControl, APanelAnswersAsADevice) {
   Session session(kConfig);
   char text[16] = "", password[16] = "";
