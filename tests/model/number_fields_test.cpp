@@ -228,5 +228,25 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
   }
 }
 
+TEST(NumberFields, AModuleIdWithOtherBitsNumbersNoSourceTwice) {
+  // Connection 0 and trigger 0 would take the ids of connection 3 and trigger 5.
+  const auto module = [](uint32_t id, const char* name) {
+    return "<Module ID='" + std::to_string(id) + "' Name='" + name + "' Version='1'/>";
+  };
+  Session session("<Modules>" + module(kStreamModule | 3, "StreamPI") +
+                  module(kSoftTriggerModule | 5, "SoftTriggerPI") + R"(</Modules>
+      <AutoConnections><AutoConnection Number="0" Address="a"/><AutoConnection Number="3" Address="b"/></AutoConnections>
+      <SoftTriggers><Input Number="0" Name="zero"/><Input Number="5" Name="five"/></SoftTriggers>)");
+  std::set<std::string> listed;
+  for (uint32_t i = 0; i < 2; ++i) {
+    std::array<char, 8> address{};
+    HXAPI_AutoConnectionInfo info{sizeof info, HXAPI_GetAutoConnectionId(session, i), address.data(), address.size()};
+    HXAPI_GetAutoConnectionInfo(session, &info);
+    listed.insert(address.data());
+    listed.insert(TextFrom(HXAPI_GetSoftTriggerName, session, HXAPI_GetSoftTriggerId(session, i)));
+  }
+  EXPECT_THAT(listed, ElementsAre("a", "b", "five", "zero"));
+}
+
 }  // namespace
 }  // namespace hx::test
