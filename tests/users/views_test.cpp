@@ -158,6 +158,23 @@ TEST(Views, APaneIsACameraAGroupAnEventMonitorOrAPort) {
   EXPECT_EQ(HXAPI_GetAudioForViewEx(session, "Audio", 3), 0u);
 }
 
+TEST(Views, APositionThat32BitsDoNotHoldNamesNoPane) {
+  // Each of them would take the position read before it.
+  Session session(Sources() +
+                  ViewsSection(R"(<View Name="Wide" Layout="4">)" + Inputs(R"(<Input Number="0" Position="1"/>
+                                                     <Input Number="1" Position="4294967297"/>)") +
+                               R"(<Groups><Group Name="Site/North" Position="2"/>
+                                                <Group Name="Site" Position="-2147483649"/></Groups>
+                                              <Events><Profile Position="18446744073709551618"/></Events></View>)"));
+  EXPECT_EQ(HXAPI_GetCameraInView(session, "Wide", 1), CameraId(0));
+  int32_t kind = HXAPI_VIEW_ITEM_GROUP;
+  EXPECT_EQ(HXAPI_GetViewItem(session, "Wide", 2, &kind), kNorth);
+  for (const uint32_t pane : {0U, 3U}) {
+    kind = HXAPI_VIEW_ITEM_CAMERA;
+    EXPECT_EQ(HXAPI_GetViewItem(session, "Wide", pane, &kind), 0U) << pane;
+  }
+}
+
 TEST(Views, EachUserSeesTheirOwnViewsAndThoseOfTheirGroup) {
   const auto view = [](const std::string& name) {
     return "<View Name='" + name + "' Layout='1'><Events><Profile/></Events></View>";
