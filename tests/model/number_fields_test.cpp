@@ -248,5 +248,25 @@ TEST(NumberFields, AModuleIdWithOtherBitsNumbersNoSourceTwice) {
   EXPECT_THAT(listed, ElementsAre("a", "b", "five", "zero"));
 }
 
+TEST(NumberFields, AStreamIsTheSignedNumberMadePositiveAndNoneOtherStandsForIt) {
+  std::string inputs;
+  std::string channels;
+  const char* ids[] = {"1", "-2", "2147483647", "4294967295", "-2147483648", "4294967297", "2.5"};
+  for (uint32_t i = 0; i < std::size(ids); ++i) {
+    inputs += "<Input Number='" + std::to_string(i) + "'/>";
+    channels += "<Channel Number='" + std::to_string(i) + "' ID='" + ids[i] +
+                "' Standard='0' Width='640' Height='480' Framerate='25' Quality='1'/>";
+  }
+  Session session(R"(<Devices ID="{CameraPI}"><Device Number="0"><Video>)" + inputs +
+                  "</Video><Codec><Encoder Number='0'>" + channels + "</Encoder></Codec></Device></Devices>");
+  std::vector<std::string> streams;
+  for (uint32_t i = 0; i < std::size(ids); ++i) {
+    const bool asked = HXAPI_StreamCamera(session, kFront | i) == 0;
+    const std::vector<Packet> requests = session.TakeRequests();
+    streams.push_back(asked && !requests.empty() ? AttributeAt(requests.back().payload, "Stream", "id") : "none");
+  }
+  EXPECT_THAT(streams, ElementsAre("1", "2", "2147483647", "none", "-2147483648", "none", "2"));
+}
+
 }  // namespace
 }  // namespace hx::test
