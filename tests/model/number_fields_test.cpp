@@ -16,33 +16,36 @@ constexpr uint32_t kFront = kCameraModule;
 constexpr const char* kChannelRest = " Standard='0' Width='640' Height='480' ID='9' Framerate='25' Quality='1'/>";
 const std::string kChannel = "<Channel Number='15'" + std::string(kChannelRest);
 
-// Each case puts its element at one of the places in braces; the others stay empty.
+// Each case puts its element at one of the places in braces; the others stay empty. Each place lies before a sibling
+// that must still be read.
 constexpr const char* kConfig = R"(
   <Devices ID="{CameraPI}" Description="Net">
     <DeviceSpecificTemplate>
-      <Template ID="1" Name="first"><Property Name="p" Type="2"/></Template>{template}
+      {template}<Template ID="1" Name="first"><Property Name="p" Type="2"/></Template>
     </DeviceSpecificTemplate>
+    {device}
     <Device Number="0" Name="Front" ipAddress="10.0.0.1">
       <Video>
-        <Input Number="0" Name="Gate"><Schedule><Entry FirstHour="0" LastHour="1" Record="1"/>{entry}</Schedule></Input>
         {input}
+        <Input Number="0" Name="Gate"><Schedule>{entry}<Entry FirstHour="0" LastHour="1" Record="1"/></Schedule></Input>
       </Video>
-      <Audio><Input Number="2" Name="Hall"/>{audio}</Audio>
+      <Audio>{audio}<Input Number="2" Name="Hall"/></Audio>
       <Codec>
+        {encoder}
         <Encoder Number="0">
           <Channel Number="0" Standard="0" Width="352" Height="288" ID="5" Framerate="25" Quality="1"/>
-        </Encoder>{encoder}
+        </Encoder>
       </Codec>
-      <Trigger Inputs="1"><Input Name="door"/><Output Number="72" Name="siren"/>{output}</Trigger>
+      <Trigger Inputs="1"><Input Name="door"/>{output}<Output Number="72" Name="siren"/></Trigger>
       {context}
+      <Context Number="1"><Video><Input Number="0" Name="Near"/></Video></Context>
     </Device>
-    {device}
   </Devices>
   <Devices ID="{EncoderPI}" Description="Enc">
     <Device Number="0" Name="Back" ipAddress="10.0.0.2"><Video><Input Number="0" Name="Yard"/></Video></Device>
     <Device Number="44" Name="Side" ipAddress="10.0.0.3"/>
   </Devices>
-  <AutoConnections><AutoConnection Number="3" Address="a" Port="1" Enabled="1"/>{connection}</AutoConnections>)";
+  <AutoConnections>{connection}<AutoConnection Number="3" Address="a" Port="1" Enabled="1"/></AutoConnections>)";
 
 std::string ConfigWith(const std::string& place, const std::string& element) {
   std::string config = kConfig;
@@ -151,6 +154,13 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"device", "<Device Number='-1' Name='Edge'/>", {}},
       {"device", "<Device Number='65536' Name='Edge'/>", {}},
       {"device", "<Device Number='4294967296' Name='Edge'/>", {}},
+      {"device", "<Device Number='18446744073709551616' Name='Edge'/>", {}},
+      // Decimal digits after a sign and white space count, up to the first other character.
+      {"device", "<Device Number='+5' Name='Edge'/>", {"00010500 device Net Edge -> 65536 5"}},
+      {"device", "<Device Number=' 7.5' Name='Edge'/>", {"00010700 device Net Edge -> 65536 7"}},
+      {"device", "<Device Number='1e3' Name='Edge'/>", {"00010100 device Net Edge -> 65536 1"}},
+      {"audio", "<Input Number='0x10' Name='Loud'/>", {"00010080 audio Loud"}},
+      {"audio", "<Input Number='-0' Name='Loud'/>", {"00010080 audio Loud"}},
       {"input", "<Input Number='127' Name='Last'/>", {"0001007f camera Last 0x0 -> 65536 0  127 "}},
       {"input", "<Input Number='128' Name='Last'/>", {}},
       {"input", "<Input Number='-1' Name='Last'/>", {}},
@@ -182,6 +192,9 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"connection", "<AutoConnection Number='65539' Address='b'/>", {}},
       {"connection", "<AutoConnection Number='-1' Address='b'/>", {}},
       {"connection", "<AutoConnection Number='4294967299' Address='b'/>", {}},
+      {"connection", "<AutoConnection Number='-65533' Address='b'/>", {}},
+      // An empty number is a missing one, which leaves a connection's 0.
+      {"connection", "<AutoConnection Number='' Address='b'/>", {"001a0000 connection b -> 0"}},
       {"template",
        "<Template ID='127' Name='last'><Property Name='p' Type='2'/></Template>",
        {"0001007f template last -> 127"}},
@@ -205,7 +218,7 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
   };
   Session session(ConfigWith("", ""));
   const std::multiset<std::string> plain = Listed(session);
-  ASSERT_EQ(plain.size(), 9u);
+  ASSERT_EQ(plain.size(), 10u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
     std::string config = ConfigWith(c.place, c.element);
