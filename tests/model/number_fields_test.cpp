@@ -176,6 +176,7 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
        {"f0010000 camera Far 0x0 -> 65536 0 15  0"}},
       {"context", "<Context Number='16'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
       {"context", "<Context Number='-1'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
+      {"context", "<Context Number='65536'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
       {"context", "<Context Number='4294967296'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
       // A channel only describes a camera that an input made: the input is in the plain configuration but for the
       // first case, which lists it.
@@ -201,6 +202,7 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"template", "<Template ID='128' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"template", "<Template ID='129' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"template", "<Template ID='-3' Name='last'><Property Name='p' Type='2'/></Template>", {}},
+      {"template", "<Template ID='65537' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"template", "<Template ID='4294967297' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"entry",
        "<Entry FirstHour='167' LastHour='167' Record='2'/>",
@@ -210,10 +212,12 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"entry", "<Entry FirstHour='5' LastHour='4' Record='2'/>", {}},
       {"entry", "<Entry FirstHour='5' LastHour='168' Record='2'/>", {}},
       {"entry", "<Entry FirstHour='-1' LastHour='4' Record='2'/>", {}},
+      {"entry", "<Entry FirstHour='65541' LastHour='6' Record='2'/>", {}},
       {"entry", "<Entry FirstHour='4294967301' LastHour='6' Record='2'/>", {}},
       {"output", "<Output Number='255' Name='horn'/>", {"000100ff output horn -> 65536 0 255"}},
       {"output", "<Output Number='256' Name='horn'/>", {}},
       {"output", "<Output Number='-1' Name='horn'/>", {}},
+      {"output", "<Output Number='65608' Name='horn'/>", {}},
       {"output", "<Output Number='4294967368' Name='horn'/>", {}},
   };
   Session session(ConfigWith("", ""));
