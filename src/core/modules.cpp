@@ -1,6 +1,8 @@
 #include "core/modules.h"
 
+#include "core/source_id.h"
 #include "core/text.h"
+#include "platform/debug_log.h"
 
 namespace hx {
 namespace {
@@ -24,6 +26,10 @@ std::vector<HXAPI_Module> hxPlugin::ParseModules(XmlElement section) {
   for (const XmlElement module : section.Children("Module")) {
     if (const auto id = module.UInt("ID")) {
       Description description{std::string(module.Text("Name")), std::string(module.Text("Version"))};
+      if (!kModuleField.Holds(*id)) {
+        DebugLog("the module %.64s has the id 0x%08x, which lies outside the module bits: its sources take none",
+                 description.name.c_str(), *id);
+      }
       if (EqualsIgnoringCase(description.name, "core")) coreVersion_ = description.version;
       ids_[description.name] = *id;
       descriptions_[*id] = std::move(description);
@@ -43,6 +49,11 @@ std::vector<HXAPI_Module> hxPlugin::ParseModules(XmlElement section) {
 uint32_t hxPlugin::GetPluginId(std::string_view name, uint32_t whenAbsent) const {
   const auto found = ids_.find(name);
   return found == ids_.end() ? whenAbsent : found->second;
+}
+
+uint32_t hxPlugin::GetSourceModuleId(std::string_view name) const {
+  const uint32_t id = GetPluginId(name);
+  return kModuleField.Holds(id) ? id : 0;
 }
 
 const hxPlugin::Description* hxPlugin::Find(uint32_t id) const {

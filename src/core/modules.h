@@ -38,6 +38,9 @@ class hxPlugin {
   std::vector<HXAPI_Module> ParseModules(XmlElement section);
 
   uint32_t GetPluginId(std::string_view name, uint32_t whenAbsent = 0) const;
+  /// The module id that the module's sources carry: its id when that lies in bits 16 to 27 alone, else 0, as for a
+  /// module that the server does not run. An id with other bits would make one source's id of another's number.
+  uint32_t GetSourceModuleId(std::string_view name) const;
   bool HasPlugin(std::string_view name) const { return ids_.contains(name); }
 
   /// Null for an unknown id. Valid until the next configuration.

@@ -3,10 +3,10 @@
 #include <hxapi/search.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
+#include "model/devices/camera_record.h"
 #include "model/sources/source_ids.h"
 
 namespace hx {
@@ -48,16 +48,16 @@ void ParseSearchResultCounts(XmlElement result, SourceId source, const EventSink
 std::optional<SearchRange> ReadRange(XmlElement result, MediaKind kind, SourceId source) {
   const auto read = [&](const char* name, auto& field) { return ReadAttribute(result, name, field); };
   SearchRange range;
-  int64_t streamId = 0;
-  if (!read("Start", range.start) || !read("End", range.end) || !read("Count", range.count) ||
-      !read("StreamID", streamId) || !read("Standard", range.standard)) {
+  const auto streamId = ReadStreamNumber(result, "StreamID");
+  if (!read("Start", range.start) || !read("End", range.end) || !read("Count", range.count) || !streamId ||
+      !read("Standard", range.standard)) {
     return std::nullopt;
   }
   const bool hasFormat = kind == MediaKind::kVideo
                              ? read("Width", range.width) && read("Height", range.height)
                              : read("SampleRate", range.sampleRate) && read("BufSizeSamples", range.bufferSamples);
   if (!hasFormat) return std::nullopt;
-  range.streamId = static_cast<uint32_t>(std::abs(streamId));
+  range.streamId = *streamId;
   range.source = source;
   return range;
 }

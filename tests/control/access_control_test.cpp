@@ -81,6 +81,27 @@ TEST(AccessControl, PanelsAndInputsAreListed) {
   EXPECT_EQ(HXAPI_NumAccessControlDevices(session), 0);
 }
 
+TEST(AccessControl, ANumberOutsideItsFieldSkipsItsElementAlone) {
+  // The module id has a bit below bit 16, and 257 would put a bit into the module id. A property's id goes where a
+  // template's does, so 200 would name template 72 and 131074 another module.
+  Session session(R"(<AccessDevices ID="1900545"><Device Number="2"/></AccessDevices>
+      <AccessDevices ID="{VardexPI}"><Device Number="257"/><Device Number="1"><Input ID="256"/><Input ID="2"/>
+        <DeviceSpecificTemplate><Template ID="1"><Property ID="200" Name="a"/><Property ID="131074" Name="b"/>
+          <Property ID="-1" Name="c"/><Property ID="2" Name="d"/></Template></DeviceSpecificTemplate></Device>
+      </AccessDevices>)");
+  EXPECT_EQ(HXAPI_NumAccessControlDevices(session), 1);
+  EXPECT_EQ(HXAPI_GetAccessControlDeviceId(session, 0), kLobby);
+  EXPECT_EQ(HXAPI_NumAccessControlSensors(session, kLobby), 1);
+  EXPECT_EQ(HXAPI_GetAccessControlSensorId(session, kLobby, 0), kLobby | 2);
+  EXPECT_EQ(HXAPI_NumTemplateDeviceProperties(session, kLobby), 1);
+  char name[4] = "";
+  char value[4] = "";
+  HXAPI_TemplateValue property{sizeof property, 0, name, sizeof name, value, sizeof value};
+  EXPECT_EQ(HXAPI_GetTemplateDeviceProperty(session, kLobby, &property, 0), 0);
+  EXPECT_EQ(property.templateId, kAccessModule | 2);
+  EXPECT_STREQ(name, "d");
+}
+
 TEST(AccessControl, APanelAnswersAsADevice) {
   Session session(kConfig);
   char text[16] = "", password[16] = "";

@@ -191,6 +191,21 @@ TEST(EventLinks, TriggerPortsKeepAllEightBitsThereAndBack) {
   }
 }
 
+TEST(EventLinks, AnIdThat32BitsDoNotHoldNamesNoLinkAndNoGroup) {
+  std::string config = Recording(0) + "<SourceGroup ID='0' Name='first'/>";
+  for (const char* id : {"4294967296", "-2147483649", "18446744073709551616"}) {
+    config += "<Event ID='" + std::string(id) + "' Log='1'>" + kSoftSource + "<Action>" + VideoInput() +
+              "</Action></Event><SourceGroup ID='" + id + "' Name='wide'/>";
+  }
+  Session session(Config(config));
+  EXPECT_EQ(HXAPI_NumEventLinks(session), 1);
+  EXPECT_EQ(ReadLink(session, 0).log, 0u);
+  EXPECT_EQ(HXAPI_NumSourceGroups(session), 1);
+  HXAPI_SourceGroupInfo group{sizeof group, 0};
+  ASSERT_EQ(HXAPI_GetSourceGroupInfo(session, &group), 0);
+  EXPECT_STREQ(group.name, "first");
+}
+
 TEST(EventLinks, RefusedUpdatesSendNothing) {
   using Info = HXAPI_EventLinkInfo;
   void (*const faults[])(Info&) = {

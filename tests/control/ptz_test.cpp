@@ -129,8 +129,22 @@ TEST(Ptz, TheSectionAddsSerialCamerasAndProtocols) {
   --info.size;
   EXPECT_EQ(HXAPI_GetSerialPTZProtocolInfo(session, id, &info), -3);
 
-  session.ApplyConfig("<PTZ ID='1'/>");
+  session.ApplyConfig("<PTZ ID='2031616'/>");
   EXPECT_EQ(HXAPI_NumSerialPTZProtocols(session), 0);
+}
+
+TEST(Ptz, ASectionWhoseIdHasOtherBitsNamesNoProtocol) {
+  // A protocol's id is its position under the module id, so the first would take the id of the second.
+  Session session("<PTZ ID='2031617'><Protocol Name='First'/><Protocol Name='Second'/></PTZ>");
+  EXPECT_EQ(HXAPI_NumSerialPTZProtocols(session), 0);
+  // Nor may a position reach into the module id.
+  session.ApplyConfig("<PTZ ID='2031616'><Protocol Name='First'/>" + Repeated("<Protocol Name='p'/>", 0x10000) +
+                      "</PTZ>");
+  EXPECT_EQ(HXAPI_NumSerialPTZProtocols(session), 0x10000);
+  char name[8] = "";
+  HXAPI_SerialPTZProtocolInfo info{.size = sizeof info, .name = name, .nameSize = sizeof name};
+  EXPECT_EQ(HXAPI_GetSerialPTZProtocolInfo(session, 2031616, &info), 0);
+  EXPECT_STREQ(name, "First");
 }
 
 TEST(PtzPresets, ChangesSendTheWholeListAndThenTellTheCamera) {

@@ -247,6 +247,12 @@ TEST(SerialProfiles, WhatTheServerDoesNotOfferIsRefused) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(SerialProfiles, ASectionWhoseIdHasOtherBitsNamesNoProfile) {
+  // Profile 0 would take the id of profile 1, and keep it.
+  Session session(R"(<POSATM ID="1441793"><Profile ID="0" Name="Zero"/><Profile ID="1" Name="One"/></POSATM>)");
+  EXPECT_EQ(HXAPI_NumSerialProfiles(session), 0);
+}
+
 TEST(SerialProfiles, AnAlarmIsAPortFollowedByAProfile) {
   Session session(kConfig);
   const std::string port = R"(<Device ID="3" Alarm="true" Time="5000000000" Milliseconds="250"/>)";

@@ -220,6 +220,29 @@ TEST(Triggers, TimeTriggersAreCreatedChangedAndDeleted) {
                           sent(R"(Number="2" Name="X")", R"(Days="-1" Delete="1")")));
 }
 
+TEST(Triggers, ATimeTriggerGoesBackWithTheDaysThatItCameWith) {
+  // The host's byte holds what they say only in part, and -1 there deletes the trigger.
+  const char* days[] = {"127", "-128", "255", "128", "4294967295", "-129"};
+  std::string inputs;
+  for (uint32_t i = 0; i < std::size(days); ++i) {
+    inputs += "<Input Number='" + std::to_string(i + 1) + "' Name='T' Start='1' End='2' Days='" + days[i] + "'/>";
+  }
+  Session session(TimeSection(inputs));
+  std::vector<std::string> sent;
+  for (uint32_t i = 0; i < std::size(days); ++i) {
+    char name[4] = "";
+    HXAPI_TimeTriggerInfo info{sizeof info, Timed(i + 1), name, sizeof name};
+    if (HXAPI_GetTimeTriggerInfo(session, &info) != 0 || HXAPI_UpdateTimeTrigger(session, &info) != 0) {
+      sent.emplace_back("none");
+      continue;
+    }
+    const Packet request = session.TakeRequest();
+    sent.push_back(AttributeAt(request.payload, "TimeTriggers/Input", "Days") +
+                   AttributeAt(request.payload, "TimeTriggers/Input", "Delete"));
+  }
+  EXPECT_THAT(sent, ElementsAre("127", "-128", "none", "none", "none", "none"));
+}
+
 TEST(Triggers, AnOutputIsSwitchedWithTheTimeOfDay) {
   Session session(kConfig, HXAPI_ROLE_LIVE_ONLY);
   const time_t before = time(nullptr);

@@ -286,6 +286,22 @@ TEST(SearchResults, RangesBecomeEventsAndTotals) {
   EXPECT_EQ(events[1].data, Le32(kInContext) + Le32(90) + Le32(3 << 24) + Le32(0) + Le32(120) + std::string(36, '\0'));
 }
 
+TEST(SearchResults, AStreamThat32BitsSignedDoNotHoldNamesNoRange) {
+  const auto result = [](const char* stream) {
+    return "<Result Start='90' End='120' Count='2' StreamID='" + std::string(stream) +
+           "' Standard='5' Width='64' Height='48'/>";
+  };
+  Session session(kDevices);
+  session.server().Reply(kPlayback, 1,
+                         Reply(1, Input("Video", 0, result("1")) + Input("Video", 1, result("4294967295")) +
+                                      Input("Video", 1, result("2147483648"))));
+  int32_t start = 0;
+  int32_t end = 1000;
+  EXPECT_EQ(HXAPI_SearchCamera(session, kCamera, &start, &end), 2);
+  PushFrame(session, 1, {.seconds = 95}, kPlayback);
+  EXPECT_EQ(session.TakeEvent(HXAPI_EVENT_SEARCH_FRAME).As<HXAPI_FrameInfo>().sourceId, CameraId(0));
+}
+
 TEST(SearchResults, HugeCountsNeitherWrapNorReserve) {
   const std::string result =
       "<Result Start='1' End='2' Count='2147483647' StreamID='-2147483648' Standard='0' Width='1' Height='1'/>";

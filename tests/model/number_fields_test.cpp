@@ -16,33 +16,36 @@ constexpr uint32_t kFront = kCameraModule;
 constexpr const char* kChannelRest = " Standard='0' Width='640' Height='480' ID='9' Framerate='25' Quality='1'/>";
 const std::string kChannel = "<Channel Number='15'" + std::string(kChannelRest);
 
-// Each case puts its element at one of the places in braces; the others stay empty.
+// Each case puts its element at one of the places in braces; the others stay empty. Each place lies before a sibling
+// that must still be read.
 constexpr const char* kConfig = R"(
   <Devices ID="{CameraPI}" Description="Net">
     <DeviceSpecificTemplate>
-      <Template ID="1" Name="first"><Property Name="p" Type="2"/></Template>{template}
+      {template}<Template ID="1" Name="first"><Property Name="p" Type="2"/></Template>
     </DeviceSpecificTemplate>
+    {device}
     <Device Number="0" Name="Front" ipAddress="10.0.0.1">
       <Video>
-        <Input Number="0" Name="Gate"><Schedule><Entry FirstHour="0" LastHour="1" Record="1"/>{entry}</Schedule></Input>
         {input}
+        <Input Number="0" Name="Gate"><Schedule>{entry}<Entry FirstHour="0" LastHour="1" Record="1"/></Schedule></Input>
       </Video>
-      <Audio><Input Number="2" Name="Hall"/>{audio}</Audio>
+      <Audio>{audio}<Input Number="2" Name="Hall"/></Audio>
       <Codec>
+        {encoder}
         <Encoder Number="0">
           <Channel Number="0" Standard="0" Width="352" Height="288" ID="5" Framerate="25" Quality="1"/>
-        </Encoder>{encoder}
+        </Encoder>
       </Codec>
-      <Trigger Inputs="1"><Input Name="door"/><Output Number="72" Name="siren"/>{output}</Trigger>
+      <Trigger Inputs="1"><Input Name="door"/>{output}<Output Number="72" Name="siren"/></Trigger>
       {context}
+      <Context Number="1"><Video><Input Number="0" Name="Near"/></Video></Context>
     </Device>
-    {device}
   </Devices>
   <Devices ID="{EncoderPI}" Description="Enc">
     <Device Number="0" Name="Back" ipAddress="10.0.0.2"><Video><Input Number="0" Name="Yard"/></Video></Device>
     <Device Number="44" Name="Side" ipAddress="10.0.0.3"/>
   </Devices>
-  <AutoConnections><AutoConnection Number="3" Address="a" Port="1" Enabled="1"/>{connection}</AutoConnections>)";
+  <AutoConnections>{connection}<AutoConnection Number="3" Address="a" Port="1" Enabled="1"/></AutoConnections>)";
 
 std::string ConfigWith(const std::string& place, const std::string& element) {
   std::string config = kConfig;
@@ -151,6 +154,13 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"device", "<Device Number='-1' Name='Edge'/>", {}},
       {"device", "<Device Number='65536' Name='Edge'/>", {}},
       {"device", "<Device Number='4294967296' Name='Edge'/>", {}},
+      {"device", "<Device Number='18446744073709551616' Name='Edge'/>", {}},
+      // Decimal digits after a sign and white space count, up to the first other character.
+      {"device", "<Device Number='+5' Name='Edge'/>", {"00010500 device Net Edge -> 65536 5"}},
+      {"device", "<Device Number=' 7.5' Name='Edge'/>", {"00010700 device Net Edge -> 65536 7"}},
+      {"device", "<Device Number='1e3' Name='Edge'/>", {"00010100 device Net Edge -> 65536 1"}},
+      {"audio", "<Input Number='0x10' Name='Loud'/>", {"00010080 audio Loud"}},
+      {"audio", "<Input Number='-0' Name='Loud'/>", {"00010080 audio Loud"}},
       {"input", "<Input Number='127' Name='Last'/>", {"0001007f camera Last 0x0 -> 65536 0  127 "}},
       {"input", "<Input Number='128' Name='Last'/>", {}},
       {"input", "<Input Number='-1' Name='Last'/>", {}},
@@ -166,6 +176,7 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
        {"f0010000 camera Far 0x0 -> 65536 0 15  0"}},
       {"context", "<Context Number='16'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
       {"context", "<Context Number='-1'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
+      {"context", "<Context Number='65536'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
       {"context", "<Context Number='4294967296'><Video><Input Number='0' Name='Far'/></Video></Context>", {}},
       // A channel only describes a camera that an input made: the input is in the plain configuration but for the
       // first case, which lists it.
@@ -182,12 +193,16 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"connection", "<AutoConnection Number='65539' Address='b'/>", {}},
       {"connection", "<AutoConnection Number='-1' Address='b'/>", {}},
       {"connection", "<AutoConnection Number='4294967299' Address='b'/>", {}},
+      {"connection", "<AutoConnection Number='-65533' Address='b'/>", {}},
+      // An empty number is a missing one, which leaves a connection's 0.
+      {"connection", "<AutoConnection Number='' Address='b'/>", {"001a0000 connection b -> 0"}},
       {"template",
        "<Template ID='127' Name='last'><Property Name='p' Type='2'/></Template>",
        {"0001007f template last -> 127"}},
       {"template", "<Template ID='128' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"template", "<Template ID='129' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"template", "<Template ID='-3' Name='last'><Property Name='p' Type='2'/></Template>", {}},
+      {"template", "<Template ID='65537' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"template", "<Template ID='4294967297' Name='last'><Property Name='p' Type='2'/></Template>", {}},
       {"entry",
        "<Entry FirstHour='167' LastHour='167' Record='2'/>",
@@ -197,15 +212,17 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
       {"entry", "<Entry FirstHour='5' LastHour='4' Record='2'/>", {}},
       {"entry", "<Entry FirstHour='5' LastHour='168' Record='2'/>", {}},
       {"entry", "<Entry FirstHour='-1' LastHour='4' Record='2'/>", {}},
+      {"entry", "<Entry FirstHour='65541' LastHour='6' Record='2'/>", {}},
       {"entry", "<Entry FirstHour='4294967301' LastHour='6' Record='2'/>", {}},
       {"output", "<Output Number='255' Name='horn'/>", {"000100ff output horn -> 65536 0 255"}},
       {"output", "<Output Number='256' Name='horn'/>", {}},
       {"output", "<Output Number='-1' Name='horn'/>", {}},
+      {"output", "<Output Number='65608' Name='horn'/>", {}},
       {"output", "<Output Number='4294967368' Name='horn'/>", {}},
   };
   Session session(ConfigWith("", ""));
   const std::multiset<std::string> plain = Listed(session);
-  ASSERT_EQ(plain.size(), 9u);
+  ASSERT_EQ(plain.size(), 10u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
     std::string config = ConfigWith(c.place, c.element);
@@ -226,6 +243,46 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
     EXPECT_EQ(added, c.added);
     EXPECT_THAT(lost, IsEmpty());
   }
+}
+
+TEST(NumberFields, AModuleIdWithOtherBitsNumbersNoSourceTwice) {
+  // Connection 0 and trigger 0 would take the ids of connection 3 and trigger 5.
+  const auto module = [](uint32_t id, const char* name) {
+    return "<Module ID='" + std::to_string(id) + "' Name='" + name + "' Version='1'/>";
+  };
+  Session session("<Modules>" + module(kStreamModule | 3, "StreamPI") +
+                  module(kSoftTriggerModule | 5, "SoftTriggerPI") + R"(</Modules>
+      <AutoConnections><AutoConnection Number="0" Address="a"/><AutoConnection Number="3" Address="b"/></AutoConnections>
+      <SoftTriggers><Input Number="0" Name="zero"/><Input Number="5" Name="five"/></SoftTriggers>)");
+  std::set<std::string> listed;
+  for (uint32_t i = 0; i < 2; ++i) {
+    std::array<char, 8> address{};
+    HXAPI_AutoConnectionInfo info{sizeof info, HXAPI_GetAutoConnectionId(session, i), address.data(), address.size()};
+    HXAPI_GetAutoConnectionInfo(session, &info);
+    listed.insert(address.data());
+    listed.insert(TextFrom(HXAPI_GetSoftTriggerName, session, HXAPI_GetSoftTriggerId(session, i)));
+  }
+  EXPECT_THAT(listed, ElementsAre("a", "b", "five", "zero"));
+}
+
+TEST(NumberFields, AStreamIsTheSignedNumberMadePositiveAndNoneOtherStandsForIt) {
+  std::string inputs;
+  std::string channels;
+  const char* ids[] = {"1", "-2", "2147483647", "4294967295", "-2147483648", "4294967297", "2.5"};
+  for (uint32_t i = 0; i < std::size(ids); ++i) {
+    inputs += "<Input Number='" + std::to_string(i) + "'/>";
+    channels += "<Channel Number='" + std::to_string(i) + "' ID='" + ids[i] +
+                "' Standard='0' Width='640' Height='480' Framerate='25' Quality='1'/>";
+  }
+  Session session(R"(<Devices ID="{CameraPI}"><Device Number="0"><Video>)" + inputs +
+                  "</Video><Codec><Encoder Number='0'>" + channels + "</Encoder></Codec></Device></Devices>");
+  std::vector<std::string> streams;
+  for (uint32_t i = 0; i < std::size(ids); ++i) {
+    const bool asked = HXAPI_StreamCamera(session, kFront | i) == 0;
+    const std::vector<Packet> requests = session.TakeRequests();
+    streams.push_back(asked && !requests.empty() ? AttributeAt(requests.back().payload, "Stream", "id") : "none");
+  }
+  EXPECT_THAT(streams, ElementsAre("1", "2", "2147483647", "none", "-2147483648", "none", "2"));
 }
 
 }  // namespace

@@ -62,5 +62,22 @@ TEST(Profiles, ExportsListEverySourceThatTheyNameInOrder) {
   EXPECT_EQ(HXAPI_GetExportProfileInfo(session, &info), -1);
 }
 
+TEST(Profiles, AnIdThat32BitsDoNotHoldNamesNoProfile) {
+  std::string notify;
+  std::string exports;
+  for (const char* id : {"0", "4294967296", "-2147483649", "18446744073709551616"}) {
+    const std::string name = id[0] == '0' ? "first" : "wide";
+    notify += "<smtp ID='" + std::string(id) + "' description='" + name + "'/>";
+    exports += "<Profile ID='" + std::string(id) + "' Name='" + name + "'/>";
+  }
+  Session session("<Notify><Profiles>" + notify + "</Profiles></Notify><Export>" + exports + "</Export>");
+  EXPECT_EQ(std::pair(HXAPI_NumNotifyProfiles(session), HXAPI_NumExportProfiles(session)), std::pair(1, 1));
+  HXAPI_NotifyProfileInfo profile{.size = sizeof profile, .profileId = 0};
+  ASSERT_EQ(HXAPI_GetNotifyProfileInfo(session, &profile), 0);
+  HXAPI_ExportProfileInfo exported{.size = sizeof exported, .profileId = 0};
+  ASSERT_EQ(HXAPI_GetExportProfileInfo(session, &exported), 0);
+  EXPECT_THAT((Texts{profile.description, exported.name}), ElementsAre("first", "first"));
+}
+
 }  // namespace
 }  // namespace hx::test

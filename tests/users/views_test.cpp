@@ -158,6 +158,41 @@ TEST(Views, APaneIsACameraAGroupAnEventMonitorOrAPort) {
   EXPECT_EQ(HXAPI_GetAudioForViewEx(session, "Audio", 3), 0u);
 }
 
+TEST(Views, ANumberOutsideItsFieldNamesNoCameraOrPort) {
+  // Input 256 would be input 0 of the next device, context 16 context 0, port 256 a port of another module.
+  Session session(DevicesSection(17) +
+                  ViewsSection(R"(<View Name="Wrap" Layout="4">)" + Inputs(R"(<Input Number="256" Position="0"/>
+                                                              <Input Number="-1" Position="3"/>)") +
+                               R"(<Devices ID="{CameraPI}"><Device Number="1"><Context Number="16">
+                                                         <Video><Input Number="0" Position="1"/></Video></Context>
+                                                       </Device></Devices>
+                                                       <Serial><Input><Device ID="256" Position="2"/></Input></Serial>
+                                                     </View>)"));
+  for (const uint32_t pane : {0U, 1U, 2U, 3U}) {
+    for (const int32_t asked : {HXAPI_VIEW_ITEM_CAMERA, HXAPI_VIEW_ITEM_SERIAL_PORT}) {
+      int32_t kind = asked;
+      EXPECT_EQ(HXAPI_GetViewItem(session, "Wrap", pane, &kind), 0U) << pane << " " << asked;
+    }
+  }
+}
+
+TEST(Views, APositionThat32BitsDoNotHoldNamesNoPane) {
+  // Each of them would take the position read before it.
+  Session session(Sources() +
+                  ViewsSection(R"(<View Name="Wide" Layout="4">)" + Inputs(R"(<Input Number="0" Position="1"/>
+                                                     <Input Number="1" Position="4294967297"/>)") +
+                               R"(<Groups><Group Name="Site/North" Position="2"/>
+                                                <Group Name="Site" Position="-2147483649"/></Groups>
+                                              <Events><Profile Position="18446744073709551618"/></Events></View>)"));
+  EXPECT_EQ(HXAPI_GetCameraInView(session, "Wide", 1), CameraId(0));
+  int32_t kind = HXAPI_VIEW_ITEM_GROUP;
+  EXPECT_EQ(HXAPI_GetViewItem(session, "Wide", 2, &kind), kNorth);
+  for (const uint32_t pane : {0U, 3U}) {
+    kind = HXAPI_VIEW_ITEM_CAMERA;
+    EXPECT_EQ(HXAPI_GetViewItem(session, "Wide", pane, &kind), 0U) << pane;
+  }
+}
+
 TEST(Views, EachUserSeesTheirOwnViewsAndThoseOfTheirGroup) {
   const auto view = [](const std::string& name) {
     return "<View Name='" + name + "' Layout='1'><Events><Profile/></Events></View>";

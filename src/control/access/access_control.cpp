@@ -26,7 +26,9 @@ int32_t ReadState(XmlElement input) {
 void AccessControl::ParseAccessDevicesSection(DocumentKind kind, XmlElement root) {
   std::map<SourceId, AccessControlDevice> panels;
   for (const XmlElement section : root.Children("AccessDevices")) {
-    const auto pluginId = section.Field("ID", kModuleField);
+    // One without an id ends the sections; one whose id lies outside the field is skipped alone.
+    if (section.Misfits("ID", kModuleField)) continue;
+    const auto pluginId = section.UInt("ID");
     if (!pluginId) break;
     if (kind == DocumentKind::kConfig) {
       ParseConfig(*pluginId, section, panels);

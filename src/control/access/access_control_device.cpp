@@ -70,6 +70,8 @@ void AccessControlDevice::ParseAccessControlDevice(XmlElement element) {
 }
 
 void AccessControlDevice::ReadProperty(XmlElement element) {
+  // Its id goes where a template's does, below the module id: any other would name another template or module.
+  if (element.Misfits("ID", kInputField)) return;
   const std::pair key(element.UInt("ID").value_or(0), std::string(element.Text("Name")));
   const auto [position, isNew] = propertyPositions_.try_emplace(key, properties_.size());
   if (isNew) properties_.push_back({key.first, key.second});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/copy_out.h"
+#include "core/source_id.h"
 #include "core/text.h"
 
 namespace hx {
@@ -21,6 +22,8 @@ bool Differ(const EventLinkEntry& a, const EventLinkEntry& b) {
 EventLinks::Table EventLinks::ReplaceLinks(XmlElement section) {
   std::map<int32_t, EventLinkEntry> links;
   for (const XmlElement element : section.Children("Event")) {
+    // A missing id reads as 0; one that 32 bits do not hold would stand for link 0 then.
+    if (element.Misfits("ID", kWordField)) continue;
     const auto source = EventSourceToApi(modules_, element);
     const auto target = LinkActionToApi(element);
     if (!source || !target || source->kind == HXAPI_SOURCE_NONE) continue;

@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "core/source_id.h"
+
 namespace hx {
 
 void SourceGroups::ParseConfig(XmlElement section) {
   std::map<int32_t, SourceGroupEntry> groups;
   for (const XmlElement element : section.Children("SourceGroup")) {
+    // A missing id reads as 0; one that 32 bits do not hold would stand for group 0 then.
+    if (element.Misfits("ID", kWordField)) continue;
     SourceGroupEntry entry{RecordRead<SourceGroup>(element)};
     for (const XmlElement child : element.Children("Entry")) {
       auto source = EventSourceToApi(modules_, child);

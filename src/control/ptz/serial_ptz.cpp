@@ -36,13 +36,17 @@ void ReadInput(XmlElement input, uint32_t moduleId, CameraPtz& ptz) {
 }  // namespace
 
 void SerialPtz::ParsePTZ(XmlElement section) {
-  const auto moduleId = section.UInt("ID");
+  // A protocol's id is its position in the bits below the module id.
+  const auto moduleId = section.Field("ID", kModuleField);
   if (!moduleId) return;
   for (const XmlElement devices : section.Children("Devices")) ParseDevices(devices, *moduleId);
 
+  constexpr NumberField kPositionField{"protocol position", 0, 0xFFFF};
   std::map<uint32_t, SerialPtzProtocol> protocols;
   uint32_t position = 0;
   for (const XmlElement element : section.Children("Protocol")) {
+    // Those after it lie further out still.
+    if (!FitsField(element, "position", kPositionField, position)) break;
     const uint32_t id = position++ | *moduleId;
     if (!element.Has("Name")) continue;
     SerialPtzProtocol& protocol = protocols[id];

@@ -34,7 +34,10 @@ void SerialProfiles::ParseSerialPlugin(DocumentKind kind, XmlElement section) {
 }
 
 void SerialProfiles::ParseConfig(XmlElement section) {
-  if (!ReadAttribute(section, "ID", idBase_)) return;
+  // Profiles are numbered below the section's id, so it must be a module id alone.
+  const auto idBase = section.Field("ID", kModuleField);
+  if (!idBase) return;
+  idBase_ = *idBase;
   ReadAttribute(section, "MaxType", searchSupported_);
 
   std::map<uint32_t, SerialProfile> profiles;

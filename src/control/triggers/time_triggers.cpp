@@ -38,7 +38,9 @@ void TimeTriggers::ParseConfig(XmlElement section) {
   std::map<SourceId, TimeTrigger> triggers;
   for (const XmlElement input : section.Children("Input")) {
     const auto found = IdOf(input);
-    if (!found) continue;
+    // Hosts get the days as a signed byte and send it back so, where -1 deletes the trigger.
+    constexpr NumberField kDaysField{"days", INT8_MIN, INT8_MAX};
+    if (!found || input.Misfits("Days", kDaysField)) continue;
     const SourceId id = *found;
     const TimeTrigger& trigger = triggers[id] = RecordRead<TimeTrigger>(input);
     const TimeTrigger* old = triggers_.Find(id);

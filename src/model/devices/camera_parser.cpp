@@ -218,14 +218,14 @@ void CameraConfigParser::ParseChannel(XmlElement channel, int32_t encoder, int32
   const auto standard = channel.Int("Standard");
   const auto width = channel.Int("Width");
   const auto height = channel.Int("Height");
-  const auto stream = channel.Int("ID");
+  const auto stream = ReadStreamNumber(channel, "ID");
   const auto frameRate = channel.Real("Framerate");
   const auto quality = channel.Int("Quality");
   const auto cropped = IsCropped(channel.Child("Crop"));
   if (!standard || !width || !height || !stream || !frameRate || !quality || !cropped || input == kNoInput) return;
 
   const SourceId id = owner_.Camera(input);
-  const auto streamId = static_cast<uint32_t>(std::abs(int64_t{*stream}));
+  const uint32_t streamId = *stream;
   cameras_.MapStream(streamId, id);
   CameraRecord* camera = cameras_.Find(id);
   if (!camera) return;

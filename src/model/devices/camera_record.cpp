@@ -1,8 +1,19 @@
 #include "model/devices/camera_record.h"
 
+#include <cstdint>
+
 #include "core/copy_out.h"
+#include "core/source_id.h"
 
 namespace hx {
+
+std::optional<uint32_t> ReadStreamNumber(XmlElement element, const char* attribute) {
+  constexpr NumberField kStreamField{"signed stream number", INT32_MIN, INT32_MAX};
+  const auto number = element.Field(attribute, kStreamField);
+  if (!number) return std::nullopt;
+  const int64_t value = static_cast<int32_t>(*number);
+  return static_cast<uint32_t>(value < 0 ? -value : value);
+}
 
 bool OnScreenDisplay::CopyOut(HXAPI_CameraOSDInfo& info) const {
   if (info.size != sizeof info) return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,10 @@ namespace hx {
 
 /// The stream id of a camera or audio input for which the server names no stream.
 inline constexpr uint32_t kNoStream = 0xFFFFFFFF;
+
+/// The stream of a camera's channel or of a search result: the number as the server writes it, signed, made positive.
+/// Nothing, and a debug line, for one that 32 bits signed do not hold: 4294967295 would stand for stream 1.
+std::optional<uint32_t> ReadStreamNumber(XmlElement element, const char* attribute);
 
 /// The attributes of an `OSD` element that hold its flags, in the order in which requests write them.
 inline constexpr std::pair<const char*, uint32_t> kOsdFlagAttributes[] = {

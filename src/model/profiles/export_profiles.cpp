@@ -9,6 +9,8 @@ void ExportProfiles::ParseExportProfiles(XmlElement section) {
   if (!section) return;
   std::map<uint32_t, Profile> profiles;
   for (const XmlElement element : section.Children("Profile")) {
+    // A missing id reads as 0; one that 32 bits do not hold would stand for profile 0 then.
+    if (element.Misfits("ID", kWordField)) continue;
     const auto profile = RecordRead<ExportProfile>(element);
     if (!profile.name.empty()) profiles[static_cast<uint32_t>(profile.id)] = {profile, CollectProfileDevices(element)};
   }

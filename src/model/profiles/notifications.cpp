@@ -1,5 +1,6 @@
 #include "model/profiles/notifications.h"
 
+#include "core/source_id.h"
 #include "core/text.h"
 
 namespace hx {
@@ -34,6 +35,7 @@ void Notifications::ParseNotify(XmlElement section) {
   }
   std::map<uint32_t, Profile> profiles;
   for (const XmlElement element : section.Child("Profiles").Children("smtp")) {
+    if (element.Misfits("ID", kWordField)) continue;
     Profile profile{RecordRead<NotifyProfile>(element), ReadNotifyRecipients(element)};
     const auto id = static_cast<uint32_t>(profile.id);
     profiles[id] = std::move(profile);

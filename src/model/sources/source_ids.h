@@ -51,16 +51,16 @@ constexpr uint32_t AccessInputNumber(SourceId id) { return id.value & 0xFF; }
 
 // A module that the server does not run contributes 0.
 inline SourceId MakeSerialPortId(uint32_t port, const hxPlugin& modules) {
-  return SourceId::Make(modules.GetPluginId(kSerialModule), port);
+  return SourceId::Make(modules.GetSourceModuleId(kSerialModule), port);
 }
 inline SourceId MakeSoftTriggerId(uint32_t number, const hxPlugin& modules) {
-  return SourceId::Make(modules.GetPluginId(kSoftTriggerModule), 0, number);
+  return SourceId::Make(modules.GetSourceModuleId(kSoftTriggerModule), 0, number);
 }
 inline SourceId MakeTimeTriggerId(uint32_t number, const hxPlugin& modules) {
-  return SourceId::Make(modules.GetPluginId(kSoftTriggerModule), 0, number, kTimeTriggerContext);
+  return SourceId::Make(modules.GetSourceModuleId(kSoftTriggerModule), 0, number, kTimeTriggerContext);
 }
 inline SourceId MakeStreamSourceId(uint32_t number, const hxPlugin& modules) {
-  return SourceId::Make(modules.GetPluginId(kStreamModule), 0, number);
+  return SourceId::Make(modules.GetSourceModuleId(kStreamModule), 0, number);
 }
 
 /// Makes ids for what only the client numbers. It counts 1, 2, ... in the 20 bits that the module leaves free; the last

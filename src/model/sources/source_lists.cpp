@@ -70,7 +70,7 @@ const Section* IdListSection(SourceKind kind) {
 /// With `modules`, the module id comes from there, and the sections need none.
 void AppendSections(SourceRefList& list, const Section& section, XmlElement parent, const hxPlugin* modules) {
   for (const XmlElement element : parent.Children(section.name)) {
-    const auto module = modules ? modules->GetPluginId(section.module) : element.Field("ID", kModuleField);
+    const auto module = modules ? modules->GetSourceModuleId(section.module) : element.Field("ID", kModuleField);
     if (module) AppendSectionRefs(list, section.kind, *module, element);
   }
 }

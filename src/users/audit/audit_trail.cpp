@@ -36,8 +36,11 @@ EntryFields SplitEntry(std::string_view text) {
     if (end != std::string_view::npos) text.remove_prefix(end + 1);
   }
   const auto number = [](std::string_view field) { return ParseInteger(field).value_or(0); };
+  // A type that a byte does not hold is none that the library knows, not the one in its low bits.
+  constexpr NumberField kTypeField{"packet type", 0, 0xFF};
+  const int64_t type = number(fields[1]);
   return {.time = number(fields[0]),
-          .type = PacketType{static_cast<uint8_t>(number(fields[1]))},
+          .type = PacketType{kTypeField.Holds(type) ? static_cast<uint32_t>(type) : 0},
           .flag = static_cast<uint8_t>(number(fields[2])),
           .milliseconds = static_cast<int16_t>(number(fields[3])),
           .text1 = std::string(fields[4]),

@@ -121,7 +121,7 @@ void CaseRequests::WriteReferences(XmlNode element, const HXAPI_BookmarkInfo& bo
   const auto toCamera = [&](uint32_t id) { return CameraOf(id); };
   const auto toLink = [](uint32_t id) { return static_cast<int32_t>(id); };
   // The text of a port is recorded by the point-of-sale module, not by the serial one.
-  const auto toPosPort = [module = modules.GetPluginId(kPosModule)](uint32_t id) {
+  const auto toPosPort = [module = modules.GetSourceModuleId(kPosModule)](uint32_t id) {
     return SourceId::Make(module, SourceId{id}.deviceNumber());
   };
   WriteSourceIdList(element, SourceKind::kAudio, Converted(bookmark.audio, bookmark.audioCount, toInput));

@@ -37,7 +37,7 @@ void CameraGroups::ParseGroups(XmlElement section) {
   root_.privileges = rights_.privileges();
   root_.ReadXml({}, section_->root(), nullptr);
   root_.ResolveIds(ids_, previous);
-  GroupIdSource source(modules_.GetPluginId(kGroupsModule));
+  GroupIdSource source(modules_.GetSourceModuleId(kGroupsModule));
   root_.IndexById(ids_, source);
   for (const auto& [name, group] : root_.children()) topLevelIds_.push_back(group.id);
 }

@@ -24,10 +24,11 @@ class Carried {
   std::optional<uint32_t> last_;
 };
 
-/// A position that carries over too, from 0.
+/// A position that carries over too, from 0. Nothing for one that 32 bits do not hold: that element is skipped.
 class Position {
  public:
-  int32_t Read(XmlElement element) {
+  std::optional<int32_t> Read(XmlElement element) {
+    if (element.Misfits("Position", kWordField)) return std::nullopt;
     ReadAttribute(element, "Position", last_);
     return last_;
   }
@@ -91,10 +92,10 @@ void ViewReader::ReadInputs(XmlElement owner, uint32_t base, ViewRecord& view) c
   Position position;
   for (const XmlElement input : owner.Child("Video").Children("Input")) {
     const auto inputNumber = number.Read(input, "Number", kInputField);
-    const int32_t pane = position.Read(input);
+    const auto pane = position.Read(input);
     const SourceId camera{base | inputNumber.value_or(0)};
-    if (!inputNumber || !cameras_.Find(camera)) continue;
-    ViewItem& item = view.items[pane] = ViewItem{camera};
+    if (!inputNumber || !pane || !cameras_.Find(camera)) continue;
+    ViewItem& item = view.items[*pane] = ViewItem{camera};
     if (const XmlElement digPtz = input.Child("DigPTZ")) ReadDigitalPTZPreset(item.digitalPTZ, digPtz);
   }
 }
@@ -103,20 +104,22 @@ void ViewReader::ReadPanes(XmlElement element, ViewRecord& view) const {
   Position position;
   for (const XmlElement section : element.Children("Groups")) {
     for (const XmlElement group : section.Children("Group")) {
-      const int32_t pane = position.Read(group);
+      const auto pane = position.Read(group);
       const std::string_view name = group.Text("Name");
-      if (!name.empty()) view.items[pane] = ViewItem{SourceId{groups_.FindGroup(GroupPath(name).c_str())}};
+      if (pane && !name.empty()) view.items[*pane] = ViewItem{SourceId{groups_.FindGroup(GroupPath(name).c_str())}};
     }
   }
   for (const XmlElement section : element.Children("Events")) {
-    for (const XmlElement profile : section.Children("Profile")) view.items[position.Read(profile)] = ViewItem{};
+    for (const XmlElement profile : section.Children("Profile")) {
+      if (const auto pane = position.Read(profile)) view.items[*pane] = ViewItem{};
+    }
   }
   for (const XmlElement section : element.Children("Serial")) {
     for (const XmlElement input : section.Children("Input")) {
       for (const XmlElement port : input.Children("Device")) {
-        const int32_t pane = position.Read(port);
-        if (const auto id = port.Field("ID", kDeviceNumberField))
-          view.items[pane].serialSource = MakeSerialPortId(*id, modules_);
+        const auto pane = position.Read(port);
+        const auto id = pane ? port.Field("ID", kDeviceNumberField) : std::nullopt;
+        if (id) view.items[*pane].serialSource = MakeSerialPortId(*id, modules_);
       }
     }
   }
