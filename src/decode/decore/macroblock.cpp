@@ -243,15 +243,16 @@ bool MacroblockDecoder::StartVideoPacket() {
   MacroblockCursor& cursor = state_.cursor;
   VideoPacketHeader packet;
   // Macroblocks that take no bits cannot be told apart from the packet that follows them, so the packet may begin
-  // with any of those just before the cursor.
+  // with any of those just before the cursor. A packet may hold nothing but those, and then one header follows
+  // another at once.
   int earliest = cursor.number;
-  while (earliest - 1 > packetStart_ && TakesNoBits(earliest - 1)) --earliest;
+  while (earliest > packetStart_ + 1 && TakesNoBits(earliest - 1)) --earliest;
   if (!DecodeVideoPacketHeader(bits_, state_.vol, state_.vop, cursor.count(), packet) ||
-      packet.macroblockNumber < earliest || packet.macroblockNumber > cursor.number) {
+      packet.macroblockNumber < std::max(earliest, packetStart_ + 1) || packet.macroblockNumber > cursor.number) {
     return false;
   }
   state_.quantiser = packet.quantiser;
-  packetStart_ = cursor.number;
+  packetStart_ = packet.macroblockNumber;
   noneCodedInPacket_ = true;
   // Only a row's start clears the bottom fields' predictors.
   forwardPredictors_[0] = backwardPredictors_[0] = {};

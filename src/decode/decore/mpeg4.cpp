@@ -28,11 +28,14 @@ void DecodePicture(DecoreState& state, const PictureRoles& roles) {
   cursor.Rewind();
   state.quantiser = state.vop.quantiser;
   MacroblockDecoder decoder(state, roles);
-  // A macroblock that takes no bits is due even when the data is used up, and no packet can begin with it.
+  // A macroblock that takes no bits is due even when the data is used up, and no packet marker can stand before it.
+  // The VOP header begins the first packet.
   const auto isDue = [&] { return decoder.TakesNoBits(cursor.number) || !StartCodeFollows(bits); };
   do {
     const bool packetMayBegin = cursor.number > 0 && !decoder.TakesNoBits(cursor.number);
-    if (packetMayBegin && AtResyncMarker(bits, state.vop) && !decoder.StartVideoPacket()) return bits.Fail();
+    while (packetMayBegin && AtResyncMarker(bits, state.vop)) {
+      if (!decoder.StartVideoPacket()) return bits.Fail();
+    }
     bidirectional ? decoder.DecodeBMacroblock() : decoder.DecodeMacroblock();
     ++cursor.number;
   } while (!bits.failed() && !cursor.AtEnd() && isDue());

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
          .source = kCombed,
          .bFrames = 2,
          .keyInterval = 12},
+        // A still picture leaves whole slices of a B-VOP without bits: packets of skipped macroblocks alone.
+        {"StillBidirectionalInSlices", {"-threads", "4"}, "testsrc=size=176x144", 2, 176, 144},
         {"NotWholeMacroblocks", {}, kBusy, 0, 100, 60, {112, 64}, 25},
         {"NotWholeMacroblocksBidirectional", {}, kBusy, 2, 100, 60, {112, 64}},
         {"SmallerThanTheDecoder", {"-ps", "200"}, kBusy, 2, 176, 144, {352, 288}},

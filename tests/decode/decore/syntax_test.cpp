@@ -230,7 +230,8 @@ TEST(Mpeg4Syntax, ScalesTheCoLocatedVectorInDirectMode) {
 }
 
 // Where the future reference did not code a macroblock, a B-VOP writes no bits for it. A packet that begins there
-// cannot be told from one that begins at the next macroblock, so both are read.
+// cannot be told from one that begins at the next macroblock, so both are read; and a packet may hold only such
+// macroblocks, so that its header is followed by the next one.
 TEST(Mpeg4Syntax, BeginsAVideoPacketAtAMacroblockThatTakesNoBits) {
   TestDecoder decoder(Mode::kMpeg4, 48, 16);
   ASSERT_TRUE(decoder.DecodesCleanly(
@@ -239,12 +240,16 @@ TEST(Mpeg4Syntax, BeginsAVideoPacketAtAMacroblockThatTakesNoBits) {
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame(still + "1" + still)));
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1 1")));
   const Bytes expected = decoder.picture;
-  for (const char* first : {"01", "10"}) {
-    BitWriter out = Headers{.type = Headers::kB, .tools = ""}.Write().Put("1").Stuff();
-    out.Put(std::string(17, '0') + "1").Put(first).Put("00100 0").Put("1");
-    EXPECT_TRUE(decoder.DecodesCleanly(out.Stuff().bytes())) << first;
-    EXPECT_EQ(decoder.picture, expected) << first;
+  const auto withPackets = [](std::initializer_list<int> firsts) {
+    BitWriter out = Headers{.type = Headers::kB, .tools = ""}.Write().Put("1");
+    for (const int first : firsts) out.Stuff().Put(std::string(17, '0') + "1").Put(first, 2).Put("00100 0");
+    return out.Put("1").Stuff().bytes();
+  };
+  for (const auto firsts : {std::initializer_list<int>{1}, {2}, {1, 2}}) {
+    EXPECT_TRUE(decoder.DecodesCleanly(withPackets(firsts))) << *firsts.begin() << " of " << firsts.size();
+    EXPECT_EQ(decoder.picture, expected) << *firsts.begin() << " of " << firsts.size();
   }
+  EXPECT_TRUE(decoder.StopsOnError(withPackets({2, 2}))) << "a packet without macroblocks";
 }
 
 TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {
