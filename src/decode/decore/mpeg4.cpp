@@ -21,7 +21,8 @@ Picture LayerOf(const DecoreState& state, const Picture& buffer) {
   return Crop(buffer, state.cursor.columns * kMacroblockSide, state.cursor.rows * kMacroblockSide);
 }
 
-void DecodePicture(DecoreState& state, const PictureRoles& roles) {
+/// False when the VOP is refused. An error in its data only sets the reader's flag.
+bool DecodePicture(DecoreState& state, const PictureRoles& roles) {
   MacroblockCursor& cursor = state.cursor;
   DecoreBitstream& bits = state.bits;
   const bool bidirectional = state.vop.type == VopType::kBidirectional;
@@ -34,11 +35,15 @@ void DecodePicture(DecoreState& state, const PictureRoles& roles) {
   do {
     const bool packetMayBegin = cursor.number > 0 && !decoder.TakesNoBits(cursor.number);
     while (packetMayBegin && AtResyncMarker(bits, state.vop)) {
-      if (!decoder.StartVideoPacket()) return bits.Fail();
+      if (!decoder.StartVideoPacket()) {
+        bits.Fail();
+        return true;
+      }
     }
     bidirectional ? decoder.DecodeBMacroblock() : decoder.DecodeMacroblock();
     ++cursor.number;
-  } while (!bits.failed() && !cursor.AtEnd() && isDue());
+  } while (!bits.failed() && !decoder.refused() && !cursor.AtEnd() && isDue());
+  return !decoder.refused();
 }
 
 /// Decodes an I- or P-VOP over the older reference, which becomes the newest. False when a P-VOP has no reference.
@@ -50,6 +55,7 @@ bool DecodeReference(DecoreState& state) {
   const Picture forward = LayerOf(state, state.olderReference().picture);
   if (state.verifying) state.watermarkStatus.tampered = false;
   state.intraPredictors.Reset();
+  // Only direct mode, which these VOPs lack, is ever refused.
   DecodePicture(state, {picture, forward, picture, reference.quantisers});
   if (state.bits.failed()) state.ReportDecodeError();
   for (size_t component = 0; component < picture.size(); ++component) {
@@ -96,8 +102,12 @@ std::optional<Shown> DecodeVop(DecoreState& state) {
   if (state.vop.type == VopType::kBidirectional) {
     if (!newest.decoded || !state.olderReference().decoded) return {};
     const Picture destination = LayerOf(state, state.workPicture);
-    DecodePicture(state, {destination, LayerOf(state, state.olderReference().picture), LayerOf(state, newest.picture),
-                          state.workQuantisers});
+    if (!DecodePicture(state, {destination, LayerOf(state, state.olderReference().picture),
+                               LayerOf(state, newest.picture), state.workQuantisers})) {
+      return {};
+    }
+    // No watermark check sees a B-VOP, so its errors are told here.
+    if (state.bits.failed()) state.ReportDecodeError();
     return Shown{state.workPicture, state.workQuantisers};
   }
   if (!DecodeReference(state)) return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string_view>
 
 namespace hx::decore {
 namespace {
@@ -121,10 +122,21 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
 
 bool Fits(Size size, Size limit) { return !size.empty() && size.width <= limit.width && size.height <= limit.height; }
 
-/// Skips the stuffing before a start code and any user data that follows, up to the next start code.
-void SkipUserData(BitReader& bits) {
+/// What libavcodec's encoder writes first in the user data of a layer.
+constexpr std::string_view kLibavcodecName = "Lavc";
+
+/// Skips the stuffing before a start code and any user data that follows, up to the next start code. True when user
+/// data begins with `name`.
+bool SkipUserData(BitReader& bits, std::string_view name = {}) {
   bits.NextStartCode();
-  while (bits.Accept(kUserDataStartCode, 32)) bits.Seek([&bits] { return bits.ShowBits(24) == kStartCodePrefix; });
+  bool named = false;
+  while (bits.Accept(kUserDataStartCode, 32)) {
+    const ByteView data = bits.rest();
+    named = named || (!name.empty() && data.size() >= name.size() &&
+                      std::equal(name.begin(), name.end(), data.begin(), [](char a, uint8_t b) { return a == b; }));
+    bits.Seek([&bits] { return bits.ShowBits(24) == kStartCodePrefix; });
+  }
+  return named;
 }
 
 /// The intra DC code serves quantisers below the returned one (ISO/IEC 14496-2, table 6-21).
@@ -145,7 +157,7 @@ VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTab
   if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits)) return VolResult::kAbsent;
   vol.supported = ReadLayerSize(bits, vol) && Fits(vol.size, limit) && ReadLayerTools(bits, vol, tables);
   if (!vol.supported) return VolResult::kRefused;
-  SkipUserData(bits);
+  vol.zeroesVectorBeforePackets = SkipUserData(bits, kLibavcodecName);
   return VolResult::kRead;
 }
 

@@ -39,6 +39,9 @@ struct VolHeader {
   bool mpegQuantisation = false;
   /// In increments of the time; 0 when the rate is not fixed.
   int fixedTimeIncrement = 0;
+  /// Whether the layer's writer, which names itself in its user data, reads the last vector of a four-vector
+  /// macroblock as zero in direct mode where the macroblock to its right begins a video packet with four vectors.
+  bool zeroesVectorBeforePackets = false;
 };
 
 struct GovHeader {

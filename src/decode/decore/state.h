@@ -120,6 +120,8 @@ struct DecoreState {
   // Of the last I- or P-VOP, for the B-VOPs that follow it.
   bool notCoded[kMaxRows][kMaxColumns]{};
   Motion colocated[kMaxRows][kMaxColumns]{};
+  /// Where writers disagree on the co-located vectors: direct mode cannot tell which picture is meant.
+  bool colocatedInDoubt[kMaxRows][kMaxColumns]{};
 
   JpegSettings jpeg;
   Mpeg2Coding mpeg2;

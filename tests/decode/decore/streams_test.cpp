@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"BidirectionalInPackets", {"-ps", "100"}, kBusy, 2},
         {"BidirectionalFastPan", {}, kFastPan, 2},
         {.name = "BidirectionalFourVectors", .arguments = {"-flags", "+mv4"}, .bFrames = 2, .keyInterval = 25},
+        // Where a packet begins with four vectors, direct mode reads the last vector before it as its writer does.
+        {"BidirectionalFourVectorsInPackets", {"-flags", "+mv4", "-ps", "200"}, kBusy, 2},
         {"MpegQuantisation", {"-mpeg_quant", "1"}, kBusy, 2},
         {"InterlacedAlternateScan", {"-flags", "+ildct+ilme", "-alternate_scan", "1"}, kCombed},
         {"InterlacedBidirectional", {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-ps", "200"}, kCombed, 2},
