@@ -62,6 +62,7 @@ bool DecodeReference(DecoreState& state) {
     ExtendEdges(picture[component], component == 0 ? kMargin : kMargin / 2);
   }
   reference.decoded = true;
+  reference.size = state.vol.size;
   reference.time = state.clock.vop;
   return true;
 }
@@ -90,14 +91,20 @@ void AdvanceClock(DecoreState& state, bool afterGroup) {
 struct Shown {
   const Picture& picture;
   const QuantiserMap& quantisers;
+  Size size;
 };
+
+/// A reference keeps the size of its layer, which the layer of a later VOP may have changed.
+Shown ShowReference(const DecoreState& state, const ReferencePicture& reference) {
+  return {reference.picture, reference.quantisers, reference.size.empty() ? state.vol.size : reference.size};
+}
 
 /// The picture to show, if the VOP could be decoded.
 std::optional<Shown> DecodeVop(DecoreState& state) {
   const ReferencePicture& newest = state.newestReference();
   if (!state.vop.coded) {
     if (!newest.decoded) return {};
-    return Shown{newest.picture, newest.quantisers};
+    return ShowReference(state, newest);
   }
   if (state.vop.type == VopType::kBidirectional) {
     if (!newest.decoded || !state.olderReference().decoded) return {};
@@ -108,12 +115,11 @@ std::optional<Shown> DecodeVop(DecoreState& state) {
     }
     // No watermark check sees a B-VOP, so its errors are told here.
     if (state.bits.failed()) state.ReportDecodeError();
-    return Shown{state.workPicture, state.workQuantisers};
+    return Shown{state.workPicture, state.workQuantisers, state.vol.size};
   }
   if (!DecodeReference(state)) return {};
   // In display order a reference waits for the B-VOPs that may follow it in the stream.
-  const ReferencePicture& shown = state.decodeOrder ? state.newestReference() : state.olderReference();
-  return Shown{shown.picture, shown.quantisers};
+  return ShowReference(state, state.decodeOrder ? state.newestReference() : state.olderReference());
 }
 
 /// After a reference that could not be decoded, nothing can be predicted until the next I-VOP.
@@ -148,7 +154,7 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
 
   const std::optional<Shown> shown = DecodeVop(state);
   if (!shown) return false;
-  RenderPicture(state, shown->picture, shown->quantisers, frame);
+  RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
   ++state.pictureCounter;
   return true;
 }

@@ -62,6 +62,7 @@ struct Mpeg2Coding {
 struct ReferencePicture {
   Picture picture;
   QuantiserMap quantisers{};
+  Size size;  ///< Of the layer that it was decoded in; empty before the first.
   /// Whether it holds a picture whose whole chain of references was decoded, from an I-VOP on.
   bool decoded = false;
   int64_t time = 0;  ///< When it is shown, in ticks of the layer's clock.
@@ -107,6 +108,7 @@ struct DecoreState {
   std::array<ReferencePicture, 2> references;  ///< Buffers B and C.
   bool referenceToggle = true;
   Picture display;
+  Size shownSize;  ///< Of the picture that the last frame showed, or would have shown without rendering.
   OutputConversion output;
   uint32_t filterFlags = 0;  ///< 0 while post-processing is off.
 

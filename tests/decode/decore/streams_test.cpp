@@ -145,6 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing::PrintToStringParamName());
 
+// A layer of another size starts the stream afresh, and the reference that the last layer held back comes at its own
+// size.
+TEST(Mpeg4Layers, ShowEachPictureAtTheSizeOfItsLayer) {
+  std::vector<VideoFrame> frames;
+  std::vector<Bytes> expected;
+  for (const auto& [width, height] : {std::pair{176, 144}, {96, 64}, {352, 288}, {80, 48}}) {
+    const VideoStream stream = MakeVideoStream({kMpeg4, width, height, 7, 6, 2, kBusy, "", {"-threads", "auto"}});
+    frames.insert(frames.end(), stream.frames.begin(), stream.frames.end());
+    for (Bytes& picture : JudgedPictures(stream)) expected.push_back(std::move(picture));
+  }
+  TestDecoder decoder(Mode::kMpeg4, 352, 288, false);
+  ASSERT_TRUE(decoder.DecodesCleanly(frames[0].data));
+  for (size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(decoder.DecodesCleanly(frames[i].data));
+    const Bytes shown = decoder.Shown();
+    ASSERT_EQ(shown.size(), expected[i - 1].size());
+    EXPECT_GE(ComparePictures(shown, expected[i - 1]).psnr, 50);
+  }
+}
+
 // The post-filter takes the quantisers that the picture shown was decoded with.
 TEST(PostFilter, GivesTheSamePicturesInDisplayAndInDecodingOrder) {
   // With a quantiser of each macroblock's own.
