@@ -134,7 +134,7 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   bits.Init(frame.data);
   const auto atHeader = [&] {
     const uint32_t code = bits.ShowBits(32);
-    return code == kVideoObjectStartCode || code == kGovStartCode || code == kVopStartCode;
+    return code == kVideoObjectStartCode || IsLayerStartCode(code) || code == kGovStartCode || code == kVopStartCode;
   };
   if (!bits.Seek(atHeader)) return false;
   const Size layer = state.vol.size;

@@ -7,11 +7,9 @@
 namespace hx::decore {
 namespace {
 
-constexpr uint32_t kLayerStartCode = 0x120;
 constexpr uint32_t kUserDataStartCode = 0x1B2;
 constexpr uint32_t kStartCodePrefix = 1;
 constexpr int kVideoObjectIdBits = 5;
-constexpr int kLayerIdBits = 4;
 
 constexpr int kExtendedAspectRatio = 15;
 constexpr int kRectangularShape = 0;
@@ -154,7 +152,10 @@ bool IsQuantiser(int value) { return value >= kMinQuantiser && value <= kMaxQuan
 void BuildDecoderTables(DecoreTables& tables) { tables = kDefaultTables; }
 
 VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTables& tables) {
-  if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits)) return VolResult::kAbsent;
+  // Some writers leave out the video object's start code.
+  if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits) && !IsLayerStartCode(bits.ShowBits(32))) {
+    return VolResult::kAbsent;
+  }
   vol.supported = ReadLayerSize(bits, vol) && Fits(vol.size, limit) && ReadLayerTools(bits, vol, tables);
   if (!vol.supported) return VolResult::kRefused;
   vol.zeroesVectorBeforePackets = SkipUserData(bits, kLibavcodecName);

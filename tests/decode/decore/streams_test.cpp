@@ -145,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing::PrintToStringParamName());
 
+// Some writers leave out the video object's start code before its layer.
+TEST(Mpeg4Layers, MayComeWithoutTheStartCodeOfTheirObject) {
+  VideoStream stream = MakeVideoStream({kMpeg4, 176, 144, 13, 6, 2, kBusy, "", {"-threads", "auto"}});
+  static constexpr uint8_t kObjectStartCode[] = {0, 0, 1, 0};
+  int layers = 0;
+  for (VideoFrame& frame : stream.frames) {
+    Bytes& data = frame.data;
+    const auto at = std::search(data.begin(), data.end(), std::begin(kObjectStartCode), std::end(kObjectStartCode));
+    if (at == data.end()) continue;
+    data.erase(at, at + 4);
+    ++layers;
+  }
+  ASSERT_EQ(layers, 3);
+  ExpectMpeg4MatchesFfmpeg(stream, 1);
+}
+
 // A layer of another size starts the stream afresh, and the reference that the last layer held back comes at its own
 // size.
 TEST(Mpeg4Layers, ShowEachPictureAtTheSizeOfItsLayer) {
