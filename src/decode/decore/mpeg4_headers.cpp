@@ -131,7 +131,8 @@ bool SkipUserData(BitReader& bits, std::string_view name = {}) {
   while (bits.Accept(kUserDataStartCode, 32)) {
     const ByteView data = bits.rest();
     named = named || (!name.empty() && data.size() >= name.size() &&
-                      std::equal(name.begin(), name.end(), data.begin(), [](char a, uint8_t b) { return a == b; }));
+                      std::equal(name.begin(), name.end(), data.begin(),
+                                 [](char letter, uint8_t byte) { return static_cast<uint8_t>(letter) == byte; }));
     bits.Seek([&bits] { return bits.ShowBits(24) == kStartCodePrefix; });
   }
   return named;
