@@ -103,7 +103,9 @@ Shown ShowReference(const DecoreState& state, const ReferencePicture& reference)
 std::optional<Shown> DecodeVop(DecoreState& state) {
   const ReferencePicture& newest = state.newestReference();
   if (!state.vop.coded) {
-    if (!newest.decoded) return {};
+    // A B-VOP without data repeats the picture before it, which its caller still has: the newest reference would
+    // come before its time. So it gives no picture.
+    if (!newest.decoded || state.vop.type == VopType::kBidirectional) return {};
     return ShowReference(state, newest);
   }
   if (state.vop.type == VopType::kBidirectional) {

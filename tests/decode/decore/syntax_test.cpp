@@ -320,7 +320,7 @@ TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {
   }
 }
 
-TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsIt) {
+TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirectional) {
   TestDecoder decoder(Mode::kMpeg4, 16, 16, false);
   decoder.Decode(Headers{}.Frame(kDarkerBy8));
   decoder.Decode(Headers{}.Frame(kBrighterBy8));
@@ -329,6 +329,11 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsIt) {
   EXPECT_EQ(decoder.Luma(0, 0), 136);
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1")));
   EXPECT_EQ(decoder.Luma(0, 0), 128) << "the mean of both references";
+  // A B-VOP without data repeats the picture before it, and would show the newest reference before its time. ffmpeg
+  // shows nothing for it either.
+  EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kB, .tools = "", .coded = false}.Frame("")), Result::kFailure);
+  EXPECT_FALSE(decoder.frame.decodeError);
+  EXPECT_EQ(decoder.Luma(0, 0), 128);
 }
 
 TEST(Mpeg4Syntax, PredictsBVopsWithRunningVectors) {
