@@ -86,6 +86,7 @@ DecoreState* InitDecoderState(const DecoreStream& stream, bool decodeOrder) {
       .workPicture = edged(0),
       .references = {{{.picture = edged(1)}, {.picture = edged(2)}}},
       .display = PictureIn(stream.display, memory.display, size, 0),
+      .shownSize = size,
       .vol = {.size = size},
   };
   BuildDecoderTables(state->tables);
@@ -169,8 +170,8 @@ Result Decode(DecoreState* state, DecoreFrame* frame) {
   const bool decoded = RunPath(*state, *frame);
   frame->decodeError = state->bits.failed();
   if (!decoded) return Result::kFailure;
-  frame->width = state->vol.size.width;
-  frame->height = state->vol.size.height;
+  frame->width = state->shownSize.width;
+  frame->height = state->shownSize.height;
   return Result::kSuccess;
 }
 

@@ -70,6 +70,10 @@ void MacroblockDecoder::DecodeMacroblock() {
   roles_.quantisers[cursor.row][cursor.column] = static_cast<uint8_t>(state_.quantiser);
   state_.notCoded[cursor.row][cursor.column] = notCoded;
   state_.colocated[cursor.row][cursor.column] = header.forward;
+  state_.colocatedInDoubt[cursor.row][cursor.column] = false;
+  if (header.type == Type::kInter4V && packetStart_ == cursor.number && cursor.column > 0) {
+    NoteVectorThatWritersReadApart();
+  }
   cursor.Advance();
   state_.VerifyMacroblock();
 }
@@ -195,8 +199,13 @@ void MacroblockDecoder::DeriveDirectMotion(Header& header, MotionVector delta) {
     return !moved || (fromPast > 0 && fromPast < between);
   };
 
+  // A B-VOP that is not shown between its references belongs to no stream that an encoder writes, and vectors that
+  // writers read apart give no picture that all of them mean: such a VOP is refused.
   if (colocated.kind != Motion::Kind::kFields) {
-    if (!isBetween(now - past, future - past)) return bits_.Fail();
+    if (!isBetween(now - past, future - past) || state_.colocatedInDoubt[cursor.row][cursor.column]) {
+      refused_ = true;
+      return;
+    }
     const DirectScaling scaling{delta, now - past, future - past};
     forward.kind = backward.kind = Motion::Kind::kFourVectors;
     for (size_t block = 0; block < kLumaBlocks; ++block) {
@@ -217,7 +226,10 @@ void MacroblockDecoder::DeriveDirectMotion(Header& header, MotionVector delta) {
         state_.vop.topFieldFirst ? static_cast<int>(field) - fromBottom : fromBottom - static_cast<int>(field);
     const int64_t fromPast = 2 * (frames(now) - frames(past)) + order;
     const int64_t between = 2 * (frames(future) - frames(past)) + order;
-    if (!isBetween(fromPast, between)) return bits_.Fail();
+    if (!isBetween(fromPast, between)) {
+      refused_ = true;
+      return;
+    }
     const DirectScaling scaling{delta, fromPast, between};
     // Field vectors are kept in frame lines.
     const MotionVector vector{colocated.vectors[field].x, colocated.vectors[field].y / 2};
@@ -227,6 +239,20 @@ void MacroblockDecoder::DeriveDirectMotion(Header& header, MotionVector delta) {
     backward.vectors[field] = {back.x, 2 * back.y};
     forward.fromBottomField[field] = fromBottom;
     backward.fromBottomField[field] = field == 1;
+  }
+}
+
+void MacroblockDecoder::NoteVectorThatWritersReadApart() {
+  // libavcodec's encoder and decoder, as they predict the third vector of a packet's first macroblock, store zero as
+  // the last vector of the macroblock to its left, and direct mode reads that. The standard keeps the vector.
+  const MacroblockCursor& cursor = state_.cursor;
+  Motion& left = state_.colocated[cursor.row][cursor.column - 1];
+  MotionVector& last = left.vectors.back();
+  if (left.kind != Motion::Kind::kFourVectors || last == MotionVector{}) return;
+  if (state_.vol.zeroesVectorBeforePackets) {
+    last = {};
+  } else {
+    state_.colocatedInDoubt[cursor.row][cursor.column - 1] = true;
   }
 }
 
@@ -243,15 +269,16 @@ bool MacroblockDecoder::StartVideoPacket() {
   MacroblockCursor& cursor = state_.cursor;
   VideoPacketHeader packet;
   // Macroblocks that take no bits cannot be told apart from the packet that follows them, so the packet may begin
-  // with any of those just before the cursor.
+  // with any of those just before the cursor. A packet may hold nothing but those, and then one header follows
+  // another at once.
   int earliest = cursor.number;
-  while (earliest - 1 > packetStart_ && TakesNoBits(earliest - 1)) --earliest;
+  while (earliest > packetStart_ + 1 && TakesNoBits(earliest - 1)) --earliest;
   if (!DecodeVideoPacketHeader(bits_, state_.vol, state_.vop, cursor.count(), packet) ||
-      packet.macroblockNumber < earliest || packet.macroblockNumber > cursor.number) {
+      packet.macroblockNumber < std::max(earliest, packetStart_ + 1) || packet.macroblockNumber > cursor.number) {
     return false;
   }
   state_.quantiser = packet.quantiser;
-  packetStart_ = cursor.number;
+  packetStart_ = packet.macroblockNumber;
   noneCodedInPacket_ = true;
   // Only a row's start clears the bottom fields' predictors.
   forwardPredictors_[0] = backwardPredictors_[0] = {};

@@ -29,6 +29,8 @@ class MacroblockDecoder {
   bool StartVideoPacket();
   /// Whether the macroblock of that number is one of a B-VOP's that the future reference did not code.
   bool TakesNoBits(int number) const;
+  /// Whether the VOP needs what this decoder cannot decode as its writer meant. Its macroblocks end there.
+  bool refused() const { return refused_; }
 
  private:
   /// The first five are the numbers that MCBPC carries.
@@ -61,6 +63,8 @@ class MacroblockDecoder {
   void DecodeBMotionVector(Motion& motion, int fcode, RunningPredictors& predictors);
   /// Direct mode: the vectors of the co-located macroblock, scaled by the distances in time, plus `delta`.
   void DeriveDirectMotion(Header& header, MotionVector delta);
+  /// For the macroblock before the current one, which begins a video packet with four vectors.
+  void NoteVectorThatWritersReadApart();
 
   Neighbours NeighboursInPacket() const;
   void ReadFieldReferences(Motion& motion);
@@ -75,6 +79,7 @@ class MacroblockDecoder {
   RunningPredictors backwardPredictors_{};
   int packetStart_ = 0;  ///< The number of the video packet's first macroblock.
   bool noneCodedInPacket_ = true;
+  bool refused_ = false;
 };
 
 }  // namespace hx::decore

@@ -21,21 +21,29 @@ Picture LayerOf(const DecoreState& state, const Picture& buffer) {
   return Crop(buffer, state.cursor.columns * kMacroblockSide, state.cursor.rows * kMacroblockSide);
 }
 
-void DecodePicture(DecoreState& state, const PictureRoles& roles) {
+/// False when the VOP is refused. An error in its data only sets the reader's flag.
+bool DecodePicture(DecoreState& state, const PictureRoles& roles) {
   MacroblockCursor& cursor = state.cursor;
   DecoreBitstream& bits = state.bits;
   const bool bidirectional = state.vop.type == VopType::kBidirectional;
   cursor.Rewind();
   state.quantiser = state.vop.quantiser;
   MacroblockDecoder decoder(state, roles);
-  // A macroblock that takes no bits is due even when the data is used up, and no packet can begin with it.
+  // A macroblock that takes no bits is due even when the data is used up, and no packet marker can stand before it.
+  // The VOP header begins the first packet.
   const auto isDue = [&] { return decoder.TakesNoBits(cursor.number) || !StartCodeFollows(bits); };
   do {
     const bool packetMayBegin = cursor.number > 0 && !decoder.TakesNoBits(cursor.number);
-    if (packetMayBegin && AtResyncMarker(bits, state.vop) && !decoder.StartVideoPacket()) return bits.Fail();
+    while (packetMayBegin && AtResyncMarker(bits, state.vop)) {
+      if (!decoder.StartVideoPacket()) {
+        bits.Fail();
+        return true;
+      }
+    }
     bidirectional ? decoder.DecodeBMacroblock() : decoder.DecodeMacroblock();
     ++cursor.number;
-  } while (!bits.failed() && !cursor.AtEnd() && isDue());
+  } while (!bits.failed() && !decoder.refused() && !cursor.AtEnd() && isDue());
+  return !decoder.refused();
 }
 
 /// Decodes an I- or P-VOP over the older reference, which becomes the newest. False when a P-VOP has no reference.
@@ -47,12 +55,14 @@ bool DecodeReference(DecoreState& state) {
   const Picture forward = LayerOf(state, state.olderReference().picture);
   if (state.verifying) state.watermarkStatus.tampered = false;
   state.intraPredictors.Reset();
+  // Only direct mode, which these VOPs lack, is ever refused.
   DecodePicture(state, {picture, forward, picture, reference.quantisers});
   if (state.bits.failed()) state.ReportDecodeError();
   for (size_t component = 0; component < picture.size(); ++component) {
     ExtendEdges(picture[component], component == 0 ? kMargin : kMargin / 2);
   }
   reference.decoded = true;
+  reference.size = state.vol.size;
   reference.time = state.clock.vop;
   return true;
 }
@@ -81,26 +91,37 @@ void AdvanceClock(DecoreState& state, bool afterGroup) {
 struct Shown {
   const Picture& picture;
   const QuantiserMap& quantisers;
+  Size size;
 };
+
+/// A reference keeps the size of its layer, which the layer of a later VOP may have changed.
+Shown ShowReference(const DecoreState& state, const ReferencePicture& reference) {
+  return {reference.picture, reference.quantisers, reference.size.empty() ? state.vol.size : reference.size};
+}
 
 /// The picture to show, if the VOP could be decoded.
 std::optional<Shown> DecodeVop(DecoreState& state) {
   const ReferencePicture& newest = state.newestReference();
   if (!state.vop.coded) {
-    if (!newest.decoded) return {};
-    return Shown{newest.picture, newest.quantisers};
+    // A B-VOP without data repeats the picture before it, which its caller still has: the newest reference would
+    // come before its time. So it gives no picture.
+    if (!newest.decoded || state.vop.type == VopType::kBidirectional) return {};
+    return ShowReference(state, newest);
   }
   if (state.vop.type == VopType::kBidirectional) {
     if (!newest.decoded || !state.olderReference().decoded) return {};
     const Picture destination = LayerOf(state, state.workPicture);
-    DecodePicture(state, {destination, LayerOf(state, state.olderReference().picture), LayerOf(state, newest.picture),
-                          state.workQuantisers});
-    return Shown{state.workPicture, state.workQuantisers};
+    if (!DecodePicture(state, {destination, LayerOf(state, state.olderReference().picture),
+                               LayerOf(state, newest.picture), state.workQuantisers})) {
+      return {};
+    }
+    // No watermark check sees a B-VOP, so its errors are told here.
+    if (state.bits.failed()) state.ReportDecodeError();
+    return Shown{state.workPicture, state.workQuantisers, state.vol.size};
   }
   if (!DecodeReference(state)) return {};
   // In display order a reference waits for the B-VOPs that may follow it in the stream.
-  const ReferencePicture& shown = state.decodeOrder ? state.newestReference() : state.olderReference();
-  return Shown{shown.picture, shown.quantisers};
+  return ShowReference(state, state.decodeOrder ? state.newestReference() : state.olderReference());
 }
 
 /// After a reference that could not be decoded, nothing can be predicted until the next I-VOP.
@@ -115,7 +136,7 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   bits.Init(frame.data);
   const auto atHeader = [&] {
     const uint32_t code = bits.ShowBits(32);
-    return code == kVideoObjectStartCode || code == kGovStartCode || code == kVopStartCode;
+    return code == kVideoObjectStartCode || IsLayerStartCode(code) || code == kGovStartCode || code == kVopStartCode;
   };
   if (!bits.Seek(atHeader)) return false;
   const Size layer = state.vol.size;
@@ -135,7 +156,7 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
 
   const std::optional<Shown> shown = DecodeVop(state);
   if (!shown) return false;
-  RenderPicture(state, shown->picture, shown->quantisers, frame);
+  RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
   ++state.pictureCounter;
   return true;
 }

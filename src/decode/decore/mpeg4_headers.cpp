@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <string_view>
 
 namespace hx::decore {
 namespace {
 
-constexpr uint32_t kLayerStartCode = 0x120;
 constexpr uint32_t kUserDataStartCode = 0x1B2;
 constexpr uint32_t kStartCodePrefix = 1;
 constexpr int kVideoObjectIdBits = 5;
-constexpr int kLayerIdBits = 4;
 
 constexpr int kExtendedAspectRatio = 15;
 constexpr int kRectangularShape = 0;
@@ -121,10 +120,22 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
 
 bool Fits(Size size, Size limit) { return !size.empty() && size.width <= limit.width && size.height <= limit.height; }
 
-/// Skips the stuffing before a start code and any user data that follows, up to the next start code.
-void SkipUserData(BitReader& bits) {
+/// What libavcodec's encoder writes first in the user data of a layer.
+constexpr std::string_view kLibavcodecName = "Lavc";
+
+/// Skips the stuffing before a start code and any user data that follows, up to the next start code. True when user
+/// data begins with `name`.
+bool SkipUserData(BitReader& bits, std::string_view name = {}) {
   bits.NextStartCode();
-  while (bits.Accept(kUserDataStartCode, 32)) bits.Seek([&bits] { return bits.ShowBits(24) == kStartCodePrefix; });
+  bool named = false;
+  while (bits.Accept(kUserDataStartCode, 32)) {
+    const ByteView data = bits.rest();
+    named = named || (!name.empty() && data.size() >= name.size() &&
+                      std::equal(name.begin(), name.end(), data.begin(),
+                                 [](char letter, uint8_t byte) { return static_cast<uint8_t>(letter) == byte; }));
+    bits.Seek([&bits] { return bits.ShowBits(24) == kStartCodePrefix; });
+  }
+  return named;
 }
 
 /// The intra DC code serves quantisers below the returned one (ISO/IEC 14496-2, table 6-21).
@@ -142,10 +153,13 @@ bool IsQuantiser(int value) { return value >= kMinQuantiser && value <= kMaxQuan
 void BuildDecoderTables(DecoreTables& tables) { tables = kDefaultTables; }
 
 VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTables& tables) {
-  if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits)) return VolResult::kAbsent;
+  // Some writers leave out the video object's start code.
+  if (!AcceptStartCode(bits, kVideoObjectStartCode, kVideoObjectIdBits) && !IsLayerStartCode(bits.ShowBits(32))) {
+    return VolResult::kAbsent;
+  }
   vol.supported = ReadLayerSize(bits, vol) && Fits(vol.size, limit) && ReadLayerTools(bits, vol, tables);
   if (!vol.supported) return VolResult::kRefused;
-  SkipUserData(bits);
+  vol.zeroesVectorBeforePackets = SkipUserData(bits, kLibavcodecName);
   return VolResult::kRead;
 }
 

@@ -12,6 +12,9 @@
 namespace hx::decore {
 
 inline constexpr uint32_t kVideoObjectStartCode = 0x100;
+/// With the layer's number in its last four bits.
+inline constexpr uint32_t kLayerStartCode = 0x120;
+inline constexpr int kLayerIdBits = 4;
 inline constexpr uint32_t kGovStartCode = 0x1B3;
 inline constexpr uint32_t kVopStartCode = 0x1B6;
 
@@ -39,6 +42,9 @@ struct VolHeader {
   bool mpegQuantisation = false;
   /// In increments of the time; 0 when the rate is not fixed.
   int fixedTimeIncrement = 0;
+  /// Whether the layer's writer, which names itself in its user data, reads the last vector of a four-vector
+  /// macroblock as zero in direct mode where the macroblock to its right begins a video packet with four vectors.
+  bool zeroesVectorBeforePackets = false;
 };
 
 struct GovHeader {
@@ -77,7 +83,10 @@ struct VideoPacketHeader {
 
 enum class VolResult { kRead, kAbsent, kRefused };
 
-/// Reads the video object header and its layer, if they come next. A layer larger than `limit` is refused.
+constexpr bool IsLayerStartCode(uint32_t code) { return code >> kLayerIdBits == kLayerStartCode >> kLayerIdBits; }
+
+/// Reads the video object header and its layer, or the layer alone, if they come next. A layer larger than `limit` is
+/// refused.
 VolResult DecodeVolHeader(BitReader& bits, Size limit, VolHeader& vol, DecoreTables& tables);
 /// Reads a group header, if one comes next. False when there is none.
 bool DecodeGovHeader(BitReader& bits, GovHeader& gov);

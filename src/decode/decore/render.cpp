@@ -7,10 +7,10 @@ int InWholeMacroblocks(int side) { return (side + kMacroblockSide - 1) / kMacrob
 
 }  // namespace
 
-void RenderPicture(const DecoreState& state, const Picture& picture, const QuantiserMap& quantisers,
+void RenderPicture(DecoreState& state, const Picture& picture, const QuantiserMap& quantisers, Size size,
                    const DecoreFrame& frame) {
+  state.shownSize = size;
   if (!frame.render) return;
-  const Size size = state.vol.size;
   const bool filtered = state.filterFlags != 0;
   // The filter works on whole blocks, which the buffers have room for.
   const Picture display = Crop(state.display, InWholeMacroblocks(size.width), InWholeMacroblocks(size.height));

@@ -65,6 +65,7 @@ struct Mpeg2Coding {
 struct ReferencePicture {
   Picture picture;
   QuantiserMap quantisers{};
+  Size size;  ///< Of the layer that it was decoded in; empty before the first.
   /// Whether it holds a picture whose whole chain of references was decoded, from an I-VOP on.
   bool decoded = false;
   int64_t time = 0;  ///< When it is shown, in ticks of the layer's clock.
@@ -110,6 +111,7 @@ struct DecoreState {
   std::array<ReferencePicture, 2> references;  ///< Buffers B and C.
   bool referenceToggle = true;
   Picture display;
+  Size shownSize;  ///< Of the picture that the last frame showed, or would have shown without rendering.
   OutputConversion output;
   uint32_t filterFlags = 0;  ///< 0 while post-processing is off.
 
@@ -123,6 +125,8 @@ struct DecoreState {
   // Of the last I- or P-VOP, for the B-VOPs that follow it.
   bool notCoded[kMaxRows][kMaxColumns]{};
   Motion colocated[kMaxRows][kMaxColumns]{};
+  /// Where writers disagree on the co-located vectors: direct mode cannot tell which picture is meant.
+  bool colocatedInDoubt[kMaxRows][kMaxColumns]{};
 
   JpegSettings jpeg;
   Mpeg2Coding mpeg2;

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"BidirectionalInPackets", {"-ps", "100"}, kBusy, 2},
         {"BidirectionalFastPan", {}, kFastPan, 2},
         {.name = "BidirectionalFourVectors", .arguments = {"-flags", "+mv4"}, .bFrames = 2, .keyInterval = 25},
+        // Where a packet begins with four vectors, direct mode reads the last vector before it as its writer does.
+        {"BidirectionalFourVectorsInPackets", {"-flags", "+mv4", "-ps", "200"}, kBusy, 2},
         {"MpegQuantisation", {"-mpeg_quant", "1"}, kBusy, 2},
         {"InterlacedAlternateScan", {"-flags", "+ildct+ilme", "-alternate_scan", "1"}, kCombed},
         {"InterlacedBidirectional", {"-flags", "+ildct+ilme", "-alternate_scan", "1", "-ps", "200"}, kCombed, 2},
@@ -135,11 +137,50 @@ INSTANTIATE_TEST_SUITE_P(
          .source = kCombed,
          .bFrames = 2,
          .keyInterval = 12},
+        // A still picture leaves whole slices of a B-VOP without bits: packets of skipped macroblocks alone.
+        {"StillBidirectionalInSlices", {"-threads", "4"}, "testsrc=size=176x144", 2, 176, 144},
         {"NotWholeMacroblocks", {}, kBusy, 0, 100, 60, {112, 64}, 25},
         {"NotWholeMacroblocksBidirectional", {}, kBusy, 2, 100, 60, {112, 64}},
         {"SmallerThanTheDecoder", {"-ps", "200"}, kBusy, 2, 176, 144, {352, 288}},
     }),
     testing::PrintToStringParamName());
+
+// Some writers leave out the video object's start code before its layer.
+TEST(Mpeg4Layers, MayComeWithoutTheStartCodeOfTheirObject) {
+  VideoStream stream = MakeVideoStream({kMpeg4, 176, 144, 13, 6, 2, kBusy, "", {"-threads", "auto"}});
+  static constexpr uint8_t kObjectStartCode[] = {0, 0, 1, 0};
+  int layers = 0;
+  for (VideoFrame& frame : stream.frames) {
+    Bytes& data = frame.data;
+    const auto at = std::search(data.begin(), data.end(), std::begin(kObjectStartCode), std::end(kObjectStartCode));
+    if (at == data.end()) continue;
+    data.erase(at, at + 4);
+    ++layers;
+  }
+  ASSERT_EQ(layers, 3);
+  ExpectMpeg4MatchesFfmpeg(stream, 1);
+}
+
+// A layer of another size starts the stream afresh, and the reference that the last layer held back comes at its own
+// size.
+TEST(Mpeg4Layers, ShowEachPictureAtTheSizeOfItsLayer) {
+  std::vector<VideoFrame> frames;
+  std::vector<Bytes> expected;
+  for (const auto& [width, height] : {std::pair{176, 144}, {96, 64}, {352, 288}, {80, 48}}) {
+    const VideoStream stream = MakeVideoStream({kMpeg4, width, height, 7, 6, 2, kBusy, "", {"-threads", "auto"}});
+    frames.insert(frames.end(), stream.frames.begin(), stream.frames.end());
+    for (Bytes& picture : JudgedPictures(stream)) expected.push_back(std::move(picture));
+  }
+  TestDecoder decoder(Mode::kMpeg4, 352, 288, false);
+  ASSERT_TRUE(decoder.DecodesCleanly(frames[0].data));
+  for (size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(decoder.DecodesCleanly(frames[i].data));
+    const Bytes shown = decoder.Shown();
+    ASSERT_EQ(shown.size(), expected[i - 1].size());
+    EXPECT_GE(ComparePictures(shown, expected[i - 1]).psnr, 50);
+  }
+}
 
 // The post-filter takes the quantisers that the picture shown was decoded with.
 TEST(PostFilter, GivesTheSamePicturesInDisplayAndInDecodingOrder) {

@@ -11,6 +11,8 @@ namespace {
 
 using Headers = Mpeg4Headers;
 
+constexpr std::array<uint8_t, 4> kVopStartCode{0, 0, 1, 0xB6};
+
 // Intra macroblocks without AC levels. At quantiser 4 a DC difference of 1 is one step of brightness.
 const std::string kChromaDcs = "11 11";
 const std::string kFlatDcs = "011 011 011 011" + kChromaDcs;
@@ -132,6 +134,12 @@ TEST(Mpeg4Syntax, ReportsAnErrorInsideAPictureAndStillShowsIt) {
     EXPECT_EQ(decoder.status(), BrokenAt(0, 2)) << why;
     EXPECT_EQ(decoder.Luma(0, 0), 136) << why;
   }
+  // No watermark check reads a B-VOP, so its errors are told alone.
+  TestDecoder bidirectional(Mode::kMpeg4, 48, 16);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(bidirectional.DecodesCleanly(Headers{.width = 48}.Frame(Times(3, kGrey))));
+  EXPECT_TRUE(bidirectional.StopsOnError(Headers{.type = Headers::kB, .tools = ""}.Frame("1 01 0000")));
+  EXPECT_EQ(bidirectional.status(), BrokenAt(2, 2));
+
   const std::string lastIndex = firstBlockCoded + "0000011 11 1 111110 1 100000000000 1" + rest;
   TestDecoder decoder(Mode::kMpeg4, 32, 16);
   EXPECT_TRUE(decoder.DecodesCleanly(Headers{.width = 32}.Frame("000000001 000000001" + lastIndex)))
@@ -226,11 +234,59 @@ TEST(Mpeg4Syntax, ScalesTheCoLocatedVectorInDirectMode) {
       ASSERT_TRUE(decoder.DecodesCleanly(frames[shown == 0 ? 0 : 3 - shown]));
       EXPECT_EQ(decoder.picture, expected[shown]);
     }
+    // A B-VOP at the time of a reference, or beyond the future one, is refused: no encoder writes one, and ffmpeg drops
+    // it. After the group header the B-VOP counts from its time code, so it cannot be as early as the I-VOP.
+    for (const int time : {3, 5, group < 0 ? 0 : 3}) {
+      EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kB, .tools = "", .time = time}.Frame("1")), Result::kFailure)
+          << time;
+      EXPECT_FALSE(decoder.frame.decodeError) << time;
+    }
+  }
+}
+
+// libavcodec stores zero as the last vector of a four-vector macroblock whose right neighbour begins a video packet
+// with four vectors, and its direct mode reads that zero. Direct mode reads it so where the layer's user data names
+// that writer; for another writer either vector may be meant, and a B-VOP that reads it is refused.
+TEST(Mpeg4Syntax, ReadsTheCoLocatedVectorsAsTheLayersWriterDoes) {
+  const auto named = [](Bytes frame, std::string_view name) {
+    Bytes data{0, 0, 1, 0xB2};
+    data.insert(data.end(), name.begin(), name.end());
+    const auto vop = std::search(frame.begin(), frame.end(), kVopStartCode.begin(), kVopStartCode.end());
+    frame.insert(vop, data.begin(), data.end());
+    return frame;
+  };
+  const std::string still = "1 1";
+  // Four vectors of 4 samples to the right; a packet that begins with four still vectors; not coded.
+  const std::string predicted = "0 010 11 000001011 0 1" + Times(3, still);
+  BitWriter out = Headers{.type = Headers::kP, .tools = "", .time = 3}.Write().Put(predicted).Stuff();
+  out.Put(1, 17).Put("01 00100 0").Put("0 010 11" + Times(4, still)).Put("1");
+  const Bytes bidirectional = Headers{.type = Headers::kB, .tools = "", .time = 1}.Frame("1 1");
+  for (const std::string_view name : {"Lavc59.37.100", "Lavf", ""}) {
+    SCOPED_TRACE(name);
+    // The layer says that B-VOPs and video packets may come.
+    Bytes intra = Headers{.width = 48, .layer = "0 0001 1 01 0 0 00", .tools = "0 1 0 0 0 1 0 0 0"}.Frame(
+        kDarkerBy8 + kBrighterBy8 + kGrey);
+    if (!name.empty()) intra = named(intra, name);
+    const std::vector<Bytes> frames{intra, out.Stuff().bytes(), bidirectional};
+    VideoStream stream{{kMpeg4, 48, 16}};
+    for (const Bytes& data : frames) stream.frames.push_back({data});
+    const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p", "swapuv");
+    ASSERT_EQ(expected.size(), 3u);
+    TestDecoder decoder(Mode::kMpeg4, 48, 16);
+    ASSERT_TRUE(decoder.DecodesCleanly(frames[0]) && decoder.DecodesCleanly(frames[1]));
+    if (name.starts_with("Lavc")) {
+      ASSERT_TRUE(decoder.DecodesCleanly(bidirectional));
+      EXPECT_EQ(decoder.picture, expected[1]);
+    } else {
+      EXPECT_EQ(decoder.Decode(bidirectional), Result::kFailure);
+      EXPECT_FALSE(decoder.frame.decodeError);
+    }
   }
 }
 
 // Where the future reference did not code a macroblock, a B-VOP writes no bits for it. A packet that begins there
-// cannot be told from one that begins at the next macroblock, so both are read.
+// cannot be told from one that begins at the next macroblock, so both are read; and a packet may hold only such
+// macroblocks, so that its header is followed by the next one.
 TEST(Mpeg4Syntax, BeginsAVideoPacketAtAMacroblockThatTakesNoBits) {
   TestDecoder decoder(Mode::kMpeg4, 48, 16);
   ASSERT_TRUE(decoder.DecodesCleanly(
@@ -239,12 +295,16 @@ TEST(Mpeg4Syntax, BeginsAVideoPacketAtAMacroblockThatTakesNoBits) {
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = ""}.Frame(still + "1" + still)));
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1 1")));
   const Bytes expected = decoder.picture;
-  for (const char* first : {"01", "10"}) {
-    BitWriter out = Headers{.type = Headers::kB, .tools = ""}.Write().Put("1").Stuff();
-    out.Put(std::string(17, '0') + "1").Put(first).Put("00100 0").Put("1");
-    EXPECT_TRUE(decoder.DecodesCleanly(out.Stuff().bytes())) << first;
-    EXPECT_EQ(decoder.picture, expected) << first;
+  const auto withPackets = [](std::initializer_list<int> firsts) {
+    BitWriter out = Headers{.type = Headers::kB, .tools = ""}.Write().Put("1");
+    for (const int first : firsts) out.Stuff().Put(std::string(17, '0') + "1").Put(first, 2).Put("00100 0");
+    return out.Put("1").Stuff().bytes();
+  };
+  for (const auto firsts : {std::initializer_list<int>{1}, {2}, {1, 2}}) {
+    EXPECT_TRUE(decoder.DecodesCleanly(withPackets(firsts))) << *firsts.begin() << " of " << firsts.size();
+    EXPECT_EQ(decoder.picture, expected) << *firsts.begin() << " of " << firsts.size();
   }
+  EXPECT_TRUE(decoder.StopsOnError(withPackets({2, 2}))) << "a packet without macroblocks";
 }
 
 TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {
@@ -260,7 +320,7 @@ TEST(Mpeg4Syntax, DecodesMacroblocksThatShareTheLastByteOrTakeNoBits) {
   }
 }
 
-TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsIt) {
+TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirectional) {
   TestDecoder decoder(Mode::kMpeg4, 16, 16, false);
   decoder.Decode(Headers{}.Frame(kDarkerBy8));
   decoder.Decode(Headers{}.Frame(kBrighterBy8));
@@ -269,6 +329,11 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsIt) {
   EXPECT_EQ(decoder.Luma(0, 0), 136);
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1")));
   EXPECT_EQ(decoder.Luma(0, 0), 128) << "the mean of both references";
+  // A B-VOP without data repeats the picture before it, and would show the newest reference before its time. ffmpeg
+  // shows nothing for it either.
+  EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kB, .tools = "", .coded = false}.Frame("")), Result::kFailure);
+  EXPECT_FALSE(decoder.frame.decodeError);
+  EXPECT_EQ(decoder.Luma(0, 0), 128);
 }
 
 TEST(Mpeg4Syntax, PredictsBVopsWithRunningVectors) {
