@@ -6,7 +6,7 @@ CMediaConnection::CMediaConnection() {
   data().devicesParser.AddListener(media_.currentAudio);
   data().devicesParser.AddListener(media_.talkBack);
   media_.streamRequests.SetSerialStreams([this](SourceId port) { return data().serialPorts.StreamOf(port); });
-  media_.searches.SetSourcesListener([this] { media_.exports.OnSourcesChanged(false); });
+  media_.searches.SetSourcesListener([this] { media_.exports.OnSourcesChanged(Exports::Origin::kSearch); });
 }
 
 CMediaConnection::~CMediaConnection() = default;
@@ -14,7 +14,7 @@ CMediaConnection::~CMediaConnection() = default;
 bool CMediaConnection::StreamCamera(std::span<const SourceId> sources) {
   media_.liveStreams.StopAllStreams();
   if (!media_.liveStreams.StartStreams(sources)) return false;
-  media_.exports.OnSourcesChanged(true);
+  media_.exports.OnSourcesChanged(Exports::Origin::kStreamSet);
   return !media_.selection.activeSources().empty();
 }
 

@@ -74,10 +74,10 @@ int32_t Exports::EndExportForHost() {
   return std::exchange(failed_, false) ? int32_t{HXAPI_EXPORT_FAILED} : int32_t{HXAPI_OK};
 }
 
-void Exports::OnSourcesChanged(bool live) {
+void Exports::OnSourcesChanged(Origin origin) {
   if (!isArmed()) return;
   if (!streams_.empty() || container_) return EndExport();
-  origin_ = live ? Origin::kStreamSet : Origin::kSearch;
+  origin_ = origin;
   sources_.clear();
   videoCount_ = 0;
   for (const SourceId id : parts_.selection.activeSources()) {

@@ -58,10 +58,13 @@ class Exports {
   /// HXAPI_EndExport's result: EndExport, then whether this export or one that ended since the last call failed.
   int32_t EndExportForHost();
 
-  /// A stream set (`live`) or a search has made its sources the active ones. An export that has written ends; one that
+  /// What gave the export its sources.
+  enum class Origin { kNone, kStreamSet, kSearch };
+
+  /// A stream set or a search has made its sources the active ones. An export that has written ends; one that
   /// has not takes them as its sources, and from then on only frames of their kind, live or searched: the frames of a
   /// stream set that were on their way when a search began are not the search's.
-  void OnSourcesChanged(bool live);
+  void OnSourcesChanged(Origin origin);
   /// Takes any frame of a stream set or search. One that cannot be written ends the export.
   void OnFrame(const MediaFrame& frame);
   /// The search has sent all that it found: an export of its frames ends, one of a stream set goes on.
@@ -119,8 +122,6 @@ class Exports {
   ExportPaths paths_;
   std::vector<ExportSource> sources_;
   size_t videoCount_ = 0;
-  /// What gave the export its sources.
-  enum class Origin { kNone, kStreamSet, kSearch };
   Origin origin_ = Origin::kNone;
   /// The streams whose frames are written, with the index of their source.
   std::map<uint32_t, size_t> streams_;
