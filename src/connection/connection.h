@@ -106,6 +106,8 @@ class CConnection {
   Socket listener_;
   std::string address_;
   bool external_ = false;
+  /// Bytes have passed, so a failure is no longer one of making the connection.
+  bool connected_ = false;
   bool receiving_ = false;
   bool passwordExchangeOffered_ = false;
   uint64_t epoch_ = 0;

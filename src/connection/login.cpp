@@ -37,6 +37,16 @@ LoginResult ParseLoginResult(ByteView payload, bool hasDirectoryId) {
   return result;
 }
 
+/// What an outcome means, for the debug line of a login that failed.
+const char* MeaningOf(int32_t outcome) {
+  switch (outcome) {
+    case HXAPI_LOGIN_EXCHANGE_FAILED: return "the password is wrong, or the server does not know it";
+    case HXAPI_LOGIN_NOT_SENT: return "the server offered no way to log in that this connection may use";
+    case HXAPI_LOGIN_UNKNOWN: return "the server's answer was malformed or unknown";
+    default: return "the server refused it for a reason of its own";
+  }
+}
+
 int32_t OutcomeOf(int16_t status) {
   if (status >= 0 && status < HXAPI_LOGIN_REFUSED_LAST) return status;
   if (status == -2) return HXAPI_LOGIN_REFUSED_LAST;
@@ -213,6 +223,9 @@ bool Login::OnLoginResult(const Packet& packet) {
   const uint64_t epoch = services_.connection.epoch();
   const int32_t outcome = OutcomeOf(packet.status);
   const bool negotiated = method_ == Method::kNegotiated;
+  if (!accepts) {
+    DebugLog("the server refuses the login with status %d, outcome %d: %s", packet.status, outcome, MeaningOf(outcome));
+  }
   if (result.type != kQuietLoginType) {
     OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome + (negotiated ? HXAPI_LOGIN_NEGOTIATED : 0));
   }
@@ -228,6 +241,7 @@ bool Login::RequestDocuments() {
 }
 
 bool Login::Fail(int32_t outcome) {
+  DebugLog("the login fails with outcome %d: %s", outcome, MeaningOf(outcome));
   OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome + (method_ == Method::kNegotiated ? HXAPI_LOGIN_NEGOTIATED : 0));
   return false;
 }

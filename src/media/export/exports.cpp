@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -43,9 +44,16 @@ Exports::~Exports() {
 }
 
 int32_t Exports::Export(const char* name, uint32_t type) {
-  if (!name) return HXAPI_FAILED;
-  if (!parts_.rights.Allows(HXAPI_PRIVILEGE_EXPORT_VIDEO)) return HXAPI_EXPORT_NOT_ALLOWED;
+  if (!name) {
+    DebugLog("no export: the name is NULL");
+    return HXAPI_FAILED;
+  }
+  if (!parts_.rights.Allows(HXAPI_PRIVILEGE_EXPORT_VIDEO)) {
+    DebugLog("no export: the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO");
+    return HXAPI_EXPORT_NOT_ALLOWED;
+  }
   if (parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kExport)) {
+    DebugLog("no export: the server wants a second reviewer");
     return HXAPI_EXPORT_NEEDS_REVIEWER;
   }
   ExportPaths paths = MakeExportPaths(name, type);
@@ -55,15 +63,23 @@ int32_t Exports::Export(const char* name, uint32_t type) {
   sources_.clear();
   videoCount_ = 0;
   origin_ = Origin::kNone;
+  told_.clear();
   return HXAPI_OK;
 }
 
 void Exports::EndExport() {
   if (!isArmed()) return;
   AuditRecord record = parts_.audits.NewRecord();
-  for (const ExportSource* source : Finish()) {
+  const std::vector<const ExportSource*> written = Finish();
+  for (const ExportSource* source : written) {
     record.AuditExport(source->source, source->first.seconds, source->first.milliseconds, source->last->seconds,
                        source->last->milliseconds);
+  }
+  if (written.empty() && told_.empty()) {
+    DebugLog("the export to %.200s ends with no frame written: %s", paths_.data.c_str(),
+             origin_ == Origin::kNone ? "no stream set or search gave it sources"
+             : sources_.empty()       ? "its stream set or search named none of the server's cameras"
+                                      : "no key frame of its cameras came before its end");
   }
   type_ = kNoExport;
   parts_.audits.SendAuditDocument(record);
@@ -106,6 +122,8 @@ void Exports::OnFrame(const MediaFrame& frame) {
     written = WriteContainerFrame(frame);
   } else if (type_ == kAviExport || type_ == kMovieExport) {
     written = WriteCameraFrame(frame);
+  } else {
+    Tell("export: type " + std::to_string(type_) + " is no kind of file, so the export ends at its first frame");
   }
   if (!written) EndExport();
 }
@@ -139,7 +157,12 @@ void Exports::Fail(const char* what, const std::string& path) {
   const int error = errno;
   failed_ = true;
   const std::string why = error ? std::error_code(error, std::generic_category()).message() : "refused";
-  DebugLog("export: cannot %s %s: %s", what, path.c_str(), why.c_str());
+  Tell("export: cannot " + std::string(what) + " " + path + ": " + why);
+}
+
+void Exports::Tell(const std::string& line) {
+  // A file that cannot be created is tried again at each key frame, which would repeat the line as often.
+  if (told_.insert(line).second) DebugLog("%s", line.c_str());
 }
 
 Exports::ExportSource* Exports::Find(SourceId source) {

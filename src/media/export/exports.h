@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "export/export_writer.h"
@@ -113,6 +114,8 @@ class Exports {
   bool Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path);
   /// Notes what could not be done to a file, and why: errno when it is not 0.
   void Fail(const char* what, const std::string& path);
+  /// Writes a debug line, unless this export has written the same one already.
+  void Tell(const std::string& line);
 
   /// Completes every file, and returns the sources that were written, in the order of their first streams.
   std::vector<const ExportSource*> Finish();
@@ -130,6 +133,8 @@ class Exports {
   std::unique_ptr<ExportWriter> container_;
   /// Since the host last ended an export.
   bool failed_ = false;
+  /// The debug lines of this export.
+  std::set<std::string> told_;
 };
 
 }  // namespace hx
