@@ -726,6 +726,61 @@ TEST(Export, AHostMayEndOrArmAnExportInsideAFrameEvent) {
   }
 }
 
+TEST(Export, HoldsEachFrameBeforeItsEventButNoneThatPlaybackShowsAgain) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  const Sound sound = MakeInputSound(kULaw, 8);
+  Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+  ServeRecordings(session.server(), {RecordingOf(0, video), RecordingOf(0, sound.spec, sound.frames)});
+  const uint32_t sources[] = {kCamera, kInput};
+  // Ended from the event of its second frame of one kind, the export holds that frame too.
+  const struct {
+    int32_t code;
+    size_t slot;
+  } kEnds[] = {{HXAPI_EVENT_AUDIO_FRAME, 16}, {HXAPI_EVENT_SEARCH_FRAME, 0}, {HXAPI_EVENT_SEARCH_AUDIO_FRAME, 16}};
+  for (const auto& end : kEnds) {
+    const int32_t code = end.code;
+    SCOPED_TRACE(code);
+    const TempFolder folder;
+    int seen = 0;
+    std::vector<int32_t> results;
+    session.onEvent = [&](const Event& event) {
+      if (event.code == code && ++seen == 2) results.push_back(HXAPI_EndExport(session));
+    };
+    ASSERT_EQ(HXAPI_Export(session, (folder / "clip").c_str(), HXAPI_EXPORT_CONTAINER), 0);
+    if (code == HXAPI_EVENT_AUDIO_FRAME) {
+      ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+      PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sound.frames, 40ms)}});
+    } else {
+      ASSERT_EQ(FetchRecordings(session, {kCamera, kInput}), 16);
+    }
+    session.onEvent = nullptr;
+    EXPECT_THAT(results, ElementsAre(0));
+    EXPECT_EQ(ReadContainer(LoadContainer(folder / "clip"))[end.slot].frames.size(), 2u);
+  }
+
+  // Frames shown again are no search's: an export armed after one ends without a file.
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(session, (folder / "clip").c_str(), HXAPI_EXPORT_CONTAINER), 0);
+  for (uint32_t index = 0; index < 8; ++index) ASSERT_EQ(HXAPI_SetFrame(session, index), 0);
+  session.TakeRequests();
+  EXPECT_EQ(HXAPI_EndExport(session), 0);
+  EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(Export, ArmedBeforeTheConnectionTakesTheFirstStreamSetAfterTheLogin) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  Server server({.config = ConfigDocument(DevicesSection({CameraFor(video)}))});
+  Host host;
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), HXAPI_EXPORT_AVI), 0);
+  ASSERT_EQ(host.LogIn(server), 0);
+  ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
+  PushMerged(host, {{CameraStream(0), ClipOf(video)}});
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_EQ(PlayVideo(folder / "clip").md5, FrameMd5s(video));
+}
+
 TEST(Export, AFailedWriteEndsTheExportAndKeepsAndAuditsWhatWasWritten) {
   for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_AVI, HXAPI_EXPORT_CONTAINER}) {
     const TempFolder folder;
