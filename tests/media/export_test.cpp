@@ -781,6 +781,36 @@ TEST(Export, ArmedBeforeTheConnectionTakesTheFirstStreamSetAfterTheLogin) {
   EXPECT_EQ(PlayVideo(folder / "clip").md5, FrameMd5s(video));
 }
 
+TEST(Export, ArmedBeforeTheLoginIsHeldToTheRightsOfTheUserWhoLogsIn) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  const std::string devices = DevicesSection({CameraFor(video)});
+  const std::string reviewed = "<Users><User Username='" + std::string(kUser) +
+                               "' Role='3'><UserGroup ID='g'/></User><UserGroup ID='g'><Privileges AllowLive='1' "
+                               "ExportVideo='1'/></UserGroup><SecondReviewer Enabled='1' Export='1'/></Users>";
+  const struct {
+    std::string users;
+    const char* why;
+  } cases[] = {{UsersWith("AllowLive='1'"), "the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO"},
+               {reviewed, "the server wants a second reviewer"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.why);
+    Server server({.accounts = {Account{.role = HXAPI_ROLE_CUSTOM}}, .config = ConfigDocument(test.users + devices)});
+    Host host;
+    const TempFolder folder;
+    ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), HXAPI_EXPORT_AVI), 0);
+    ASSERT_EQ(host.LogIn(server), 0);
+    DebugOutput debug;
+    ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
+    PushMerged(host, {{CameraStream(0), ClipOf(video)}});
+    EXPECT_THAT(debug.Take(), testing::HasSubstr(test.why));
+    host.TakeRequests();
+    EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
+    EXPECT_EQ(HXAPI_EndExport(host), 0);
+    EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+    EXPECT_THAT(host.TakeRequests(), IsEmpty());
+  }
+}
+
 TEST(Export, AFailedWriteEndsTheExportAndKeepsAndAuditsWhatWasWritten) {
   for (const uint32_t type : {HXAPI_EXPORT_MOVIE, HXAPI_EXPORT_AVI, HXAPI_EXPORT_CONTAINER}) {
     const TempFolder folder;

@@ -28,6 +28,11 @@ bool IsContainer(uint32_t type) { return type == kContainerExport || type == kPa
 
 bool Encloses(const SearchRange& range, int64_t seconds) { return range.start <= seconds && seconds <= range.end; }
 
+const char* WhyRefused(int32_t refusal) {
+  return refusal == HXAPI_EXPORT_NOT_ALLOWED ? "the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO"
+                                             : "the server wants a second reviewer";
+}
+
 AudioFormat FormatOf(const AudioInputRecord& input) {
   return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate),
           input.bitRate};
@@ -43,18 +48,22 @@ Exports::~Exports() {
   }
 }
 
+int32_t Exports::Refusal() const {
+  if (!parts_.rights.Allows(HXAPI_PRIVILEGE_EXPORT_VIDEO)) return HXAPI_EXPORT_NOT_ALLOWED;
+  if (parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kExport)) {
+    return HXAPI_EXPORT_NEEDS_REVIEWER;
+  }
+  return HXAPI_OK;
+}
+
 int32_t Exports::Export(const char* name, uint32_t type) {
   if (!name) {
     DebugLog("no export: the name is NULL");
     return HXAPI_FAILED;
   }
-  if (!parts_.rights.Allows(HXAPI_PRIVILEGE_EXPORT_VIDEO)) {
-    DebugLog("no export: the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO");
-    return HXAPI_EXPORT_NOT_ALLOWED;
-  }
-  if (parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kExport)) {
-    DebugLog("no export: the server wants a second reviewer");
-    return HXAPI_EXPORT_NEEDS_REVIEWER;
+  if (const int32_t refusal = Refusal()) {
+    DebugLog("no export: %s", WhyRefused(refusal));
+    return refusal;
   }
   ExportPaths paths = MakeExportPaths(name, type);
   EndExport();
@@ -93,6 +102,12 @@ int32_t Exports::EndExportForHost() {
 void Exports::OnSourcesChanged(Origin origin) {
   if (!isArmed()) return;
   if (!streams_.empty() || container_) return EndExport();
+  // Before a login every right is granted, so an export armed then is held to the user's rights only here.
+  if (const int32_t refusal = Refusal()) {
+    Tell(std::string("the export to ") + paths_.data + " ends before its first frame: " + WhyRefused(refusal));
+    failed_ = true;
+    return EndExport();
+  }
   origin_ = origin;
   sources_.clear();
   videoCount_ = 0;

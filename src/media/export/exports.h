@@ -64,7 +64,8 @@ class Exports {
 
   /// A stream set or a search has made its sources the active ones. An export that has written ends; one that
   /// has not takes them as its sources, and from then on only frames of their kind, live or searched: the frames of a
-  /// stream set that were on their way when a search began are not the search's.
+  /// stream set that were on their way when a search began are not the search's. One that the user may not make now
+  /// ends as failed.
   void OnSourcesChanged(Origin origin);
   /// Takes any frame of a stream set or search. One that cannot be written ends the export.
   void OnFrame(const MediaFrame& frame);
@@ -94,6 +95,8 @@ class Exports {
     std::optional<Time> last;
   };
 
+  /// HXAPI_EXPORT_NOT_ALLOWED or HXAPI_EXPORT_NEEDS_REVIEWER when the user may not export now, else 0.
+  int32_t Refusal() const;
   ExportSource* Find(SourceId source);
   /// The camera among the sources that sent the frame, or null.
   ExportSource* CameraOf(const MediaFrame& frame);
