@@ -175,7 +175,7 @@ SecretBytes Login::NegotiateLogin(ByteView password) const {
   if (!security.Open(hello.name, domain, name.substr(0, at), password, false, hello.servicePrincipalName) ||
       !security.Negotiate({}, done)) {
     std::string errors;
-    for (const std::string& error : security.errors()) errors += "\n  " + error;
+    for (const std::string& error : security.errors()) errors += (errors.empty() ? " " : "; ") + error;
     DebugLog("single sign-on failed, so the password is tried:%s", errors.c_str());
     return {};
   }

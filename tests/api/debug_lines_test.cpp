@@ -221,5 +221,20 @@ TEST(DebugLines, EachFailureThatAHostMeetsFirstIsToldOnceWithItsReason) {
   }
 }
 
+TEST(DebugLines, AServersTextCannotBeginALineOfItsOwn) {
+  const ScopedEnv debug("HXAPI_DEBUG", "1");
+  // A module whose id lies outside the module bits is told by its name, which the server chooses.
+  std::string modules = ModulesSection();
+  modules.insert(modules.rfind("</Modules>"), "<Module ID='268435456' Name='Odd&#10;forged line' Version='1'/>");
+  Server server({.config = ConfigDocument(modules)});
+  Host host;
+  testing::internal::CaptureStderr();
+  const int32_t login = host.LogIn(server);
+  const std::string output = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(login, 0);
+  EXPECT_THAT(output, testing::HasSubstr("the module Odd\\x0aforged line has the id 0x10000000"));
+  EXPECT_THAT(output, testing::Not(testing::HasSubstr("\nforged line")));
+}
+
 }  // namespace
 }  // namespace hx::test
