@@ -71,6 +71,8 @@ class CConnection {
   uint64_t epoch() const { return epoch_; }
   /// "a.b.c.d:port" after Open, else empty.
   const std::string& address() const { return address_; }
+  /// Whether the connection stands: bytes have passed, or the socket is writable. False while it is being made.
+  bool IsConnected() const { return connected_ || (IsOpen() && socket_.Wait(true, 0).writable); }
 
   EventSink& events() { return events_; }
   Heartbeat& heartbeat() { return heartbeat_; }

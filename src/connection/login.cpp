@@ -100,14 +100,35 @@ void Login::StoreLoginToken(ByteView token) {
   method_ = Method::kNegotiated;
 }
 
-bool Login::CanWait() const { return services_.nonBlocking || !services_.connection.isReceiving(); }
+bool Login::CanWait() const {
+  if (services_.nonBlocking || !services_.connection.isReceiving()) return true;
+  DebugLog("no login: a packet is being handled, so it cannot wait for the login");
+  return false;
+}
 
-bool Login::TakesLogin() const { return services_.connection.IsOpen() && !helloTaken_; }
+bool Login::TakesLogin() const {
+  if (!services_.connection.IsOpen()) {
+    DebugLog("no login: no connection is open; HXAPI_Open opens one");
+  } else if (helloTaken_) {
+    DebugLog("no login: the connection has handled the server's hello, and takes a login only before it");
+  }
+  return services_.connection.IsOpen() && !helloTaken_;
+}
 
 bool Login::WaitForLogin() {
   waiting_ = true;
   if (services_.nonBlocking) return true;
   SelectUntil(services_.connection, timeoutMs_, [this] { return !waiting_; });
+  const CConnection& connection = services_.connection;
+  // A connection that closed has said why.
+  if (waiting_ && connection.IsOpen()) {
+    DebugLog("the login waited %llu ms for %s in vain: %s", static_cast<unsigned long long>(timeoutMs_),
+             connection.address().empty() ? "the server" : connection.address().c_str(),
+             !connection.IsConnected() ? "the connection is still being made, so the address may be unreachable"
+             : !helloTaken_            ? "connected, but the server has not introduced itself"
+             : accepted_               ? "the server has accepted it, but not sent its configuration and status"
+                                       : "the server has not answered it");
+  }
   // The host hears that the login failed, so a hello that comes later must not send it.
   if (waiting_ && !sent_) ForgetStoredLogin();
   return !waiting_;

@@ -101,6 +101,27 @@ const Case kCases[] = {
                       {"the server refuses the login with status 1, outcome 1: the server refused it for a reason of "
                        "its own"}};
      }},
+    {"a login before HXAPI_Open", -1,
+     [](const TempFolder&) {
+       Host host;
+       return Outcome{HXAPI_Login(host, kUser, kPassword), {"no login: no connection is open; HXAPI_Open opens one"}};
+     }},
+    {"a second login on one connection", -1,
+     [](const TempFolder&) {
+       Session session;
+       return Outcome{HXAPI_Login(session, kUser, kPassword),
+                      {"no login: the connection has handled the server's hello"}};
+     }},
+    {"a server that never speaks", -1,
+     [](const TempFolder&) {
+       Server server({.offerKey = false});
+       Host host;
+       HXAPI_SetTimeout(host, 1);
+       return Outcome{host.LogIn(server),
+                      {"the login waited 1000 ms for 127.0.0.1:",
+                       " in vain: connected, but the server has not "
+                       "introduced itself"}};
+     }},
     {"a stream of an unknown camera", -1,
      [](const TempFolder&) {
        Session session(DevicesSection(1, kPlainCamera));
