@@ -122,6 +122,26 @@ const Case kCases[] = {
                        " in vain: connected, but the server has not "
                        "introduced itself"}};
      }},
+    {"an address that does not take the connection", -1,
+     [](const TempFolder&) {
+       // A listener whose queue is full lets a further connection wait as an unreachable address does.
+       const OwnedFd listener(socket(AF_INET, SOCK_STREAM, 0));
+       sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+       if (bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+           listen(listener.get(), 0) != 0) {
+         throw std::runtime_error("no listener");
+       }
+       address.sin_port = htons(LocalPort(listener.get()));
+       const OwnedFd queued(socket(AF_INET, SOCK_STREAM, 0));
+       if (connect(queued.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+         throw std::runtime_error("no first connection");
+       }
+       Host host;
+       HXAPI_SetTimeout(host, 1);
+       HXAPI_Open(host, kLoopback, LocalPort(listener.get()));
+       return Outcome{HXAPI_Login(host, kUser, kPassword),
+                      {"the login waited 1000 ms for 127.0.0.1:", " in vain: the connection is still being made"}};
+     }},
     {"a stream of an unknown camera", -1,
      [](const TempFolder&) {
        Session session(DevicesSection(1, kPlainCamera));
