@@ -194,6 +194,17 @@ const Case kCases[] = {
        return Outcome{HXAPI_Export(session, (folder / "clip").c_str(), HXAPI_EXPORT_AVI),
                       {"no export: the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO"}};
      }},
+    {"a camera whose frames the decoder refuses, at each of ten frames", HXAPI_SAVE_FAILED,
+     [](const TempFolder& folder) {
+       const VideoStream video = MakeVideoStream({.codec = kMpeg4, .width = 64, .height = 48, .frames = 10});
+       Session session(DevicesSection({CameraFor(video)}));
+       if (HXAPI_StreamCamera(session, kCamera) != 0) throw std::runtime_error("no stream");
+       Clip clip = ClipOf(video);
+       for (MediaFrame& frame : clip) frame.data.insert(frame.data.begin(), 0xFF);
+       PushFrames(session, CameraStream(0), clip);
+       return Outcome{HXAPI_SaveDib(session, (folder / "picture.bmp").c_str()),
+                      {"decompress buffer does not start with 0x000001!"}};
+     }},
     {"a picture saved before there is one", HXAPI_SAVE_FAILED,
      [](const TempFolder& folder) {
        Session session(DevicesSection(1, kPlainCamera));
