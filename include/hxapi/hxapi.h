@@ -99,7 +99,8 @@
  * Settings
  *   The library reads no configuration file. Environment variables set what a deployment shares: HXAPI_DEBUG=1 sends
  *   debug lines to standard error, among them one that says why a connection, a login, a stream, a search, an export
- *   or a saved picture failed; HXAPI_SPAKE2_M, HXAPI_SPAKE2_N, HXAPI_SETTINGS_KEY, HXAPI_CONTAINER_KEY and
+ *   or a saved picture failed. Each is one line of at most 255 bytes: a control character in it, which a server's
+ *   text may bring, is written as \xHH. HXAPI_SPAKE2_M, HXAPI_SPAKE2_N, HXAPI_SETTINGS_KEY, HXAPI_CONTAINER_KEY and
  *   HXAPI_DISCOVERY_NAMESPACE hold what the servers and files agree on (README.md). A malformed value fails the
  *   operation that needs it.
  */
