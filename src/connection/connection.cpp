@@ -148,7 +148,11 @@ bool CConnection::ReadAndHandle() {
     DebugLog("packet %u/%u ends the connection", static_cast<uint32_t>(kind.type), kind.subtype);
     return false;
   }
-  return !receiveBuffer_.IsBroken();
+  if (!receiveBuffer_.IsBroken()) return true;
+  // What a web server or any other kind of server at the address sends first is no packet of ours.
+  DebugLog("%s sent what is no packet (its header announces %zu bytes): it may be another kind of server",
+           PeerName(address_), receiveBuffer_.announcedLength());
+  return false;
 }
 
 bool CConnection::Handle(const ReceiveBuffer::Entry& entry) {

@@ -59,6 +59,17 @@ int32_t SelectUntilClosed(HXAPI_Handle handle) {
   return result;
 }
 
+/// A socket that listens on the loopback address with room for `backlog` connections that are not accepted yet.
+OwnedFd Listener(int backlog) {
+  OwnedFd listener(socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+  if (bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener.get(), backlog) != 0) {
+    throw std::runtime_error("no listener");
+  }
+  return listener;
+}
+
 const std::vector<std::string> kNoSearchSource = {
     "no search: the server's configuration has none of its cameras, audio inputs or serial ports"};
 
@@ -112,6 +123,19 @@ const Case kCases[] = {
        return Outcome{HXAPI_Login(session, kUser, kPassword),
                       {"no login: the connection has handled the server's hello"}};
      }},
+    {"a web server at the address", -1,
+     [](const TempFolder&) {
+       const OwnedFd listener = Listener(1);
+       Host host;
+       HXAPI_Open(host, kLoopback, LocalPort(listener.get()));
+       const OwnedFd accepted(accept(listener.get(), nullptr, nullptr));
+       const std::string answer = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+       if (send(accepted.get(), answer.data(), answer.size(), 0) != static_cast<ssize_t>(answer.size())) {
+         throw std::runtime_error("not sent");
+       }
+       return Outcome{HXAPI_Login(host, kUser, kPassword),
+                      {"127.0.0.1:", " sent what is no packet (its header announces 1347703880 bytes)"}};
+     }},
     {"a server that never speaks", -1,
      [](const TempFolder&) {
        Server server({.offerKey = false});
@@ -119,21 +143,15 @@ const Case kCases[] = {
        HXAPI_SetTimeout(host, 1);
        return Outcome{host.LogIn(server),
                       {"the login waited 1000 ms for 127.0.0.1:",
-                       " in vain: connected, but the server has not "
-                       "introduced itself"}};
+                       " in vain: connected, but the server has not introduced itself"}};
      }},
     {"an address that does not take the connection", -1,
      [](const TempFolder&) {
        // A listener whose queue is full lets a further connection wait as an unreachable address does.
-       const OwnedFd listener(socket(AF_INET, SOCK_STREAM, 0));
-       sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
-       if (bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-           listen(listener.get(), 0) != 0) {
-         throw std::runtime_error("no listener");
-       }
-       address.sin_port = htons(LocalPort(listener.get()));
+       const OwnedFd listener = Listener(0);
+       const sockaddr_in address{AF_INET, htons(LocalPort(listener.get())), {htonl(INADDR_LOOPBACK)}, {}};
        const OwnedFd queued(socket(AF_INET, SOCK_STREAM, 0));
-       if (connect(queued.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+       if (connect(queued.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
          throw std::runtime_error("no first connection");
        }
        Host host;
