@@ -803,7 +803,7 @@ TEST(Export, ArmedBeforeTheLoginIsHeldToTheRightsOfTheUserWhoLogsIn) {
     ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
     PushMerged(host, {{CameraStream(0), ClipOf(video)}});
     EXPECT_THAT(debug.Take(), testing::HasSubstr(test.why));
-    host.TakeRequests();
+    EXPECT_THAT(host.TakeRequests(), testing::Not(Contains(IsPacket(kAudit, 1))));
     EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
     EXPECT_EQ(HXAPI_EndExport(host), 0);
     EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
