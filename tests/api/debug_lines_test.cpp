@@ -172,6 +172,12 @@ const Case kCases[] = {
        return Outcome{HXAPI_StreamCamera(host, kCamera),
                       {"no stream for ", Hex(kCamera), ": the server's configuration has no camera, audio input"}};
      }},
+    {"a stream after the connection has closed", -1,
+     [](const TempFolder&) {
+       Session session(DevicesSection(1, kPlainCamera));
+       HXAPI_Close(session);
+       return Outcome{HXAPI_StreamCamera(session, kCamera), {"was not queued: no connection is open"}};
+     }},
     {"a search of an unknown camera", -1,
      [](const TempFolder&) {
        Session session(DevicesSection(1, kPlainCamera));
