@@ -2,6 +2,7 @@
 // what, and the system's or the server's reason.
 #include <arpa/inet.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -254,6 +255,13 @@ const Case kCases[] = {
        Watching session;
        return Outcome{HXAPI_SaveDibMulti(session, folder.path().c_str(), 64, 48),
                       {"cannot create " + folder.path().string() + ": Is a directory"}};
+     }},
+    {"a picture saved over a FIFO", HXAPI_SAVE_FAILED,
+     [](const TempFolder& folder) {
+       Watching session;
+       const std::string path = folder / "picture.bmp";
+       if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("no FIFO");
+       return Outcome{HXAPI_SaveDib(session, path.c_str()), {"cannot create " + path + ": not a regular file"}};
      }},
     {"a picture saved without the right", HXAPI_SAVE_FAILED,
      [](const TempFolder& folder) {

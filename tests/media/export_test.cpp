@@ -669,7 +669,7 @@ TEST(Export, AFifoOrADeviceInTheWayIsNeitherWaitedForNorWrittenThroughNorRemoved
       const bool container = type == HXAPI_EXPORT_CONTAINER || type == HXAPI_EXPORT_PACKAGE;
       EXPECT_THAT(debug.Take(),
                   testing::HasSubstr(std::string(container ? "cannot begin the container " : "cannot create ") + data +
-                                     ": Invalid argument"));
+                                     ": not a regular file"));
       EXPECT_THAT(host.Audits(), IsEmpty());
       EXPECT_EQ(std::filesystem::symlink_status(data).type(), kind);
     }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "core/rights.h"
@@ -171,8 +170,7 @@ bool Exports::Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& 
 void Exports::Fail(const char* what, const std::string& path) {
   const int error = errno;
   failed_ = true;
-  const std::string why = error ? std::error_code(error, std::generic_category()).message() : "refused";
-  Tell("export: cannot " + std::string(what) + " " + path + ": " + why);
+  Tell("export: cannot " + std::string(what) + " " + path + ": " + FileErrorText(path, error));
 }
 
 void Exports::Tell(const std::string& line) {

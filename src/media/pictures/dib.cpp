@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "core/buffer.h"
 #include "core/rights.h"
@@ -23,8 +22,7 @@ int64_t Stride(int32_t width) {
 /// Tells why a file could not be saved: errno when it is not 0.
 bool Refuse(const char* what, const char* path) {
   const int error = errno;
-  DebugLog("cannot %s %.200s: %s", what, path,
-           error ? std::error_code(error, std::generic_category()).message().c_str() : "refused");
+  DebugLog("cannot %s %.200s: %s", what, path, FileErrorText(path, error).c_str());
   return false;
 }
 
