@@ -26,7 +26,11 @@
  *     reports the host unreachable ends it sooner, as a refusal;
  *   - silent: the same wait, but the descriptor is writable: connected, and the server never introduced itself
  *     (no HXAPI_EVENT_CONNECTED).
- * For a refusal or a reset, HXAPI_DEBUG=1 writes the system's own reason.
+ * With HXAPI_DEBUG=1 a debug line names what failed (connecting to, reading from or writing to the server's address)
+ * and the system's own reason, such as "Connection refused"; a hang-up and a failed login say so, the login with what
+ * its outcome means, and so does a peer whose bytes are no packet (another kind of server at the port). A login that
+ * waits out its time-out says what it waited for: the connection (unreachable), the server's hello (silent), the
+ * login's answer, or the documents; one that cannot be sent at all says why.
  */
 #ifndef HXAPI_CONNECTION_H
 #define HXAPI_CONNECTION_H

@@ -2,13 +2,21 @@
  * Exporting video and sound to files, as it arrives.
  *
  * HXAPI_Export arms an export; the next HXAPI_StreamCamera, HXAPI_StreamMultiCamera or search gives it its sources: the
- * cameras and audio inputs that it streams or searches, and only their frames of that stream set or search. Each file
- * begins at a key frame of one of these cameras; frames before it are dropped, and a file that cannot be created is
- * tried again at the camera's next key frame. Files are regular files: a FIFO or a device in the way of one is neither
- * written nor removed, and counts as a file that cannot be created. The export ends with HXAPI_EndExport, with the
- * search whose frames it takes, with the next stream set or search once it has begun a file, and at once when a frame
- * cannot be written (a full disk, say). What was written before stays playable. HXAPI_EndExport tells whether anything
- * failed; with HXAPI_DEBUG=1 a debug line names each file that failed and the system's error. The server is told of
+ * cameras and audio inputs that it streams or searches, and only their frames of that stream set or search. Arming
+ * writes nothing, also before HXAPI_Open: the first stream set or search after the login feeds the export. Before a
+ * login the user's rights are not known, so an export is held to them again when it takes its sources: one that the
+ * user may not make then (no HXAPI_PRIVILEGE_EXPORT_VIDEO, or a second reviewer wanted) ends there, writes nothing and
+ * fails, as HXAPI_EndExport tells. Each frame is written before its event (HXAPI_EVENT_LIVE_FRAME,
+ * HXAPI_EVENT_AUDIO_FRAME, HXAPI_EVENT_SEARCH_FRAME, HXAPI_EVENT_SEARCH_AUDIO_FRAME), so a host that ends the export
+ * from that event has that frame in the file too; the last frame of a search has ended the export by its event. Frames
+ * that playback shows again (HXAPI_SetFrame and its kin) are never written, so an export armed after a search waits for
+ * the next stream set or search. Each file begins at a key frame of one of these cameras; frames before it are dropped,
+ * and a file that cannot be created is tried again at the camera's next key frame. Files are regular files: a FIFO or a
+ * device in the way of one is neither written nor removed, and counts as a file that cannot be created. The export ends
+ * with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or search once it has begun a
+ * file, and at once when a frame cannot be written (a full disk, say). What was written before stays playable.
+ * HXAPI_EndExport tells whether anything failed; with HXAPI_DEBUG=1 a debug line names each file that failed and the
+ * system's error, once in each export, and one says why an export ended without writing a frame. The server is told of
  * every export that wrote a frame: one audit entry for each source that had a frame written, from its first time to the
  * time of its last frame written. Destroying the handle completes the files too, without telling the server.
  *
@@ -59,10 +67,12 @@ HXAPI_EXPORT int32_t HXAPI_Export(HXAPI_Handle handle, const char* name, uint32_
 enum { HXAPI_EXPORT_FAILED = 3 };
 
 /**
- * Finishes and closes the export's files, sends its audit entries and disarms it.
- * Returns HXAPI_EXPORT_FAILED when the export that it ends, or one that ended since the last call, could not create a
- * file for a camera that sent it a key frame, could not write a frame or complete a file, or could not write its
- * package; 0 otherwise, also when none is armed; -1 for a NULL handle. Each failure is reported once, by the next call.
+ * Finishes and closes the export's files, sends its audit entries and disarms it. Returns HXAPI_EXPORT_FAILED when the
+ * export that it ends, or one that ended since the last call, could not create a file for a camera that sent it a key
+ * frame, could not write a frame or complete a file, or could not write its package, or when the user could not make it
+ * once it took its sources (an export armed before the login); 0 otherwise, also when none is armed and for an export
+ * that received no frame, which has written no file and sends no audit entry; -1 for a NULL handle. Each failure is
+ * reported once, by the next call.
  */
 HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
 

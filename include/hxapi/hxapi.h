@@ -71,14 +71,36 @@
  *   each costs the server a key exchange and a login.
  *
  * Texts, structures and pointers
- *   Texts are zero-terminated bytes, passed on as the server holds them. Set a structure's leading `size` field to its
- *   sizeof. The library keeps no pointer that it is given, other than the callbacks and their user pointers; texts and
- *   lists are copied, or read only during the call. What it hands out lives as its header says, and never beyond the
- *   handle: event data until the callback returns, pointers into the mirror until it changes.
+ *   Texts are zero-terminated bytes, passed on as the server holds them: UTF-8 when HXAPI_IsServerUTF8 returns 1, and
+ *   otherwise in the server's own code page, except that a character reference in a server's document (&#233;) arrives
+ *   in UTF-8. The library neither checks nor converts: a host's text goes to the server byte for byte, so give it in
+ *   the server's encoding. Getters copy texts in three ways. With `size` passed by pointer, it receives the size that
+ *   the text needs, also when the buffer is NULL or too small; the function's header gives the result. A structure's
+ *   text field has a size field of its own, or a bit in the result, as its header says. The rest take `size` by value
+ *   and cut the text to fit, always terminated, with no way to learn its length: HXAPI_GetServerModel,
+ *   HXAPI_GetServerSerial, HXAPI_GetServerDescription, HXAPI_GetServerVersion, HXAPI_GetServerPackageType,
+ *   HXAPI_GetCameraName, HXAPI_GetDeviceName, HXAPI_GetType, HXAPI_GetDeviceModel, HXAPI_GetDeviceIP,
+ *   HXAPI_GetDeviceSerial, HXAPI_GetDeviceSerialCanonical, HXAPI_GetStorageName, HXAPI_GetStorageType,
+ *   HXAPI_GetStorageMessage, HXAPI_GetStorageDrive, HXAPI_GetDriveName, HXAPI_GetDriveMessage, HXAPI_GetTargetAddress,
+ *   HXAPI_GetTargetMountPoint, HXAPI_GetSoftTriggerName, HXAPI_GetInputTriggerName, HXAPI_GetInputTriggerNameEx,
+ *   HXAPI_GetUserName, HXAPI_GetPTZPresetName, HXAPI_GetViewDescription and HXAPI_GetViewDescriptionEx. Set a
+ *   structure's leading `size` field to its sizeof. The library keeps no pointer that it is given, other than the
+ *   callbacks and their user pointers; texts and lists are copied, or read only during the call. What it hands out
+ *   lives as its header says, and never beyond the handle: event data until the callback returns, pointers into the
+ *   mirror until it changes.
+ *
+ * Other languages
+ *   Everything of this header is C99: functions of the library with the C calling convention, structures, and
+ *   constants as enums and macros, with a few macros that unpack message parameters. One function is not in the
+ *   library: HXAPI_PutSearchText of <hxapi/search.h>, which is static inline. Two headers are C++ only and not part of
+ *   this one: <hxapi/discovery.h> (server discovery) and <hxapi/audio_codecs.h> (two audio codecs as classes).
+ *   <hxapi/plugins/> is for those who write plug-ins.
  *
  * Settings
  *   The library reads no configuration file. Environment variables set what a deployment shares: HXAPI_DEBUG=1 sends
- *   debug lines to standard error; HXAPI_SPAKE2_M, HXAPI_SPAKE2_N, HXAPI_SETTINGS_KEY, HXAPI_CONTAINER_KEY and
+ *   debug lines to standard error, among them one that says why a connection, a login, a stream, a search, an export
+ *   or a saved picture failed. Each is one line of at most 255 bytes: a control character in it, which a server's
+ *   text may bring, is written as \xHH. HXAPI_SPAKE2_M, HXAPI_SPAKE2_N, HXAPI_SETTINGS_KEY, HXAPI_CONTAINER_KEY and
  *   HXAPI_DISCOVERY_NAMESPACE hold what the servers and files agree on (README.md). A malformed value fails the
  *   operation that needs it.
  */

@@ -12,7 +12,13 @@
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
  * played from their arrival until the next search brings its results, or a live video frame arrives.
  *
- * Times are seconds since 1970, UTC. Ids that name nothing are left out; a search fails when none remains.
+ * Paced playback (HXAPI_SetPlaySpeed of <hxapi/window.h>) runs only in the handle's window; without one the speed is
+ * kept but plays nothing. A host without a window plays the frames itself: it steps with HXAPI_SetFrame, and waits
+ * between two steps as long as the times of their HXAPI_EVENT_PLAYBACK_FRAME differ.
+ *
+ * Times are seconds since 1970, UTC. A search asks for whole seconds, its start and end second both included: a frame
+ * of the end second is taken whatever its milliseconds, and one of a later second ends the search. Ids that name
+ * nothing are left out; a search fails when none remains, and HXAPI_DEBUG=1 then says why in a debug line.
  */
 #ifndef HXAPI_SEARCH_H
 #define HXAPI_SEARCH_H
@@ -54,6 +60,7 @@ typedef struct HXAPI_SearchStreamRecord {
 enum { HXAPI_SEARCH_TEXT_ITEMS = 1 + sizeof(const char*) / sizeof(uint32_t) };
 
 /**
+ * Not in the library, since it is static inline: a host in another language writes the same items itself.
  * Writes the text that serial ports are searched for into a list of items, anywhere among the ids: a 0, then the
  * pointer, low word first. The text must live until the search function returns; NULL is the empty text.
  * Returns the place of the next item.

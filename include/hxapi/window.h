@@ -56,7 +56,8 @@ enum { HXAPI_NORMAL_PLAY_SPEED = 100 };
 /**
  * Sets the speed at which the window plays a search, in percent of recorded time: 0 pauses, and a negative one plays
  * backwards. Playback starts with the search's first frame, goes on from any that HXAPI_SetFrame chooses, drops the
- * frames that it is late for, and skips gaps of more than a second. Returns 0.
+ * frames that it is late for, and skips gaps of more than a second. A handle without a window plays nothing, whatever
+ * the speed (<hxapi/search.h> says what such a host does). Returns 0.
  */
 HXAPI_EXPORT int32_t HXAPI_SetPlaySpeed(HXAPI_Handle handle, int32_t percent);
 

@@ -2,6 +2,7 @@
 
 #include "api/call.h"
 #include "api/source_list.h"
+#include "platform/debug_log.h"
 
 using namespace hx;
 using namespace hx::api;
@@ -15,6 +16,7 @@ SourceId LastShownCamera(HXAPI_Handle handle) {
 /// Runs the body of an export that writes a file, and tells whether it did.
 template <typename Body>
 int32_t Save(HXAPI_Handle handle, const char* path, Body body) {
+  if (!path) DebugLog("cannot save a picture: the path is NULL");
   return path && Call(handle, false, body) ? 0 : HXAPI_SAVE_FAILED;
 }
 

@@ -16,11 +16,15 @@ bool IsFatal(SocketError error) {
   return error != 0 && error != HXAPI_SOCKET_WOULD_BLOCK && error != HXAPI_SOCKET_INTERRUPTED;
 }
 
+/// Names the server in debug lines. An adopted socket has no address of ours.
+const char* PeerName(const std::string& address) { return address.empty() ? "the server" : address.c_str(); }
+
 }  // namespace
 
 SocketError CConnection::Open(const char* host, uint16_t port) {
   Close();
   const SocketError error = socket_.Connect(host, port, kSocketReceiveBufferSize, address_);
+  connected_ = false;
   heartbeat_.Restart();
   return error;
 }
@@ -28,6 +32,7 @@ SocketError CConnection::Open(const char* host, uint16_t port) {
 bool CConnection::SetSocket(int socket) {
   if (IsOpen() || isListening() || socket <= 0 || !socket_.Adopt(socket)) return false;
   external_ = true;
+  connected_ = true;
   heartbeat_.Restart();
   return true;
 }
@@ -88,10 +93,12 @@ bool CConnection::Flush(bool* wouldBlock) {
   if (sendQueue_.pending().empty()) return IsOpen();
   const Transfer written = socket_.Write(sendQueue_.pending());
   if (IsFatal(written.error)) {
-    DebugLog("writing to %s failed with error %d", address_.c_str(), written.error);
+    DebugLog("%s %s failed: %s", connected_ ? "writing to" : "connecting to", PeerName(address_),
+             SystemErrorText(written.cause).c_str());
     Close();
     return false;
   }
+  if (written.count > 0) connected_ = true;
   if (wouldBlock) *wouldBlock = written.error == HXAPI_SOCKET_WOULD_BLOCK;
   sendQueue_.Drop(written.count);
   return true;
@@ -122,8 +129,15 @@ bool CConnection::Receive() {
 
 bool CConnection::ReadAndHandle() {
   const Transfer read = socket_.Read(receiveBuffer_.Room());
-  if (IsFatal(read.error)) DebugLog("reading from %s failed with error %d", address_.c_str(), read.error);
+  // A connection that is being made fails at its first read, since the server speaks first.
+  if (IsFatal(read.error)) {
+    DebugLog("%s %s failed: %s", connected_ ? "reading from" : "connecting to", PeerName(address_),
+             SystemErrorText(read.cause).c_str());
+  } else if (read.count == 0 && read.error == 0) {
+    DebugLog("%s closed the connection", PeerName(address_));
+  }
   if (read.count == 0) return read.error != 0 && !IsFatal(read.error);
+  connected_ = true;
 
   receiveBuffer_.Commit(read.count);
   if (heartbeat_.OnData()) events_.NotifyCode(HXAPI_EVENT_SERVER_SILENT, 0);
@@ -134,7 +148,11 @@ bool CConnection::ReadAndHandle() {
     DebugLog("packet %u/%u ends the connection", static_cast<uint32_t>(kind.type), kind.subtype);
     return false;
   }
-  return !receiveBuffer_.IsBroken();
+  if (!receiveBuffer_.IsBroken()) return true;
+  // What a web server or any other kind of server at the address sends first is no packet of ours.
+  DebugLog("%s sent what is no packet (its header announces %zu bytes): it may be another kind of server",
+           PeerName(address_), receiveBuffer_.announcedLength());
+  return false;
 }
 
 bool CConnection::Handle(const ReceiveBuffer::Entry& entry) {

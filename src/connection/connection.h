@@ -71,6 +71,8 @@ class CConnection {
   uint64_t epoch() const { return epoch_; }
   /// "a.b.c.d:port" after Open, else empty.
   const std::string& address() const { return address_; }
+  /// Whether the connection stands: bytes have passed, or the socket is writable. False while it is being made.
+  bool IsConnected() const { return connected_ || (IsOpen() && socket_.Wait(true, 0).writable); }
 
   EventSink& events() { return events_; }
   Heartbeat& heartbeat() { return heartbeat_; }
@@ -106,6 +108,8 @@ class CConnection {
   Socket listener_;
   std::string address_;
   bool external_ = false;
+  /// Bytes have passed, so a failure is no longer one of making the connection.
+  bool connected_ = false;
   bool receiving_ = false;
   bool passwordExchangeOffered_ = false;
   uint64_t epoch_ = 0;

@@ -37,6 +37,16 @@ LoginResult ParseLoginResult(ByteView payload, bool hasDirectoryId) {
   return result;
 }
 
+/// What an outcome means, for the debug line of a login that failed.
+const char* MeaningOf(int32_t outcome) {
+  switch (outcome) {
+    case HXAPI_LOGIN_EXCHANGE_FAILED: return "the password is wrong, or the server does not know it";
+    case HXAPI_LOGIN_NOT_SENT: return "the server offered no way to log in that this connection may use";
+    case HXAPI_LOGIN_UNKNOWN: return "the server's answer was malformed or unknown";
+    default: return "the server refused it for a reason of its own";
+  }
+}
+
 int32_t OutcomeOf(int16_t status) {
   if (status >= 0 && status < HXAPI_LOGIN_REFUSED_LAST) return status;
   if (status == -2) return HXAPI_LOGIN_REFUSED_LAST;
@@ -90,14 +100,35 @@ void Login::StoreLoginToken(ByteView token) {
   method_ = Method::kNegotiated;
 }
 
-bool Login::CanWait() const { return services_.nonBlocking || !services_.connection.isReceiving(); }
+bool Login::CanWait() const {
+  if (services_.nonBlocking || !services_.connection.isReceiving()) return true;
+  DebugLog("no login: a packet is being handled, so it cannot wait for the login");
+  return false;
+}
 
-bool Login::TakesLogin() const { return services_.connection.IsOpen() && !helloTaken_; }
+bool Login::TakesLogin() const {
+  if (!services_.connection.IsOpen()) {
+    DebugLog("no login: no connection is open; HXAPI_Open opens one");
+  } else if (helloTaken_) {
+    DebugLog("no login: the connection has handled the server's hello, and takes a login only before it");
+  }
+  return services_.connection.IsOpen() && !helloTaken_;
+}
 
 bool Login::WaitForLogin() {
   waiting_ = true;
   if (services_.nonBlocking) return true;
   SelectUntil(services_.connection, timeoutMs_, [this] { return !waiting_; });
+  const CConnection& connection = services_.connection;
+  // A connection that closed has said why.
+  if (waiting_ && connection.IsOpen()) {
+    DebugLog("the login waited %llu ms for %s in vain: %s", static_cast<unsigned long long>(timeoutMs_),
+             connection.address().empty() ? "the server" : connection.address().c_str(),
+             !connection.IsConnected() ? "the connection is still being made, so the address may be unreachable"
+             : !helloTaken_            ? "connected, but the server has not introduced itself"
+             : accepted_               ? "the server has accepted it, but not sent its configuration and status"
+                                       : "the server has not answered it");
+  }
   // The host hears that the login failed, so a hello that comes later must not send it.
   if (waiting_ && !sent_) ForgetStoredLogin();
   return !waiting_;
@@ -165,7 +196,7 @@ SecretBytes Login::NegotiateLogin(ByteView password) const {
   if (!security.Open(hello.name, domain, name.substr(0, at), password, false, hello.servicePrincipalName) ||
       !security.Negotiate({}, done)) {
     std::string errors;
-    for (const std::string& error : security.errors()) errors += "\n  " + error;
+    for (const std::string& error : security.errors()) errors += (errors.empty() ? " " : "; ") + error;
     DebugLog("single sign-on failed, so the password is tried:%s", errors.c_str());
     return {};
   }
@@ -213,6 +244,9 @@ bool Login::OnLoginResult(const Packet& packet) {
   const uint64_t epoch = services_.connection.epoch();
   const int32_t outcome = OutcomeOf(packet.status);
   const bool negotiated = method_ == Method::kNegotiated;
+  if (!accepts) {
+    DebugLog("the server refuses the login with status %d, outcome %d: %s", packet.status, outcome, MeaningOf(outcome));
+  }
   if (result.type != kQuietLoginType) {
     OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome + (negotiated ? HXAPI_LOGIN_NEGOTIATED : 0));
   }
@@ -228,6 +262,7 @@ bool Login::RequestDocuments() {
 }
 
 bool Login::Fail(int32_t outcome) {
+  DebugLog("the login fails with outcome %d: %s", outcome, MeaningOf(outcome));
   OnConnectionEvent(HXAPI_EVENT_LOGIN, outcome + (method_ == Method::kNegotiated ? HXAPI_LOGIN_NEGOTIATED : 0));
   return false;
 }

@@ -38,6 +38,8 @@ class ReceiveBuffer {
 
   /// True when the next packet announces an impossible length.
   bool IsBroken() const;
+  /// The length that the next packet announces, once its header is held.
+  size_t announcedLength() const { return Needed(); }
 
   /// Forgets what is held. Payloads handed out stay valid.
   void Clear() { begin_ = end_ = 0; }

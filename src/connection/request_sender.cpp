@@ -18,7 +18,9 @@ Request RequestSender::BuildRequestEnvelope(const char* section, std::string_vie
 
 bool RequestSender::SendRequest(PacketKind kind, const XmlDocument& document, const char* label) {
   const bool queued = Send(kind, document.Print());
-  if (!queued) DebugLog("request \"%s\" was not queued", label);
+  if (!queued) {
+    DebugLog("request \"%s\" was not queued%s", label, connection_.IsOpen() ? "" : ": no connection is open");
+  }
   return queued;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "decode/decompressor_workspace.h"
 #include "decode/video/avcodec_decoder.h"
@@ -29,11 +30,6 @@ int64_t HeightAt(Ratio aspect, int32_t width) { return int64_t{width} * aspect.d
 std::optional<VideoCodec> CodecOf(int32_t number) {
   if (number < 0 || number > static_cast<int32_t>(VideoCodec::kH265)) return std::nullopt;
   return static_cast<VideoCodec>(number);
-}
-
-DecodeResult Refuse(DecodeError error, const char* why) {
-  DebugLog("%s", why);
-  return {error};
 }
 
 }  // namespace
@@ -70,20 +66,28 @@ void CDecompressor::Release() {
   workspace_.reset();
   codec_.reset();
   openSize_ = {};
+  lastRefusal_.reset();
+}
+
+DecodeResult CDecompressor::RefuseFrame(DecodeError error, const char* why) {
+  // A camera that sends such frames sends them all, so the line is told once until a frame gets through.
+  if (std::exchange(lastRefusal_, error) != error) DebugLog("%s", why);
+  return {error};
 }
 
 DecodeResult CDecompressor::Decompress(ByteView data) {
   if (data.size() > std::numeric_limits<int32_t>::max()) {
-    return Refuse(kDecodeBadArgument, "got picture pointer is NULL or buffer size is negative!");
+    return RefuseFrame(kDecodeBadArgument, "got picture pointer is NULL or buffer size is negative!");
   }
   if (data.empty() && pendingCount() == 0) {
-    return Refuse(kDecodeNothingPending, "first frame and buffer pointer is NULL!");
+    return RefuseFrame(kDecodeNothingPending, "first frame and buffer pointer is NULL!");
   }
   if (codec_ == VideoCodec::kMpeg4 && data.size() >= kStartCode.size() &&
       !std::ranges::equal(data.first(kStartCode.size()), kStartCode)) {
-    return Refuse(kDecodeNoStartCode, "decompress buffer does not start with 0x000001!");
+    return RefuseFrame(kDecodeNoStartCode, "decompress buffer does not start with 0x000001!");
   }
-  if (!decoder_) return Refuse(kDecodeNoDecoder, "decompress has no decoder!");
+  if (!decoder_) return RefuseFrame(kDecodeNoDecoder, "decompress has no decoder!");
+  lastRefusal_.reset();
   return decoder_->Decode(data);
 }
 

@@ -101,6 +101,8 @@ class CDecompressor {
   struct Workspace;
 
   Workspace& workspace();
+  /// Tells why a frame is refused, unless the frame before was refused for the same reason.
+  DecodeResult RefuseFrame(DecodeError error, const char* why);
   int32_t Convert(const Picture& target, Rect source, CDigitalPTZ* ptz, bool toBt601);
 
   std::optional<VideoCodec> codec_;
@@ -110,6 +112,7 @@ class CDecompressor {
   decore::WatermarkOptions watermark_;
   std::unique_ptr<VideoDecoder> decoder_;
   std::unique_ptr<Workspace> workspace_;
+  std::optional<DecodeError> lastRefusal_;
 };
 
 }  // namespace hx

@@ -47,7 +47,12 @@ ui::WindowId CWindowConnection::CreateWindow(ui::WindowId parent, uint32_t messa
 bool CWindowConnection::StreamCamera(std::span<const SourceId> ids) {
   tiles_.DeleteDigitalPTZCameras();
   tiles_.Replace(ids);
-  return CMediaConnection::StreamCamera(tiles_.ToSourceCameras(ids));
+  const std::vector<SourceId> sources = tiles_.ToSourceCameras(ids);
+  if (sources.size() < ids.size()) {
+    DebugLog("no stream for %zu of the %zu ids: the server's configuration has no camera of those ids",
+             ids.size() - sources.size(), ids.size());
+  }
+  return CMediaConnection::StreamCamera(sources);
 }
 
 bool CWindowConnection::StreamAddCamera(SourceId id) {

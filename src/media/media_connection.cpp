@@ -64,8 +64,9 @@ void CMediaConnection::OnLiveVideoFrame(const MediaFrame& frame) {
 void CMediaConnection::OnLiveAudioFrame(const MediaFrame& frame) {
   const SourceId source = SourceOf(frame);
   if (source.value == 0) return;
-  media_.currentAudio.DeliverLiveAudio(MakeFrameInfo(source, frame.header), frame.data);
+  // Written before its event, as video is, so that a host that ends the export there has this frame in the file.
   media_.exports.OnFrame(frame);
+  media_.currentAudio.DeliverLiveAudio(MakeFrameInfo(source, frame.header), frame.data);
 }
 
 void CMediaConnection::OnSearchFrame(const MediaFrame& frame) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "platform/settings.h"
@@ -149,6 +150,14 @@ bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 bool IsFolder(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string FileErrorText(const std::string& path, int error) {
+  if (error == 0) return "refused";
+  // Create gives EINVAL for what is there and no regular file, and the system's words would blame an argument.
+  struct stat status {};
+  if (error == EINVAL && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return "not a regular file";
+  return std::error_code(error, std::generic_category()).message();
 }
 
 std::optional<uint64_t> FreeSpace(const std::string& path) { return CurrentDisk().FreeSpace(path); }

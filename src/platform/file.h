@@ -68,6 +68,9 @@ class File {
 
 bool RemoveFile(const std::string& path);
 bool IsFolder(const std::string& path);
+/// Why a file at `path` failed, for a debug line: the system's words for errno `error`, "not a regular file" for what
+/// Create refused as such, and "refused" for 0.
+std::string FileErrorText(const std::string& path, int error);
 /// The bytes that this user may still write on the volume that holds `path`.
 std::optional<uint64_t> FreeSpace(const std::string& path);
 /// `$TMPDIR`, else the system's temporary folder. It ends in a slash.

@@ -16,7 +16,10 @@
 #include <chrono>
 #include <climits>
 #include <memory>
+#include <system_error>
 #include <utility>
+
+#include "platform/debug_log.h"
 
 namespace hx {
 namespace {
@@ -67,7 +70,9 @@ SocketError Translate(int code) {
 }
 
 Transfer ToTransfer(ssize_t result) {
-  return result < 0 ? Transfer{.error = Translate(errno)} : Transfer{.count = static_cast<size_t>(result)};
+  if (result >= 0) return Transfer{.count = static_cast<size_t>(result)};
+  const int cause = errno;
+  return Transfer{.error = Translate(cause), .cause = cause};
 }
 
 std::string DottedText(const sockaddr_in& address) {
@@ -79,6 +84,8 @@ std::string DottedText(const sockaddr_in& address) {
 }  // namespace
 
 SocketError SocketErrorFromErrno(int code) { return Translate(code); }
+
+std::string SystemErrorText(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 std::string GetComputerFqdn() {
   constexpr size_t kMaxLength = 255;
@@ -120,18 +127,26 @@ SocketError Socket::Connect(const char* host, uint16_t port, int receiveBufferSi
   const addrinfo hints{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM, .ai_protocol = IPPROTO_TCP};
   addrinfo* first = nullptr;
   if (const int code = getaddrinfo(host, service.c_str(), &hints, &first)) {
-    return Translate(code == EAI_SYSTEM ? errno : code);
+    const int cause = errno;
+    DebugLog("resolving %.128s failed: %s", host,
+             code == EAI_SYSTEM ? SystemErrorText(cause).c_str() : gai_strerror(code));
+    return Translate(code == EAI_SYSTEM ? cause : code);
   }
   const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> results(first, freeaddrinfo);
   std::string text = DottedText(*reinterpret_cast<const sockaddr_in*>(first->ai_addr)) + ":" + service;
 
   descriptor_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-  if (descriptor_ < 0) return Translate(errno);
+  if (descriptor_ < 0) {
+    const int cause = errno;
+    DebugLog("no socket for %s: %s", text.c_str(), SystemErrorText(cause).c_str());
+    return Translate(cause);
+  }
   setsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBufferSize, sizeof receiveBufferSize);
   if (connect(descriptor_, first->ai_addr, first->ai_addrlen) != 0 && errno != EINPROGRESS && errno != EINTR) {
-    const SocketError error = Translate(errno);
+    const int cause = errno;
+    DebugLog("connecting to %s failed: %s", text.c_str(), SystemErrorText(cause).c_str());
     Close();
-    return error;
+    return Translate(cause);
   }
   address = std::move(text);
   return 0;

@@ -13,6 +13,8 @@ using SocketError = int32_t;
 
 /// The interface's number for an errno value other than 0.
 SocketError SocketErrorFromErrno(int code);
+/// The system's own words for an errno value, such as "Connection refused".
+std::string SystemErrorText(int code);
 
 /// This machine's fully qualified name, as the resolver knows it; empty when it does not tell, or the name is longer
 /// than 255 bytes.
@@ -25,6 +27,7 @@ std::set<std::string> GetLocalIPv4Addresses();
 struct Transfer {
   size_t count = 0;
   SocketError error = 0;
+  int cause = 0;  ///< The errno value behind `error`.
 };
 
 struct Readiness {
@@ -42,7 +45,8 @@ class Socket {
   Socket& operator=(Socket&& other) noexcept;
   ~Socket() { Close(); }
 
-  /// Resolves `host`, which may block, and starts connecting. `address` receives "a.b.c.d:port".
+  /// Resolves `host`, which may block, and starts connecting. `address` receives "a.b.c.d:port". A failure is told in
+  /// a debug line, with the system's reason.
   SocketError Connect(const char* host, uint16_t port, int receiveBufferSize, std::string& address);
 
   /// Takes over a connected descriptor. After a failure it is still the caller's.

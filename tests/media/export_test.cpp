@@ -669,7 +669,7 @@ TEST(Export, AFifoOrADeviceInTheWayIsNeitherWaitedForNorWrittenThroughNorRemoved
       const bool container = type == HXAPI_EXPORT_CONTAINER || type == HXAPI_EXPORT_PACKAGE;
       EXPECT_THAT(debug.Take(),
                   testing::HasSubstr(std::string(container ? "cannot begin the container " : "cannot create ") + data +
-                                     ": Invalid argument"));
+                                     ": not a regular file"));
       EXPECT_THAT(host.Audits(), IsEmpty());
       EXPECT_EQ(std::filesystem::symlink_status(data).type(), kind);
     }
@@ -723,6 +723,91 @@ TEST(Export, AHostMayEndOrArmAnExportInsideAFrameEvent) {
       EXPECT_EQ(PlayVideo(folder / "first").md5.size(), 3u);
     }
     EXPECT_FALSE(exists(folder / "second"));
+  }
+}
+
+TEST(Export, HoldsEachFrameBeforeItsEventButNoneThatPlaybackShowsAgain) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  const Sound sound = MakeInputSound(kULaw, 8);
+  Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+  ServeRecordings(session.server(), {RecordingOf(0, video), RecordingOf(0, sound.spec, sound.frames)});
+  const uint32_t sources[] = {kCamera, kInput};
+  // Ended from the event of its second frame of one kind, the export holds that frame too.
+  const struct {
+    int32_t code;
+    size_t slot;
+  } kEnds[] = {{HXAPI_EVENT_AUDIO_FRAME, 16}, {HXAPI_EVENT_SEARCH_FRAME, 0}, {HXAPI_EVENT_SEARCH_AUDIO_FRAME, 16}};
+  for (const auto& end : kEnds) {
+    const int32_t code = end.code;
+    SCOPED_TRACE(code);
+    const TempFolder folder;
+    int seen = 0;
+    std::vector<int32_t> results;
+    session.onEvent = [&](const Event& event) {
+      if (event.code == code && ++seen == 2) results.push_back(HXAPI_EndExport(session));
+    };
+    ASSERT_EQ(HXAPI_Export(session, (folder / "clip").c_str(), HXAPI_EXPORT_CONTAINER), 0);
+    if (code == HXAPI_EVENT_AUDIO_FRAME) {
+      ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+      PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sound.frames, 40ms)}});
+    } else {
+      ASSERT_EQ(FetchRecordings(session, {kCamera, kInput}), 16);
+    }
+    session.onEvent = nullptr;
+    EXPECT_THAT(results, ElementsAre(0));
+    EXPECT_EQ(ReadContainer(LoadContainer(folder / "clip"))[end.slot].frames.size(), 2u);
+  }
+
+  // Frames shown again are no search's: an export armed after one ends without a file.
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(session, (folder / "clip").c_str(), HXAPI_EXPORT_CONTAINER), 0);
+  for (uint32_t index = 0; index < 8; ++index) ASSERT_EQ(HXAPI_SetFrame(session, index), 0);
+  session.TakeRequests();
+  EXPECT_EQ(HXAPI_EndExport(session), 0);
+  EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(Export, ArmedBeforeTheConnectionTakesTheFirstStreamSetAfterTheLogin) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  Server server({.config = ConfigDocument(DevicesSection({CameraFor(video)}))});
+  Host host;
+  const TempFolder folder;
+  ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), HXAPI_EXPORT_AVI), 0);
+  ASSERT_EQ(host.LogIn(server), 0);
+  ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
+  PushMerged(host, {{CameraStream(0), ClipOf(video)}});
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_EQ(PlayVideo(folder / "clip").md5, FrameMd5s(video));
+}
+
+TEST(Export, ArmedBeforeTheLoginIsHeldToTheRightsOfTheUserWhoLogsIn) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  const std::string devices = DevicesSection({CameraFor(video)});
+  const std::string reviewed = "<Users><User Username='" + std::string(kUser) +
+                               "' Role='3'><UserGroup ID='g'/></User><UserGroup ID='g'><Privileges AllowLive='1' "
+                               "ExportVideo='1'/></UserGroup><SecondReviewer Enabled='1' Export='1'/></Users>";
+  const struct {
+    std::string users;
+    const char* why;
+  } cases[] = {{UsersWith("AllowLive='1'"), "the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO"},
+               {reviewed, "the server wants a second reviewer"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.why);
+    Server server({.accounts = {Account{.role = HXAPI_ROLE_CUSTOM}}, .config = ConfigDocument(test.users + devices)});
+    Host host;
+    const TempFolder folder;
+    ASSERT_EQ(HXAPI_Export(host, (folder / "clip").c_str(), HXAPI_EXPORT_AVI), 0);
+    ASSERT_EQ(host.LogIn(server), 0);
+    DebugOutput debug;
+    ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
+    PushMerged(host, {{CameraStream(0), ClipOf(video)}});
+    EXPECT_THAT(debug.Take(), testing::HasSubstr(test.why));
+    EXPECT_THAT(host.TakeRequests(), testing::Not(Contains(IsPacket(kAudit, 1))));
+    EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
+    EXPECT_EQ(HXAPI_EndExport(host), 0);
+    EXPECT_THAT(FilesIn(folder.path()), IsEmpty());
+    EXPECT_THAT(host.TakeRequests(), IsEmpty());
   }
 }
 

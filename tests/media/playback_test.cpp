@@ -5,6 +5,7 @@
 
 #include "images.h"
 #include "support/environment.h"
+#include "support/fake_clock.h"
 #include "support/matchers.h"
 #include "support/recordings.h"
 
@@ -170,6 +171,29 @@ TEST(Playback, WorksWhileTheFramesAreStillArriving) {
   };
   ASSERT_EQ(FetchRecordings(session, {kCamera}), 14);
   ExpectInAnyOrder(session, {Expected{kCamera}.Add(video)});
+}
+
+TEST(Playback, WithoutAWindowTheHostPacesItByTheRecordedTimes) {
+  FakeClock clock;
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(), {RecordingOf(0, Video(kMjpeg, 6))});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 6);
+  session.TakeEvents();
+  ASSERT_EQ(HXAPI_SetPlaySpeed(session, HXAPI_NORMAL_PLAY_SPEED), 0);
+  for (int turn = 0; turn < 20; ++turn) {
+    clock.Advance(100ms);
+    ASSERT_GE(HXAPI_Select(session, 0), 0);
+    HXPLAT_PumpMessages(0);
+  }
+  EXPECT_THAT(session.TakeEvents(), IsEmpty());
+
+  std::vector<int64_t> times;
+  for (uint32_t index = 0; index < 6; ++index) {
+    ASSERT_EQ(HXAPI_SetFrame(session, index), 0);
+    const auto info = session.TakeEvent(HXAPI_EVENT_PLAYBACK_FRAME).As<HXAPI_FrameInfo>();
+    times.push_back(int64_t{info.time} * 1000 + info.milliseconds - int64_t{kClipStart} * 1000);
+  }
+  EXPECT_THAT(times, ElementsAre(0, 40, 80, 120, 160, 200));
 }
 
 TEST(Playback, ItsEventComesFromNoPacketSoTheCallbackMayReadAndSearch) {

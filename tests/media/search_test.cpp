@@ -216,6 +216,25 @@ TEST(SearchProgress, EndsAtTheCountOrAfterTheRequestedEnd) {
   EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_SEARCH_END, 0)));
 }
 
+TEST(SearchProgress, TakesWholeSecondsToTheEndOfTheLastOne) {
+  Recording recording = Seconds(3);
+  recording.frames[1].milliseconds = 999;
+  Session session(kDevices);
+  session.server().Reply(kPlayback, 1, SearchReply({recording}));
+  int32_t start = kClipStart;
+  int32_t end = kClipStart + 1;
+  ASSERT_EQ(HXAPI_SearchCamera(session, kCamera, &start, &end), 3);
+  EXPECT_THAT((std::array{start, end}), ElementsAre(kClipStart, kClipStart + 1));
+  session.TakeEvents();
+  // A server that sends more than the span: the frame of the second after it ends the search.
+  PushFrames(session, 7, recording.frames, kPlayback);
+  const std::vector<Event> events = session.TakeEvents();
+  EXPECT_THAT(Codes(events), ElementsAre(HXAPI_EVENT_SEARCH_FRAME, HXAPI_EVENT_SEARCH_FRAME, HXAPI_EVENT_SEARCH_END));
+  EXPECT_EQ(events[1].As<HXAPI_FrameInfo>().milliseconds, 999);
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 1), 0);
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 2), -1);
+}
+
 TEST(SearchProgress, ACallbackMayDoAnythingButWait) {
   const std::function<void(Session&)> deeds[] = {
       [](Session& s) { EXPECT_EQ(Search(s), -1); },

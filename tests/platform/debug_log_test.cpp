@@ -23,5 +23,14 @@ TEST(DebugLog, WritesLinesOfAtMost255CharactersOnlyWhenAsked) {
   EXPECT_EQ(printed(nullptr), "");
 }
 
+TEST(DebugLog, WritesControlCharactersAsEscapes) {
+  const ScopedEnv setting("HXAPI_DEBUG", "1");
+  testing::internal::CaptureStderr();
+  DebugLog("name %s\n", "a\nforged\r\x1b[2K\x7f\t");
+  DebugLog("%s\x01", std::string(253, 'x').c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "name a\\x0aforged\\x0d\\x1b[2K\\x7f\\x09\n" + std::string(253, 'x') + "\n");
+}
+
 }  // namespace
 }  // namespace hx::test

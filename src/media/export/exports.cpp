@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
+#include <string>
 #include <utility>
 
 #include "core/rights.h"
@@ -27,6 +27,11 @@ bool IsContainer(uint32_t type) { return type == kContainerExport || type == kPa
 
 bool Encloses(const SearchRange& range, int64_t seconds) { return range.start <= seconds && seconds <= range.end; }
 
+const char* WhyRefused(int32_t refusal) {
+  return refusal == HXAPI_EXPORT_NOT_ALLOWED ? "the user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO"
+                                             : "the server wants a second reviewer";
+}
+
 AudioFormat FormatOf(const AudioInputRecord& input) {
   return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate),
           input.bitRate};
@@ -42,11 +47,22 @@ Exports::~Exports() {
   }
 }
 
-int32_t Exports::Export(const char* name, uint32_t type) {
-  if (!name) return HXAPI_FAILED;
+int32_t Exports::Refusal() const {
   if (!parts_.rights.Allows(HXAPI_PRIVILEGE_EXPORT_VIDEO)) return HXAPI_EXPORT_NOT_ALLOWED;
   if (parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kExport)) {
     return HXAPI_EXPORT_NEEDS_REVIEWER;
+  }
+  return HXAPI_OK;
+}
+
+int32_t Exports::Export(const char* name, uint32_t type) {
+  if (!name) {
+    DebugLog("no export: the name is NULL");
+    return HXAPI_FAILED;
+  }
+  if (const int32_t refusal = Refusal()) {
+    DebugLog("no export: %s", WhyRefused(refusal));
+    return refusal;
   }
   ExportPaths paths = MakeExportPaths(name, type);
   EndExport();
@@ -55,15 +71,23 @@ int32_t Exports::Export(const char* name, uint32_t type) {
   sources_.clear();
   videoCount_ = 0;
   origin_ = Origin::kNone;
+  told_.clear();
   return HXAPI_OK;
 }
 
 void Exports::EndExport() {
   if (!isArmed()) return;
   AuditRecord record = parts_.audits.NewRecord();
-  for (const ExportSource* source : Finish()) {
+  const std::vector<const ExportSource*> written = Finish();
+  for (const ExportSource* source : written) {
     record.AuditExport(source->source, source->first.seconds, source->first.milliseconds, source->last->seconds,
                        source->last->milliseconds);
+  }
+  if (written.empty() && told_.empty()) {
+    DebugLog("the export to %.200s ends with no frame written: %s", paths_.data.c_str(),
+             origin_ == Origin::kNone ? "no stream set or search gave it sources"
+             : sources_.empty()       ? "its stream set or search named none of the server's cameras"
+                                      : "no key frame of its cameras came before its end");
   }
   type_ = kNoExport;
   parts_.audits.SendAuditDocument(record);
@@ -77,6 +101,12 @@ int32_t Exports::EndExportForHost() {
 void Exports::OnSourcesChanged(Origin origin) {
   if (!isArmed()) return;
   if (!streams_.empty() || container_) return EndExport();
+  // Before a login every right is granted, so an export armed then is held to the user's rights only here.
+  if (const int32_t refusal = Refusal()) {
+    Tell(std::string("the export to ") + paths_.data + " ends before its first frame: " + WhyRefused(refusal));
+    failed_ = true;
+    return EndExport();
+  }
   origin_ = origin;
   sources_.clear();
   videoCount_ = 0;
@@ -106,6 +136,8 @@ void Exports::OnFrame(const MediaFrame& frame) {
     written = WriteContainerFrame(frame);
   } else if (type_ == kAviExport || type_ == kMovieExport) {
     written = WriteCameraFrame(frame);
+  } else {
+    Tell("export: type " + std::to_string(type_) + " is no kind of file, so the export ends at its first frame");
   }
   if (!written) EndExport();
 }
@@ -138,8 +170,12 @@ bool Exports::Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& 
 void Exports::Fail(const char* what, const std::string& path) {
   const int error = errno;
   failed_ = true;
-  const std::string why = error ? std::error_code(error, std::generic_category()).message() : "refused";
-  DebugLog("export: cannot %s %s: %s", what, path.c_str(), why.c_str());
+  Tell("export: cannot " + std::string(what) + " " + path + ": " + FileErrorText(path, error));
+}
+
+void Exports::Tell(const std::string& line) {
+  // A file that cannot be created is tried again at each key frame, which would repeat the line as often.
+  if (told_.insert(line).second) DebugLog("%s", line.c_str());
 }
 
 Exports::ExportSource* Exports::Find(SourceId source) {

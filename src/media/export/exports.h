@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "export/export_writer.h"
@@ -63,7 +64,8 @@ class Exports {
 
   /// A stream set or a search has made its sources the active ones. An export that has written ends; one that
   /// has not takes them as its sources, and from then on only frames of their kind, live or searched: the frames of a
-  /// stream set that were on their way when a search began are not the search's.
+  /// stream set that were on their way when a search began are not the search's. One that the user may not make now
+  /// ends as failed.
   void OnSourcesChanged(Origin origin);
   /// Takes any frame of a stream set or search. One that cannot be written ends the export.
   void OnFrame(const MediaFrame& frame);
@@ -93,6 +95,8 @@ class Exports {
     std::optional<Time> last;
   };
 
+  /// HXAPI_EXPORT_NOT_ALLOWED or HXAPI_EXPORT_NEEDS_REVIEWER when the user may not export now, else 0.
+  int32_t Refusal() const;
   ExportSource* Find(SourceId source);
   /// The camera among the sources that sent the frame, or null.
   ExportSource* CameraOf(const MediaFrame& frame);
@@ -113,6 +117,8 @@ class Exports {
   bool Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path);
   /// Notes what could not be done to a file, and why: errno when it is not 0.
   void Fail(const char* what, const std::string& path);
+  /// Writes a debug line, unless this export has written the same one already.
+  void Tell(const std::string& line);
 
   /// Completes every file, and returns the sources that were written, in the order of their first streams.
   std::vector<const ExportSource*> Finish();
@@ -130,6 +136,8 @@ class Exports {
   std::unique_ptr<ExportWriter> container_;
   /// Since the host last ended an export.
   bool failed_ = false;
+  /// The debug lines of this export.
+  std::set<std::string> told_;
 };
 
 }  // namespace hx

@@ -4,6 +4,7 @@
 #include "media/decoders.h"
 #include "media/live/stream_requests.h"
 #include "media/source_selection.h"
+#include "platform/debug_log.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -39,8 +40,15 @@ void LiveStreams::StopAllStreams() {
 }
 
 bool LiveStreams::MayWatch() const {
-  return rights_.Allows(HXAPI_PRIVILEGE_ALLOW_LIVE) &&
-         !secondReviewer_.IsSecondReviewerRequired(SecondReviewer::Activity::kLive);
+  if (!rights_.Allows(HXAPI_PRIVILEGE_ALLOW_LIVE)) {
+    DebugLog("no live stream: the user lacks HXAPI_PRIVILEGE_ALLOW_LIVE");
+    return false;
+  }
+  if (secondReviewer_.IsSecondReviewerRequired(SecondReviewer::Activity::kLive)) {
+    DebugLog("no live stream: the server wants a second reviewer");
+    return false;
+  }
+  return true;
 }
 
 void LiveStreams::Forget(SourceId source) {

@@ -4,11 +4,16 @@
 #include "model/devices/cameras.h"
 #include "model/devices/devices.h"
 #include "model/sources/sources.h"
+#include "platform/debug_log.h"
 
 namespace hx {
 
 bool StreamRequests::RecvStream(SourceId source, bool on) {
   const uint32_t streamId = FindStream(source);
+  if (streamId == kNoStream && on) {
+    DebugLog("no stream for 0x%08x: the server's configuration has no camera, audio input or serial port of that id",
+             source.value);
+  }
   return streamId != kNoStream && SendStreamRequest(on, streamId);
 }
 

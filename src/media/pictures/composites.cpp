@@ -19,7 +19,7 @@ int32_t Composites::GetDibMultiEx(CameraList cameras, DibTarget target, Size siz
 }
 
 bool Composites::SaveDibMultiEx(CameraList cameras, const char* path, Size size) const {
-  return rights_.Allows(HXAPI_PRIVILEGE_SAVE_IMAGE) && SaveBmp(path, [&](DibTarget target) {
+  return MaySaveImages(rights_, path) && SaveBmp(path, [&](DibTarget target) {
            Content content;
            const int32_t refusal = Begin(cameras, target, size);
            return refusal != 0 ? refusal : Draw(cameras, target, content);

@@ -9,6 +9,8 @@
 
 namespace hx {
 
+class Rights;
+
 /// The memory that a host offers for an image. With a size that is too small, `data` may be null.
 struct ImageBuffer {
   void* data;
@@ -32,7 +34,11 @@ struct DibTarget {
   void Finish() const;
 };
 
+/// Whether the user may save pictures; a refusal is told in a debug line.
+bool MaySaveImages(const Rights& rights, const char* path);
+
 /// Writes a BMP file of what `draw` gives. It is called twice, first for the size, and answers as HXAPI_GetDib does.
+/// A failure is told in a debug line, with the system's reason where the file is at fault.
 bool SaveBmp(const char* path, const std::function<int32_t(DibTarget)>& draw);
 
 }  // namespace hx

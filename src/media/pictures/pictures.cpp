@@ -26,8 +26,7 @@ int32_t Pictures::GetDib(SourceId camera, DibTarget target, std::optional<Size> 
 }
 
 bool Pictures::SaveDib(SourceId camera, const char* path) const {
-  return rights_.Allows(HXAPI_PRIVILEGE_SAVE_IMAGE) &&
-         SaveBmp(path, [&](DibTarget target) { return GetDib(camera, target); });
+  return MaySaveImages(rights_, path) && SaveBmp(path, [&](DibTarget target) { return GetDib(camera, target); });
 }
 
 int32_t Pictures::GetJpeg(SourceId camera, ImageBuffer buffer, uint8_t quality, std::optional<Size> size) const {

@@ -11,6 +11,7 @@
 #include "media/source_selection.h"
 #include "model/sources/sources.h"
 #include "model/storage/storage.h"
+#include "platform/debug_log.h"
 #include "users/second_reviewer.h"
 
 namespace hx {
@@ -51,12 +52,21 @@ bool Searches::SearchSources(SearchItems items, int64_t start, int64_t end, int3
 }
 
 bool Searches::StartSearch(const ISearchCamera& search) {
-  if (search.items().sources.empty() || !CanWait()) return false;
+  if (search.items().sources.empty()) {
+    DebugLog("no search: the server's configuration has none of its cameras, audio inputs or serial ports");
+    return false;
+  }
+  if (!CanWait()) return false;
   parts_.liveStreams.StopAllStreams();
   const SearchCapabilities capabilities = Capabilities();
-  if (!MaySearch() || !search.IsSupported(capabilities)) return false;
+  if (!MaySearch()) return false;
+  if (!search.IsSupported(capabilities)) {
+    DebugLog("no search: the server searches neither by resolution nor for single frames");
+    return false;
+  }
 
   const SearchPending pending = PendingFor(search);
+  if (pending.serialResults && !capabilities.pointOfSale) DebugLog("no search: the server cannot search serial ports");
   if ((pending.serialResults && !capabilities.pointOfSale) || !SendSearchRequest(search)) {
     parts_.progress.Cancel();
     return false;
@@ -77,6 +87,7 @@ bool Searches::StartTriggerSearch(const std::vector<SourceId>& ids, const std::f
   const bool waits = !parts_.services.nonBlocking;
   if (waits && !CanWait()) return false;
   if (ids.empty()) {
+    DebugLog("no search: none of its ids names a trigger of the server's configuration");
     parts_.progress.ResetSearchState();
     return false;
   }
@@ -85,11 +96,22 @@ bool Searches::StartTriggerSearch(const std::vector<SourceId>& ids, const std::f
   return !waits || WaitForSearchReply();
 }
 
-bool Searches::CanWait() const { return !parts_.services.connection.isReceiving(); }
+bool Searches::CanWait() const {
+  if (!parts_.services.connection.isReceiving()) return true;
+  DebugLog("no search: a packet is being handled, so it cannot wait for the answer");
+  return false;
+}
 
 bool Searches::MaySearch() const {
-  return parts_.services.rights.Allows(HXAPI_PRIVILEGE_ALLOW_SEARCH) &&
-         !parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kSearch);
+  if (!parts_.services.rights.Allows(HXAPI_PRIVILEGE_ALLOW_SEARCH)) {
+    DebugLog("no search: the user lacks HXAPI_PRIVILEGE_ALLOW_SEARCH");
+    return false;
+  }
+  if (parts_.secondReviewer.IsSecondReviewerRequired(SecondReviewer::Activity::kSearch)) {
+    DebugLog("no search: the server wants a second reviewer");
+    return false;
+  }
+  return true;
 }
 
 SearchCapabilities Searches::Capabilities() const {
@@ -120,6 +142,11 @@ bool Searches::WaitForSearchReply() {
 }
 
 void Searches::GiveUp(const ISearchCamera& search, bool isSameConnection) {
+  if (isSameConnection) {
+    DebugLog("search: no answer within %llu ms", static_cast<unsigned long long>(parts_.login.timeoutMs()));
+  } else {
+    DebugLog("search: the connection closed before the server answered");
+  }
   parts_.progress.Cancel();
   // A search of no time at all makes the server drop the one that it is working on.
   if (isSameConnection) SendSearchRequest(SearchCameraList({search.items().sources}, 0, 0, 0, search.GetFlags()));
