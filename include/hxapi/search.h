@@ -10,7 +10,9 @@
  *
  * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
- * played from their arrival until the next search brings its results, or a live video frame arrives.
+ * played from their arrival until the next search brings its results, or a live video frame arrives. Frames of a stream
+ * that the results do not name belong to an earlier search that the server is still sending: they are dropped, and
+ * count towards nothing.
  *
  * Times are seconds since 1970, UTC. Ids that name nothing are left out; a search fails when none remains.
  */

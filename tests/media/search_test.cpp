@@ -216,6 +216,34 @@ TEST(SearchProgress, EndsAtTheCountOrAfterTheRequestedEnd) {
   EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_SEARCH_END, 0)));
 }
 
+TEST(SearchProgress, FramesOfAnEarlierSearchAreNeitherStoredNorCounted) {
+  const Recording first = Seconds(20);
+  Recording second = Seconds(20);
+  second.streamId = 8;
+  for (MediaFrame& frame : second.frames) frame.seconds += 100;
+  Session session(kDevices);
+  session.server().Reply(kPlayback, 1, SearchReply({first}));
+  ASSERT_EQ(Search(session), 20);
+  session.server().Reply(kPlayback, 1, SearchReply({second}));
+  ASSERT_EQ(Search(session), 20);
+  session.TakeEvents();
+
+  // The server is still sending the first search when the second one's frames begin.
+  PushFrames(session, 7, std::span(first.frames).first(10), kPlayback);
+  EXPECT_THAT(session.TakeEvents(), IsEmpty());
+  PushFrames(session, 8, second.frames, kPlayback);
+  const std::vector<Event> events = session.TakeEvents();
+  ASSERT_THAT(events, SizeIs(21));
+  for (size_t i = 0; i < 20; ++i) {
+    EXPECT_THAT(events[i], IsEvent(HXAPI_EVENT_SEARCH_FRAME, 0));
+    EXPECT_EQ(events[i].As<HXAPI_FrameInfo>().sourceId, kCamera);
+    EXPECT_EQ(events[i].As<HXAPI_FrameInfo>().time, second.frames[i].seconds);
+  }
+  EXPECT_THAT(events.back(), IsEvent(HXAPI_EVENT_SEARCH_END, HXAPI_SEARCH_COMPLETE));
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 19), 0);
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 20), -1);
+}
+
 TEST(SearchProgress, ACallbackMayDoAnythingButWait) {
   const std::function<void(Session&)> deeds[] = {
       [](Session& s) { EXPECT_EQ(Search(s), -1); },
