@@ -115,8 +115,9 @@ HXAPI_EXPORT int32_t HXAPI_SearchSoftTriggers(HXAPI_Handle handle, const uint32_
                                               int32_t end);
 
 /**
- * Sets the folder of later temporary files; NULL or "" keeps it. It starts as $TMPDIR, else the system's. Only the user
- * can read such a file, and it goes with its frames or with the handle.
+ * Sets the folder of later temporary files; NULL or "" keeps it. It starts as $TMPDIR, else the system's. A relative
+ * folder is taken from the working folder of this call, or of HXAPI_Init for $TMPDIR. Only the user can read such a
+ * file, and it goes with its frames or with the handle.
  * A negative `limit` is the most MiB that the file may take, a positive one the least that must stay free, and 0 none.
  * It is tested at the first frame, then again after each thousand frames or 64 MiB, whichever comes first, so the file
  * can pass it by up to that much.

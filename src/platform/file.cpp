@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "platform/settings.h"
@@ -149,6 +150,13 @@ bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 bool IsFolder(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<std::string> AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return std::nullopt;
+  return std::move(absolute).native();
 }
 
 std::optional<uint64_t> FreeSpace(const std::string& path) { return CurrentDisk().FreeSpace(path); }

@@ -68,6 +68,9 @@ class File {
 
 bool RemoveFile(const std::string& path);
 bool IsFolder(const std::string& path);
+/// The path from the root, for a relative one from the working folder now; nothing when that is unknown. A path that is
+/// kept for later must be made absolute at once: the host may change its working folder meanwhile.
+std::optional<std::string> AbsolutePath(const std::string& path);
 /// The bytes that this user may still write on the volume that holds `path`.
 std::optional<uint64_t> FreeSpace(const std::string& path);
 /// `$TMPDIR`, else the system's temporary folder. It ends in a slash.

@@ -51,9 +51,10 @@ std::vector<int32_t> Codes(const std::vector<Event>& events) {
   return codes;
 }
 
-std::vector<std::filesystem::path> FilesIn(const TempFolder& folder) {
-  return {std::filesystem::directory_iterator(folder.path()), {}};
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  return {std::filesystem::directory_iterator(folder), {}};
 }
+std::vector<std::filesystem::path> FilesIn(const TempFolder& folder) { return FilesIn(folder.path()); }
 
 std::string WithPort(bool searchable) {
   return kDevices + "<POSATM ID='{POSPI}' MaxType='" + (searchable ? "1" : "0") + "'/>" +
@@ -392,6 +393,29 @@ TEST(SearchTempFile, IsPrivateAndGoesWithItsFrames) {
   session.Cleanup();
   EXPECT_THAT(FilesIn(chosen), IsEmpty());
   EXPECT_THAT(FilesIn(usual), ElementsAre(first));
+}
+
+TEST(SearchTempFile, ARelativeFolderIsTheOneOfTheWorkingFolderWhenItWasSet) {
+  const TempFolder before;
+  const TempFolder after;
+  for (const TempFolder* folder : {&before, &after}) std::filesystem::create_directory(folder->path() / "spool");
+  const std::filesystem::path start = std::filesystem::current_path();
+  // Through the setter, and through the environment at the handle's start.
+  for (const bool bySetter : {true, false}) {
+    SCOPED_TRACE(bySetter ? "set" : "environment");
+    std::filesystem::current_path(before.path());
+    std::optional<ScopedEnv> tmpdir;
+    if (!bySetter) tmpdir.emplace("TMPDIR", "spool");
+    Session session(kDevices);
+    ServeRecordings(session.server(), {Seconds(2)});
+    EXPECT_EQ(HXAPI_SetTempfile(session, 0, bySetter ? "spool" : nullptr), 0);
+    std::filesystem::current_path(after.path());
+    EXPECT_EQ(FetchRecordings(session, {kCamera}), 2);
+    EXPECT_THAT(Codes(session.TakeEvents()), ElementsAre(33, 9, 9, 13));
+    EXPECT_THAT(FilesIn(after / "spool"), IsEmpty());
+    EXPECT_THAT(FilesIn(before / "spool"), SizeIs(1));
+  }
+  std::filesystem::current_path(start);
 }
 
 TEST(SearchTempFile, EachFailureCutsTheSearchShort) {
