@@ -1,7 +1,9 @@
 /*
  * The current picture of a camera, live or played back: as a bitmap, a BMP file, a JPEG or YUV planes.
  *
- * A picture keeps its display aspect ratio and is centred on black in the size asked for. A digital-PTZ camera gives
+ * A picture keeps its display aspect ratio and is centred on black in the size asked for. That ratio is the one that
+ * the stream states through the shape of its samples, in any codec that can; without it, 4:3 for the sizes of
+ * television, else the picture's own. A digital-PTZ camera gives
  * its view of its source camera. The functions without a camera argument take the camera of the last live frame that
  * was decoded, or of the frame last chosen with HXAPI_SetFrame.
  *

@@ -103,7 +103,7 @@ int32_t CDecompressor::GetWatermarkStatus(uint32_t& picture, uint32_t& macrobloc
 }
 
 Ratio CDecompressor::GetSampleAspectRatio() const {
-  if (codec_ != VideoCodec::kH264 || !HasPicture()) return {};
+  if (!HasPicture()) return {};
   const Ratio ratio = decoder_->sampleAspectRatio();
   const auto [least, most] = std::minmax(ratio.numerator, ratio.denominator);
   return least < 1 || most == 1 || most > kLargestAspectTerm ? Ratio{} : ratio;

@@ -132,6 +132,19 @@ TEST_F(PictureExports, APictureKeepsItsShapeOnBlack) {
   EXPECT_EQ(GetDib(session_, kCamera).size(), (Size{384, 288}));
 }
 
+TEST(PictureShape, FollowsTheAspectThatTheStreamStates) {
+  for (const Codec codec : kAllCodecs) {
+    SCOPED_TRACE(CodecName(codec));
+    const VideoStream video =
+        MakeVideoStream({.codec = codec, .width = 720, .height = 576, .frames = 3, .arguments = {"-aspect", "16:9"}});
+    ASSERT_EQ(ProbeDisplayAspect(video), "16:9");
+    Session session(DevicesSection({CameraFor(video)}));
+    ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    PushFrames(session, CameraStream(0), ClipOf(video));
+    EXPECT_EQ(GetDib(session, kCamera).size(), (Size{1024, 576}));
+  }
+}
+
 TEST_F(PictureExports, YuvFormatsOrderTheirChroma) {
   const auto chroma = [&](int32_t format) {
     std::string levels;
