@@ -14,11 +14,17 @@
 
 #include <hxapi/base.h>
 
+/** The longest side of a picture that the library draws, and of a JPEG that it encodes. */
+enum { HXAPI_PICTURE_MAX_SIDE = 65535, HXAPI_JPEG_MAX_SIDE = 65500 };
+
 /** Failures of the picture functions, beside -1 for a missing pointer or a bad argument. */
 enum {
   /** A JPEG's buffer is NULL though `size` is at least the bound below; with a smaller size the bound comes back. */
   HXAPI_PICTURE_NO_BUFFER = -2,
-  /** A side is below 1 or above 65535, or the image would take more than INT32_MAX bytes. */
+  /**
+   * A side is below 1 or above HXAPI_PICTURE_MAX_SIDE (HXAPI_JPEG_MAX_SIDE for a JPEG), or the image or the bound of a
+   * JPEG would take more than INT32_MAX bytes. The query for the size of the buffer gives it too.
+   */
   HXAPI_PICTURE_BAD_SIZE = -4,
   HXAPI_PICTURE_NO_MEMORY = -5,
   HXAPI_PICTURE_UNREADABLE = -6,      /**< It was decoded to a pixel format that cannot be converted. */

@@ -76,6 +76,11 @@ TEST_F(PictureExports, SizesAndPointersAreCheckedBeforeAnythingIsWritten) {
   constexpr int32_t kBad = HXAPI_PICTURE_BAD_SIZE;
   constexpr Case kCases[] = {
       {{640, 480}, 921600, 462848},
+      {{65536, 1}, kBad, kBad},
+      {{1, 65536}, kBad, kBad},
+      {{65535, 1}, 196608, kBad},
+      {{65501, 1}, 196504, kBad},
+      {{65500, 1}, 196500, 100298},
       {{3, 2}, 24, 2057},
       {{1, 5}, 20, 2055},
       {{0, 8}, kBad, kBad},
@@ -105,6 +110,29 @@ TEST_F(PictureExports, SizesAndPointersAreCheckedBeforeAnythingIsWritten) {
   EXPECT_EQ(HXAPI_GetYUV(session_, HXAPI_YUV_NV12, kCamera, planes, INT32_MIN, 2, 0), kBad);
   EXPECT_EQ(small, Samples(16, kUnwritten));
   EXPECT_EQ(GetDib(session_, kCamera, {70000, 1}).result, kBad);
+}
+
+TEST_F(PictureExports, EverySizeThatTheQueryAcceptsIsDrawn) {
+  Show(0, "white");
+  for (const Size size : {Size{65535, 1}, Size{1, 65535}, Size{1, 1}, Size{2, 1}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Bitmap dib = GetDib(session_, kCamera, size);
+    EXPECT_EQ(dib.result, 0);
+    EXPECT_EQ(dib.size(), size);
+    EXPECT_EQ(*std::ranges::max_element(dib.bytes), 255);
+  }
+  // Small JPEGs of a 4:3 picture, in which its drawn part is thinner than two pixels.
+  for (const Size size : {Size{65500, 2}, Size{2, 65500}, Size{2, 2}, Size{1, 1}, Size{320, 1}, Size{1, 240}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Samples jpeg = GetJpeg([&](auto... buffer) {
+      return HXAPI_GetJpegSizedEx(session_, kCamera, buffer..., size.width, size.height, 80);
+    });
+    EXPECT_FALSE(jpeg.empty());
+    if (jpeg.empty()) continue;
+    const Samples gray = DecodeImageWithFfmpeg(jpeg, "gray");
+    EXPECT_EQ(gray.size(), size_t(size.width) * size.height);
+    EXPECT_GT(*std::ranges::max_element(gray), 128);
+  }
 }
 
 TEST_F(PictureExports, APictureKeepsItsShapeOnBlack) {
