@@ -312,12 +312,32 @@ TEST_F(PictureExports, ADigitalPtzCameraShowsItsPartOfTheSource) {
     for (const int32_t width : kValues) {
       for (const int32_t height : kValues) {
         HXAPI_SetDigitalPTZSourceRect(session_, view, position, position, width, height);
-        EXPECT_THAT(GetDib(session_, view, {50, 21}).result,
-                    ::testing::AnyOf(0, HXAPI_PICTURE_BAD_SIZE, HXAPI_PICTURE_BAD_SOURCE_RECT));
+        EXPECT_EQ(GetDib(session_, view, {50, 21}).result, 0);
         EXPECT_EQ(read(view), 0);
       }
     }
   }
+}
+
+TEST_F(PictureExports, ADigitalPtzViewOfOnePixelIsDrawnAndReadAsItIsDrawn) {
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 640, .height = 480, .children = "<DigPTZ/>"}));
+  const std::string quarters = "drawbox=0:0:iw/2:ih/2:red:fill,drawbox=iw/2:0:iw/2:ih/2:lime:fill";
+  ShowSource("color=blue:size=640x480," + quarters, {640, 480});
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  Rect rect;
+  const auto read = [&] {
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session_, view, &rect.x, &rect.y, &rect.width, &rect.height), 0);
+    return rect;
+  };
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view, 639, 479, 1, 1), 0);
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "BBBB");
+  EXPECT_EQ(read(), (Rect{639, 479, 1, 1}));
+
+  // The picture shrinks, and the pixel lies outside it: the view becomes the whole picture, before it is drawn too.
+  ShowSource("color=blue:size=320x240," + quarters, {320, 240});
+  EXPECT_EQ(read(), (Rect{0, 0, 320, 240}));
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RGBB");
+  EXPECT_EQ(read(), (Rect{0, 0, 320, 240}));
 }
 
 TEST_F(PictureExports, ADewarpedViewTakesItsShapeFromThePluginAndMayCarryACrop) {

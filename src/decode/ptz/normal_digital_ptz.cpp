@@ -193,7 +193,9 @@ ViewRects NormalDigitalPTZ::GetViewRects() const {
   Rect drawn = GetOutputRect(aspect);
   if (view.size().empty()) view = {view.x, view.y, source_.width, source_.height};
   if (view.size().empty() || drawn.size().empty()) return {view, drawn};
-  if (view.right() > source_.width || view.bottom() > source_.height) view = Rect::Whole(source_);
+  if (view.x < 0 || view.y < 0 || view.right() > source_.width || view.bottom() > source_.height) {
+    view = Rect::Whole(source_);
+  }
   if (view.width == source_.width || source_.empty()) return {view, drawn};
 
   const float zoom = Real(source_.width) / Real(view.width);
@@ -208,8 +210,9 @@ ViewRects NormalDigitalPTZ::GetViewRects() const {
   } else {
     shown.height = Truncate(Real(shown.width) / aspect / correction);
   }
-  Resize(view.x, view.width, shown.width, source_.width);
-  Resize(view.y, view.height, shown.height, source_.height);
+  // However small the crop, the view keeps a pixel each way: a picture can always show it.
+  Resize(view.x, view.width, std::max(shown.width, 1), source_.width);
+  Resize(view.y, view.height, std::max(shown.height, 1), source_.height);
   return {view, drawn};
 }
 

@@ -31,7 +31,8 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
 
   /// Where a whole picture of `aspect` lies in the output, letterboxed.
   Rect GetOutputRect(float aspect) const;
-  /// A zoomed view spreads into the letterbox bars. The destination never leaves the output.
+  /// A zoomed view spreads into the letterbox bars. The destination never leaves the output; once the picture's size is
+  /// known, the source lies in it and is not empty. A crop that leaves the picture shows all of it.
   ViewRects GetViewRects() const;
 
   bool CanPan(int32_t direction) const override;
