@@ -1,11 +1,11 @@
 /*
  * The current picture of a camera, live or played back: as a bitmap, a BMP file, a JPEG or YUV planes.
  *
- * A picture keeps its display aspect ratio and is centred on black in the size asked for. That ratio is the one that
- * the stream states through the shape of its samples, in any codec that can; without it, 4:3 for the sizes of
- * television, else the picture's own. A digital-PTZ camera gives
- * its view of its source camera. The functions without a camera argument take the camera of the last live frame that
- * was decoded, or of the frame last chosen with HXAPI_SetFrame.
+ * A picture keeps its display aspect ratio and is centred on black in the size asked for, and is given at least a row
+ * and a column of it, however thin its shape. That ratio is the one that the stream states through the shape of its
+ * samples, in any codec that can; without it, 4:3 for the sizes of television, else the picture's own. A digital-PTZ
+ * camera gives its view of its source camera. The functions without a camera argument take the camera of the last live
+ * frame that was decoded, or of the frame last chosen with HXAPI_SetFrame.
  *
  * To learn how large a buffer must be, pass NULL and size 0. A buffer that is too small is never written.
  */
@@ -58,7 +58,10 @@ HXAPI_EXPORT int32_t HXAPI_GetDibSizedEx(HXAPI_Handle handle, uint32_t camera, v
 HXAPI_EXPORT int32_t HXAPI_GetDibSized(HXAPI_Handle handle, void* buffer, uint32_t size, HXAPI_BitmapHeader* header,
                                        int32_t width, int32_t height);
 
-/** The same at the picture's own size, one side stretched to give the display aspect ratio. */
+/**
+ * The same at the picture's own size, one side stretched to give the display aspect ratio, but to no more than
+ * HXAPI_PICTURE_MAX_SIDE (HXAPI_JPEG_MAX_SIDE for a JPEG).
+ */
 HXAPI_EXPORT int32_t HXAPI_GetDibEx(HXAPI_Handle handle, uint32_t camera, void* buffer, uint32_t size,
                                     HXAPI_BitmapHeader* header);
 HXAPI_EXPORT int32_t HXAPI_GetDib(HXAPI_Handle handle, void* buffer, uint32_t size, HXAPI_BitmapHeader* header);
@@ -69,8 +72,8 @@ enum { HXAPI_MAX_TILES = 48 };
 /**
  * Draws several cameras as tiles of one bitmap, in the smallest layout that has `count` tiles. An id that names no
  * camera takes no tile. With `incremental` not 0, a buffer that still holds the last result for the same cameras and
- * size gets only the tiles that have a new picture. Results as HXAPI_GetDibSizedEx; HXAPI_PICTURE_NONE when no camera
- * has a picture.
+ * size gets only the tiles that have a new picture. A tile that a thin bitmap leaves without a pixel shows nothing.
+ * Results as HXAPI_GetDibSizedEx; HXAPI_PICTURE_NONE when no camera has a picture.
  */
 HXAPI_EXPORT int32_t HXAPI_GetDibMultiEx(HXAPI_Handle handle, void* buffer, uint32_t size, HXAPI_BitmapHeader* header,
                                          int32_t width, int32_t height, const uint32_t* cameras, int32_t count,

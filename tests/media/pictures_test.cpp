@@ -133,6 +133,29 @@ TEST_F(PictureExports, EverySizeThatTheQueryAcceptsIsDrawn) {
     EXPECT_EQ(gray.size(), size_t(size.width) * size.height);
     EXPECT_GT(*std::ranges::max_element(gray), 128);
   }
+  // A composite of four, whose thin side leaves its tiles without a pixel, or with one.
+  for (uint32_t camera = 1; camera < 4; ++camera) Show(camera, "white");
+  for (const Size size : {Size{65535, 1}, Size{1, 65535}, Size{1, 1}, Size{2, 2}}) {
+    SCOPED_TRACE("tiles " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Bitmap dib([&](auto... target) {
+      return HXAPI_GetDibMultiEx(session_, target..., size.width, size.height, cameras_.data(), 4, 0);
+    });
+    ASSERT_EQ(dib.result, 0);
+    EXPECT_EQ(*std::ranges::max_element(dib.bytes), size.width > 1 && size.height > 1 ? 255 : 0);
+  }
+  // A digital-PTZ camera places the picture by its own arithmetic.
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 640, .height = 480, .children = "<DigPTZ/>"}));
+  ShowSource("color=white", {640, 480});
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  for (const Size size : {Size{1, 1}, Size{2, 1}, Size{2, 2}, Size{1, 65500}}) {
+    SCOPED_TRACE("view " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Bitmap dib = GetDib(session_, view, size);
+    ASSERT_EQ(dib.result, 0);
+    EXPECT_EQ(*std::ranges::max_element(dib.bytes), 255);
+    EXPECT_FALSE(GetJpeg([&](auto... buffer) {
+                   return HXAPI_GetJpegSizedEx(session_, view, buffer..., size.width, size.height, 80);
+                 }).empty());
+  }
 }
 
 TEST_F(PictureExports, APictureKeepsItsShapeOnBlack) {
@@ -170,6 +193,48 @@ TEST(PictureShape, FollowsTheAspectThatTheStreamStates) {
     ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
     PushFrames(session, CameraStream(0), ClipOf(video));
     EXPECT_EQ(GetDib(session, kCamera).size(), (Size{1024, 576}));
+  }
+}
+
+TEST(PictureShape, AnyShapeOfSamplesGivesAPictureInEverySize) {
+  // Its own size stretched by the shape, which may pass the longest side that can be drawn; and sizes that leave the
+  // picture a pixel or two in its narrow direction.
+  const struct {
+    const char* sample;
+    Size dibSize;
+    Size jpegSize;
+  } cases[] = {{"255/1", {HXAPI_PICTURE_MAX_SIDE, 288}, {HXAPI_JPEG_MAX_SIDE, 288}},
+               {"1/255", {352, HXAPI_PICTURE_MAX_SIDE}, {352, HXAPI_JPEG_MAX_SIDE}}};
+  for (const auto& [sample, dibSize, jpegSize] : cases) {
+    SCOPED_TRACE(sample);
+    const VideoStream video = MakeVideoStream({.codec = kH264,
+                                               .width = 352,
+                                               .height = 288,
+                                               .frames = 1,
+                                               .source = "color=white:size=352x288",
+                                               .arguments = {"-vf", std::string("setsar=max=1000:r=") + sample}});
+    Session session(DevicesSection({CameraFor(video)}));
+    ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    PushFrames(session, CameraStream(0), ClipOf(video));
+    const auto expectWhite = [&](Size size, const Bitmap& bitmap, const Samples& jpeg) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      ASSERT_EQ(bitmap.result, 0);
+      EXPECT_GT(*std::ranges::max_element(bitmap.bytes), 240);
+      ASSERT_FALSE(jpeg.empty());
+      const Samples gray = DecodeImageWithFfmpeg(jpeg, "gray");
+      EXPECT_EQ(gray.size(), size_t(size.width) * size.height);
+      EXPECT_GT(*std::ranges::max_element(gray), 128);
+    };
+    const Bitmap natural = GetDib(session, kCamera);
+    EXPECT_EQ(natural.size(), dibSize);
+    const Samples naturalJpeg =
+        GetJpeg([&](auto... buffer) { return HXAPI_GetJpegEx(session, kCamera, buffer..., 80); });
+    expectWhite(jpegSize, natural, naturalJpeg);
+    for (const Size size : {Size{1, 1}, Size{2, 2}, Size{100, 100}}) {
+      expectWhite(size, GetDib(session, kCamera, size), GetJpeg([&](auto... buffer) {
+                    return HXAPI_GetJpegSizedEx(session, kCamera, buffer..., size.width, size.height, 80);
+                  }));
+    }
   }
 }
 

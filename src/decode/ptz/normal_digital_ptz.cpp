@@ -177,11 +177,12 @@ void NormalDigitalPTZ::ZoomToRect(Rect rect) {
 Rect NormalDigitalPTZ::GetOutputRect(float aspect) const {
   Rect rect = Rect::Whole(output_);
   if (output_.empty() || std::abs(AspectOf(output_) - aspect) < kAspectTolerance) return rect;
+  // However wide or tall the picture, a row or a column of it is drawn.
   if (aspect > AspectOf(output_)) {
-    rect.height = Within(Truncate(Real(output_.width) / aspect), output_.height);
+    rect.height = std::clamp(Truncate(Real(output_.width) / aspect), 1, output_.height);
     rect.y = (output_.height - rect.height) / 2;
   } else {
-    rect.width = Within(Truncate(aspect * Real(output_.height)), output_.width);
+    rect.width = std::clamp(Truncate(aspect * Real(output_.height)), 1, output_.width);
     rect.x = (output_.width - rect.width) / 2;
   }
   return rect;

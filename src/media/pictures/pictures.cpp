@@ -29,7 +29,8 @@ constexpr std::array kYuvFormats{PixelFormat::kI420, PixelFormat::kYv12, PixelFo
 int32_t Pictures::GetDib(SourceId camera, DibTarget target, std::optional<Size> size) const {
   const std::optional<CameraView> view = views_.FindWithPicture(camera);
   if (!view) return HXAPI_PICTURE_NONE;
-  if (const int32_t refusal = target.Begin(size ? *size : view->CorrectToDisplayAspect())) return refusal;
+  if (const int32_t refusal = target.Begin(size ? *size : view->CorrectToDisplayAspect(HXAPI_PICTURE_MAX_SIDE)))
+    return refusal;
   const int32_t result = view->RenderDecodedFrame(target.pixels());
   target.Finish();
   return result;
@@ -43,7 +44,7 @@ bool Pictures::SaveDib(SourceId camera, const char* path) const {
 int32_t Pictures::GetJpeg(SourceId camera, ImageBuffer buffer, uint8_t quality, std::optional<Size> size) const {
   const std::optional<CameraView> view = views_.FindWithPicture(camera);
   if (!view) return HXAPI_PICTURE_NONE;
-  const Size jpeg = size ? *size : view->CorrectToDisplayAspect(MotionJpegShape::kStored);
+  const Size jpeg = size ? *size : view->CorrectToDisplayAspect(HXAPI_JPEG_MAX_SIDE, MotionJpegShape::kStored);
   if (jpeg.empty() || std::max(jpeg.width, jpeg.height) > HXAPI_JPEG_MAX_SIDE) return HXAPI_PICTURE_BAD_SIZE;
   const uint64_t needed = static_cast<uint64_t>(int64_t{jpeg.width} * jpeg.height) * 3 / 2 + kJpegHeadroom;
   if (needed > INT32_MAX) return HXAPI_PICTURE_BAD_SIZE;
