@@ -196,6 +196,25 @@ TEST(PictureShape, FollowsTheAspectThatTheStreamStates) {
   }
 }
 
+TEST(PictureShape, SquareSamplesAreSquareWhateverTheirTermsAre) {
+  // A JPEG states the shape of its samples by their density, which a camera often writes as 72 by 72 dots an inch.
+  const auto naturalSize = [](uint8_t units, uint16_t density) {
+    VideoStream video = MakeVideoStream({.codec = kMjpeg, .width = 720, .height = 576, .frames = 1});
+    std::vector<uint8_t>& jpeg = video.frames.at(0).data;
+    const std::string_view jfif("JFIF\0", 5);
+    const auto at = std::search(jpeg.begin(), jpeg.end(), jfif.begin(), jfif.end()) - jpeg.begin() + 7;
+    const uint8_t fields[] = {units, uint8_t(density >> 8), uint8_t(density), uint8_t(density >> 8), uint8_t(density)};
+    std::ranges::copy(fields, jpeg.begin() + at);
+    Session session(DevicesSection({CameraFor(video)}));
+    EXPECT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    PushFrames(session, CameraStream(0), ClipOf(video));
+    return GetDib(session, kCamera).size();
+  };
+  EXPECT_EQ(naturalSize(0, 1), (Size{768, 576}));
+  EXPECT_EQ(naturalSize(1, 72), (Size{768, 576}));
+  EXPECT_EQ(naturalSize(2, 300), (Size{768, 576}));
+}
+
 TEST(PictureShape, AnyShapeOfSamplesGivesAPictureInEverySize) {
   // Its own size stretched by the shape, which may pass the longest side that can be drawn; and sizes that leave the
   // picture a pixel or two in its narrow direction.
