@@ -424,6 +424,28 @@ TEST_F(PictureExports, ADigitalPtzViewOfOnePixelIsDrawnAndReadAsItIsDrawn) {
   EXPECT_EQ(read(), (Rect{0, 0, 320, 240}));
 }
 
+TEST_F(PictureExports, ADigitalPtzViewOfTheWholePictureFollowsItsSize) {
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 640, .height = 480, .children = "<DigPTZ/>"}));
+  const std::string quarters = ",drawbox=0:0:iw/2:ih/2:red:fill,drawbox=iw/2:0:iw/2:ih/2:lime:fill";
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  Rect rect;
+  const auto read = [&] {
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session_, view, &rect.x, &rect.y, &rect.width, &rect.height), 0);
+    return rect;
+  };
+  ShowSource("color=blue:size=640x480" + quarters, {640, 480});
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RGBB");
+  ShowSource("color=blue:size=1280x960" + quarters, {1280, 960});
+  EXPECT_EQ(read(), (Rect{0, 0, 1280, 960}));
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RGBB");
+
+  // A zoomed view keeps its pixels when the picture grows.
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view, 0, 0, 640, 480), 0);
+  ShowSource("color=blue:size=1920x1440" + quarters, {1920, 1440});
+  EXPECT_EQ(read(), (Rect{0, 0, 640, 480}));
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RRRR");
+}
+
 TEST_F(PictureExports, ADewarpedViewTakesItsShapeFromThePluginAndMayCarryACrop) {
   const ScopedDewarpPlugin plugin;
   const std::string fisheye = "<DigPTZ Mode='Fisheye' Lens='" + std::to_string(HXAPI_LAYOUT_I420) + "'/>";
