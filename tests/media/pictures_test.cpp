@@ -253,6 +253,10 @@ TEST(PictureShape, AnyShapeOfSamplesGivesAPictureInEverySize) {
       expectWhite(size, GetDib(session, kCamera, size), GetJpeg([&](auto... buffer) {
                     return HXAPI_GetJpegSizedEx(session, kCamera, buffer..., size.width, size.height, 80);
                   }));
+      if (size.width % 2 != 0) continue;
+      const Samples yuv = GetYuv(session, kCamera, size);
+      ASSERT_FALSE(yuv.empty());
+      EXPECT_GT(*std::max_element(yuv.begin(), yuv.begin() + size.width * size.height), 200);
     }
   }
 }
