@@ -218,15 +218,16 @@ TEST(SearchProgress, EndsAtTheCountOrAfterTheRequestedEnd) {
 }
 
 TEST(SearchProgress, FramesOfAnEarlierSearchAreNeitherStoredNorCounted) {
-  const Recording first = Seconds(20);
+  // The first search is of a later hour, so its frames lie past the second one's end.
+  Recording first = Seconds(20);
+  for (MediaFrame& frame : first.frames) frame.seconds += 3600;
   Recording second = Seconds(20);
   second.streamId = 8;
-  for (MediaFrame& frame : second.frames) frame.seconds += 100;
   Session session(kDevices);
   session.server().Reply(kPlayback, 1, SearchReply({first}));
   ASSERT_EQ(Search(session), 20);
   session.server().Reply(kPlayback, 1, SearchReply({second}));
-  ASSERT_EQ(Search(session), 20);
+  ASSERT_EQ(Search(session, 100, static_cast<int32_t>(kClipStart + 19)), 20);
   session.TakeEvents();
 
   // The server is still sending the first search when the second one's frames begin.
