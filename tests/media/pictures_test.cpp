@@ -215,6 +215,33 @@ TEST(PictureShape, SquareSamplesAreSquareWhateverTheirTermsAre) {
   EXPECT_EQ(naturalSize(2, 300), (Size{768, 576}));
 }
 
+TEST(PictureShape, ADigitalPtzViewIsReadAsItsNextDrawingTakesItWhenTheShapeChanges) {
+  const auto stream = [](const char* aspect) {
+    return MakeVideoStream(
+        {.codec = kH264, .width = 720, .height = 576, .frames = 1, .arguments = {"-aspect", aspect}});
+  };
+  const VideoStream narrow = stream("4:3");
+  CameraSpec camera = CameraFor(narrow);
+  camera.children = "<DigPTZ/>";
+  Session session(DevicesSection({camera}));
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  const auto read = [&] {
+    Rect rect;
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session, view, &rect.x, &rect.y, &rect.width, &rect.height), 0);
+    return rect;
+  };
+  PushFrames(session, CameraStream(0), ClipOf(narrow));
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session, view, 100, 100, 320, 240), 0);
+  ASSERT_EQ(GetDib(session, view, {640, 480}).result, 0);
+  const Rect before = read();
+  PushFrames(session, CameraStream(0), ClipOf(stream("16:9")));
+  const Rect read16x9 = read();
+  EXPECT_NE(read16x9, before);
+  ASSERT_EQ(GetDib(session, view, {640, 480}).result, 0);
+  EXPECT_EQ(read(), read16x9);
+}
+
 TEST(PictureShape, AnyShapeOfSamplesGivesAPictureInEverySize) {
   // Its own size stretched by the shape, which may pass the longest side that can be drawn; and sizes that leave the
   // picture a pixel or two in its narrow direction.

@@ -137,10 +137,12 @@ int32_t CameraViews::GetDigitalPTZSourceRect(SourceId id, Rect& rect) const {
 
   rect = camera->GetDigitalPTZ(true).GetSourceRect();
   if (NormalDigitalPTZ* crop = camera->GetCrop()) {
-    // The picture may have changed its size since it was last drawn: the view is the one that its next drawing takes.
+    // The picture may have changed its size or its shape since it was last drawn: the view is the one that its next
+    // drawing in the same size takes.
     if (const std::optional<CameraView> view = FindWithPicture(id)) {
       crop->SetSourceSize(view->decoder.GetSize());
       if (crop->GetOutputSize().empty()) AssumeOutput(*crop, view->decoder);
+      view->FitPictureRect(crop->GetOutputSize());
     }
     const Rect shown = crop->GetViewRects().source;
     if (shown.width != 0 && shown.height != 0) rect = shown;
