@@ -56,7 +56,8 @@ enum {
 };
 
 /**
- * Arms an export to `name`, a path of the host's file system; the text is copied. An export that is running ends first.
+ * Arms an export to `name`, a path of the host's file system; the text is copied, and a relative path is taken from the
+ * working folder of this call. An export that is running ends first.
  * Any type but those above arms an export that ends at its first frame without writing anything.
  * Returns 0 when armed, HXAPI_EXPORT_NOT_ALLOWED or HXAPI_EXPORT_NEEDS_REVIEWER with nothing armed and nothing ended,
  * and -1 for a NULL name.

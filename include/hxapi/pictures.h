@@ -1,9 +1,11 @@
 /*
  * The current picture of a camera, live or played back: as a bitmap, a BMP file, a JPEG or YUV planes.
  *
- * A picture keeps its display aspect ratio and is centred on black in the size asked for. A digital-PTZ camera gives
- * its view of its source camera. The functions without a camera argument take the camera of the last live frame that
- * was decoded, or of the frame last chosen with HXAPI_SetFrame.
+ * A picture keeps its display aspect ratio and is centred on black in the size asked for, and is given at least a row
+ * and a column of it, however thin its shape. That ratio is the one that the stream states through the shape of its
+ * samples, in any codec that can; without it, 4:3 for the sizes of television, else the picture's own. A digital-PTZ
+ * camera gives its view of its source camera. The functions without a camera argument take the camera of the last live
+ * frame that was decoded, or of the frame last chosen with HXAPI_SetFrame.
  *
  * To learn how large a buffer must be, pass NULL and size 0. A buffer that is too small is never written.
  */
@@ -12,11 +14,17 @@
 
 #include <hxapi/base.h>
 
+/** The longest side of a picture that the library draws, and of a JPEG that it encodes. */
+enum { HXAPI_PICTURE_MAX_SIDE = 65535, HXAPI_JPEG_MAX_SIDE = 65500 };
+
 /** Failures of the picture functions, beside -1 for a missing pointer or a bad argument. */
 enum {
   /** A JPEG's buffer is NULL though `size` is at least the bound below; with a smaller size the bound comes back. */
   HXAPI_PICTURE_NO_BUFFER = -2,
-  /** A side is below 1 or above 65535, or the image would take more than INT32_MAX bytes. */
+  /**
+   * A side is below 1 or above HXAPI_PICTURE_MAX_SIDE (HXAPI_JPEG_MAX_SIDE for a JPEG), or the image or the bound of a
+   * JPEG would take more than INT32_MAX bytes. The query for the size of the buffer gives it too.
+   */
   HXAPI_PICTURE_BAD_SIZE = -4,
   HXAPI_PICTURE_NO_MEMORY = -5,
   HXAPI_PICTURE_UNREADABLE = -6,      /**< It was decoded to a pixel format that cannot be converted. */
@@ -50,7 +58,10 @@ HXAPI_EXPORT int32_t HXAPI_GetDibSizedEx(HXAPI_Handle handle, uint32_t camera, v
 HXAPI_EXPORT int32_t HXAPI_GetDibSized(HXAPI_Handle handle, void* buffer, uint32_t size, HXAPI_BitmapHeader* header,
                                        int32_t width, int32_t height);
 
-/** The same at the picture's own size, one side stretched to give the display aspect ratio. */
+/**
+ * The same at the picture's own size, one side stretched to give the display aspect ratio, but to no more than
+ * HXAPI_PICTURE_MAX_SIDE (HXAPI_JPEG_MAX_SIDE for a JPEG).
+ */
 HXAPI_EXPORT int32_t HXAPI_GetDibEx(HXAPI_Handle handle, uint32_t camera, void* buffer, uint32_t size,
                                     HXAPI_BitmapHeader* header);
 HXAPI_EXPORT int32_t HXAPI_GetDib(HXAPI_Handle handle, void* buffer, uint32_t size, HXAPI_BitmapHeader* header);
@@ -61,8 +72,8 @@ enum { HXAPI_MAX_TILES = 48 };
 /**
  * Draws several cameras as tiles of one bitmap, in the smallest layout that has `count` tiles. An id that names no
  * camera takes no tile. With `incremental` not 0, a buffer that still holds the last result for the same cameras and
- * size gets only the tiles that have a new picture. Results as HXAPI_GetDibSizedEx; HXAPI_PICTURE_NONE when no camera
- * has a picture.
+ * size gets only the tiles that have a new picture. A tile that a thin bitmap leaves without a pixel shows nothing.
+ * Results as HXAPI_GetDibSizedEx; HXAPI_PICTURE_NONE when no camera has a picture.
  */
 HXAPI_EXPORT int32_t HXAPI_GetDibMultiEx(HXAPI_Handle handle, void* buffer, uint32_t size, HXAPI_BitmapHeader* header,
                                          int32_t width, int32_t height, const uint32_t* cameras, int32_t count,
@@ -120,6 +131,10 @@ enum { HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT = -2 };
 /**
  * Read and set the part of the picture, in its pixels, that a digital-PTZ camera shows. They return 0,
  * HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT, or -1 for any other id or a missing pointer. A failed read gives zeros.
+ * Any rectangle is taken and can be drawn: one that is empty, or does not lie in the picture, shows all of it, and one
+ * too thin for the picture's shape still shows a pixel each way. The read gives the part that the next drawing in the
+ * last size shows, also after the picture has changed its size or shape. A view of the whole picture stays whole when
+ * the picture grows; a smaller one keeps its pixels while the picture is larger both ways.
  */
 HXAPI_EXPORT int32_t HXAPI_GetDigitalPTZSourceRect(HXAPI_Handle handle, uint32_t camera, int32_t* x, int32_t* y,
                                                    int32_t* width, int32_t* height);

@@ -10,7 +10,9 @@
  *
  * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
- * played from their arrival until the next search brings its results, or a live video frame arrives.
+ * played from their arrival until the next search brings its results, or a live video frame arrives. Frames of a stream
+ * that the results do not name belong to an earlier search that the server is still sending: they are dropped, and
+ * count towards nothing.
  *
  * Paced playback (HXAPI_SetPlaySpeed of <hxapi/window.h>) runs only in the handle's window; without one the speed is
  * kept but plays nothing. A host without a window plays the frames itself: it steps with HXAPI_SetFrame, and waits
@@ -120,8 +122,9 @@ HXAPI_EXPORT int32_t HXAPI_SearchSoftTriggers(HXAPI_Handle handle, const uint32_
                                               int32_t end);
 
 /**
- * Sets the folder of later temporary files; NULL or "" keeps it. It starts as $TMPDIR, else the system's. Only the user
- * can read such a file, and it goes with its frames or with the handle.
+ * Sets the folder of later temporary files; NULL or "" keeps it. It starts as $TMPDIR, else the system's. A relative
+ * folder is taken from the working folder of this call, or of HXAPI_Init for $TMPDIR. Only the user can read such a
+ * file, and it goes with its frames or with the handle.
  * A negative `limit` is the most MiB that the file may take, a positive one the least that must stay free, and 0 none.
  * It is tested at the first frame, then again after each thousand frames or 64 MiB, whichever comes first, so the file
  * can pass it by up to that much.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "decode/decompressor_workspace.h"
@@ -107,10 +108,14 @@ int32_t CDecompressor::GetWatermarkStatus(uint32_t& picture, uint32_t& macrobloc
 }
 
 Ratio CDecompressor::GetSampleAspectRatio() const {
-  if (codec_ != VideoCodec::kH264 || !HasPicture()) return {};
-  const Ratio ratio = decoder_->sampleAspectRatio();
-  const auto [least, most] = std::minmax(ratio.numerator, ratio.denominator);
-  return least < 1 || most == 1 || most > kLargestAspectTerm ? Ratio{} : ratio;
+  if (!HasPicture()) return {};
+  Ratio ratio = decoder_->sampleAspectRatio();
+  if (ratio.numerator < 1 || ratio.denominator < 1) return {};
+  // In lowest terms: a JPEG states its shape by the density of its samples, such as 72 by 72 dots an inch.
+  const int32_t common = std::gcd(ratio.numerator, ratio.denominator);
+  ratio = {ratio.numerator / common, ratio.denominator / common};
+  const int32_t most = std::max(ratio.numerator, ratio.denominator);
+  return most == 1 || most > kLargestAspectTerm ? Ratio{} : ratio;
 }
 
 Ratio CDecompressor::GetAspectRatio() const {

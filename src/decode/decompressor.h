@@ -75,7 +75,7 @@ class CDecompressor {
   Size GetSize() const { return HasPicture() ? decoder_->pictureSize() : openSize_; }
   int32_t GetWidth() const { return GetSize().width; }
   int32_t GetHeight() const { return GetSize().height; }
-  /// 0:0 unless an H.264 stream states samples that are not square.
+  /// 0:0 unless the stream states samples that are not square, whatever its codec; in lowest terms.
   Ratio GetSampleAspectRatio() const;
   /// The shape in which the picture is to be shown.
   Ratio GetAspectRatio() const;

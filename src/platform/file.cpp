@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -158,6 +159,13 @@ std::string FileErrorText(const std::string& path, int error) {
   struct stat status {};
   if (error == EINVAL && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return "not a regular file";
   return std::error_code(error, std::generic_category()).message();
+}
+
+std::optional<std::string> AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return std::nullopt;
+  return std::move(absolute).native();
 }
 
 std::optional<uint64_t> FreeSpace(const std::string& path) { return CurrentDisk().FreeSpace(path); }

@@ -71,6 +71,9 @@ bool IsFolder(const std::string& path);
 /// Why a file at `path` failed, for a debug line: the system's words for errno `error`, "not a regular file" for what
 /// Create refused as such, and "refused" for 0.
 std::string FileErrorText(const std::string& path, int error);
+/// The path from the root, for a relative one from the working folder now; nothing when that is unknown. A path that is
+/// kept for later must be made absolute at once: the host may change its working folder meanwhile.
+std::optional<std::string> AbsolutePath(const std::string& path);
 /// The bytes that this user may still write on the volume that holds `path`.
 std::optional<uint64_t> FreeSpace(const std::string& path);
 /// `$TMPDIR`, else the system's temporary folder. It ends in a slash.

@@ -185,15 +185,15 @@ TEST(Decompressor, AspectFollowsTheSize) {
   }
 }
 
-TEST(Decompressor, OnlyH264StatesTheShapeOfItsSamples) {
+TEST(Decompressor, TheStreamStatesTheShapeOfItsSamples) {
   const struct {
     Codec codec;
     const char* stated;
     Ratio sample;
     Ratio display;
   } cases[] = {
-      {kH264, "4/3", {4, 3}, {16, 9}}, {kH264, "2/1", {2, 1}, {128, 48}}, {kH264, "1/1", {}, {4, 3}},
-      {kH264, "1001/500", {}, {4, 3}}, {kMpeg4, "2/1", {}, {4, 3}},
+      {kH264, "4/3", {4, 3}, {16, 9}}, {kH264, "2/1", {2, 1}, {128, 48}},  {kH264, "1/1", {}, {4, 3}},
+      {kH264, "1001/500", {}, {4, 3}}, {kMpeg4, "2/1", {2, 1}, {128, 48}},
   };
   for (const auto& each : cases) {
     const std::string filter = std::string("setsar=max=2000:r=") + each.stated;

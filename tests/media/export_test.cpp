@@ -327,6 +327,23 @@ TEST(ExportNames, FollowTheLastComponentOfTheName) {
   }
 }
 
+TEST(ExportNames, ARelativeNameIsTakenFromTheWorkingFolderWhenArmed) {
+  const VideoStream video = SmallVideo(kMjpeg, 2);
+  Session session(DevicesSection({CameraFor(video)}));
+  const TempFolder armed;
+  const TempFolder later;
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(armed.path());
+  ASSERT_EQ(HXAPI_Export(session, "clip.avi", HXAPI_EXPORT_AVI), 0);
+  std::filesystem::current_path(later.path());
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  PushMerged(session, {{CameraStream(0), ClipOf(video)}});
+  ASSERT_EQ(HXAPI_EndExport(session), 0);
+  std::filesystem::current_path(start);
+  EXPECT_THAT(FilesIn(later.path()), IsEmpty());
+  EXPECT_EQ(PlayVideo(armed / "clip.avi").timesMs, Multiples(40, 2));
+}
+
 /// A host that streams one camera of Motion JPEG.
 struct Streaming : Session {
   explicit Streaming(const VideoStream& video = SmallVideo(kMjpeg, 4))

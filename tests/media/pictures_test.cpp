@@ -76,6 +76,11 @@ TEST_F(PictureExports, SizesAndPointersAreCheckedBeforeAnythingIsWritten) {
   constexpr int32_t kBad = HXAPI_PICTURE_BAD_SIZE;
   constexpr Case kCases[] = {
       {{640, 480}, 921600, 462848},
+      {{65536, 1}, kBad, kBad},
+      {{1, 65536}, kBad, kBad},
+      {{65535, 1}, 196608, kBad},
+      {{65501, 1}, 196504, kBad},
+      {{65500, 1}, 196500, 100298},
       {{3, 2}, 24, 2057},
       {{1, 5}, 20, 2055},
       {{0, 8}, kBad, kBad},
@@ -107,6 +112,52 @@ TEST_F(PictureExports, SizesAndPointersAreCheckedBeforeAnythingIsWritten) {
   EXPECT_EQ(GetDib(session_, kCamera, {70000, 1}).result, kBad);
 }
 
+TEST_F(PictureExports, EverySizeThatTheQueryAcceptsIsDrawn) {
+  Show(0, "white");
+  for (const Size size : {Size{65535, 1}, Size{1, 65535}, Size{1, 1}, Size{2, 1}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Bitmap dib = GetDib(session_, kCamera, size);
+    EXPECT_EQ(dib.result, 0);
+    EXPECT_EQ(dib.size(), size);
+    EXPECT_EQ(*std::ranges::max_element(dib.bytes), 255);
+  }
+  // Small JPEGs of a 4:3 picture, in which its drawn part is thinner than two pixels.
+  for (const Size size : {Size{65500, 2}, Size{2, 65500}, Size{2, 2}, Size{1, 1}, Size{320, 1}, Size{1, 240}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Samples jpeg = GetJpeg([&](auto... buffer) {
+      return HXAPI_GetJpegSizedEx(session_, kCamera, buffer..., size.width, size.height, 80);
+    });
+    EXPECT_FALSE(jpeg.empty());
+    if (jpeg.empty()) continue;
+    const Samples gray = DecodeImageWithFfmpeg(jpeg, "gray");
+    EXPECT_EQ(gray.size(), size_t(size.width) * size.height);
+    EXPECT_GT(*std::ranges::max_element(gray), 128);
+  }
+  // A composite of four, whose thin side leaves its tiles without a pixel, or with one.
+  for (uint32_t camera = 1; camera < 4; ++camera) Show(camera, "white");
+  for (const Size size : {Size{65535, 1}, Size{1, 65535}, Size{1, 1}, Size{2, 2}}) {
+    SCOPED_TRACE("tiles " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Bitmap dib([&](auto... target) {
+      return HXAPI_GetDibMultiEx(session_, target..., size.width, size.height, cameras_.data(), 4, 0);
+    });
+    ASSERT_EQ(dib.result, 0);
+    EXPECT_EQ(*std::ranges::max_element(dib.bytes), size.width > 1 && size.height > 1 ? 255 : 0);
+  }
+  // A digital-PTZ camera places the picture by its own arithmetic.
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 640, .height = 480, .children = "<DigPTZ/>"}));
+  ShowSource("color=white", {640, 480});
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  for (const Size size : {Size{1, 1}, Size{2, 1}, Size{2, 2}, Size{1, 65500}}) {
+    SCOPED_TRACE("view " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    const Bitmap dib = GetDib(session_, view, size);
+    ASSERT_EQ(dib.result, 0);
+    EXPECT_EQ(*std::ranges::max_element(dib.bytes), 255);
+    EXPECT_FALSE(GetJpeg([&](auto... buffer) {
+                   return HXAPI_GetJpegSizedEx(session_, view, buffer..., size.width, size.height, 80);
+                 }).empty());
+  }
+}
+
 TEST_F(PictureExports, APictureKeepsItsShapeOnBlack) {
   const auto expectWhiteOnBlack = [&](Size size, Rect picture) {
     const Bitmap dib = GetDib(session_, kCamera, size);
@@ -130,6 +181,111 @@ TEST_F(PictureExports, APictureKeepsItsShapeOnBlack) {
   EXPECT_LE(ComparePictures(DecodeImageWithFfmpeg(jpeg, "gray"), Samples(704 * 240, 255)).largest, 2);
   ShowSource("color=white", {352, 288});
   EXPECT_EQ(GetDib(session_, kCamera).size(), (Size{384, 288}));
+}
+
+TEST(PictureShape, FollowsTheAspectThatTheStreamStates) {
+  for (const Codec codec : kAllCodecs) {
+    SCOPED_TRACE(CodecName(codec));
+    const VideoStream video =
+        MakeVideoStream({.codec = codec, .width = 720, .height = 576, .frames = 3, .arguments = {"-aspect", "16:9"}});
+    ASSERT_EQ(ProbeDisplayAspect(video), "16:9");
+    Session session(DevicesSection({CameraFor(video)}));
+    ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    PushFrames(session, CameraStream(0), ClipOf(video));
+    EXPECT_EQ(GetDib(session, kCamera).size(), (Size{1024, 576}));
+  }
+}
+
+TEST(PictureShape, SquareSamplesAreSquareWhateverTheirTermsAre) {
+  // A JPEG states the shape of its samples by their density, which a camera often writes as 72 by 72 dots an inch.
+  const auto naturalSize = [](uint8_t units, uint16_t density) {
+    VideoStream video = MakeVideoStream({.codec = kMjpeg, .width = 720, .height = 576, .frames = 1});
+    std::vector<uint8_t>& jpeg = video.frames.at(0).data;
+    const std::string_view jfif("JFIF\0", 5);
+    const auto at = std::search(jpeg.begin(), jpeg.end(), jfif.begin(), jfif.end()) - jpeg.begin() + 7;
+    const uint8_t fields[] = {units, uint8_t(density >> 8), uint8_t(density), uint8_t(density >> 8), uint8_t(density)};
+    std::ranges::copy(fields, jpeg.begin() + at);
+    Session session(DevicesSection({CameraFor(video)}));
+    EXPECT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    PushFrames(session, CameraStream(0), ClipOf(video));
+    return GetDib(session, kCamera).size();
+  };
+  EXPECT_EQ(naturalSize(0, 1), (Size{768, 576}));
+  EXPECT_EQ(naturalSize(1, 72), (Size{768, 576}));
+  EXPECT_EQ(naturalSize(2, 300), (Size{768, 576}));
+}
+
+TEST(PictureShape, ADigitalPtzViewIsReadAsItsNextDrawingTakesItWhenTheShapeChanges) {
+  const auto stream = [](const char* aspect) {
+    return MakeVideoStream(
+        {.codec = kH264, .width = 720, .height = 576, .frames = 1, .arguments = {"-aspect", aspect}});
+  };
+  const VideoStream narrow = stream("4:3");
+  CameraSpec camera = CameraFor(narrow);
+  camera.children = "<DigPTZ/>";
+  Session session(DevicesSection({camera}));
+  ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  const auto read = [&] {
+    Rect rect;
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session, view, &rect.x, &rect.y, &rect.width, &rect.height), 0);
+    return rect;
+  };
+  PushFrames(session, CameraStream(0), ClipOf(narrow));
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session, view, 100, 100, 320, 240), 0);
+  ASSERT_EQ(GetDib(session, view, {640, 480}).result, 0);
+  const Rect before = read();
+  PushFrames(session, CameraStream(0), ClipOf(stream("16:9")));
+  const Rect read16x9 = read();
+  EXPECT_NE(read16x9, before);
+  ASSERT_EQ(GetDib(session, view, {640, 480}).result, 0);
+  EXPECT_EQ(read(), read16x9);
+}
+
+TEST(PictureShape, AnyShapeOfSamplesGivesAPictureInEverySize) {
+  // Its own size stretched by the shape, which may pass the longest side that can be drawn; and sizes that leave the
+  // picture a pixel or two in its narrow direction.
+  const struct {
+    const char* sample;
+    Size dibSize;
+    Size jpegSize;
+  } cases[] = {{"255/1", {HXAPI_PICTURE_MAX_SIDE, 288}, {HXAPI_JPEG_MAX_SIDE, 288}},
+               {"1/255", {352, HXAPI_PICTURE_MAX_SIDE}, {352, HXAPI_JPEG_MAX_SIDE}}};
+  for (const auto& [sample, dibSize, jpegSize] : cases) {
+    SCOPED_TRACE(sample);
+    const VideoStream video = MakeVideoStream({.codec = kH264,
+                                               .width = 352,
+                                               .height = 288,
+                                               .frames = 1,
+                                               .source = "color=white:size=352x288",
+                                               .arguments = {"-vf", std::string("setsar=max=1000:r=") + sample}});
+    Session session(DevicesSection({CameraFor(video)}));
+    ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    PushFrames(session, CameraStream(0), ClipOf(video));
+    const auto expectWhite = [&](Size size, const Bitmap& bitmap, const Samples& jpeg) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      ASSERT_EQ(bitmap.result, 0);
+      EXPECT_GT(*std::ranges::max_element(bitmap.bytes), 240);
+      ASSERT_FALSE(jpeg.empty());
+      const Samples gray = DecodeImageWithFfmpeg(jpeg, "gray");
+      EXPECT_EQ(gray.size(), size_t(size.width) * size.height);
+      EXPECT_GT(*std::ranges::max_element(gray), 128);
+    };
+    const Bitmap natural = GetDib(session, kCamera);
+    EXPECT_EQ(natural.size(), dibSize);
+    const Samples naturalJpeg =
+        GetJpeg([&](auto... buffer) { return HXAPI_GetJpegEx(session, kCamera, buffer..., 80); });
+    expectWhite(jpegSize, natural, naturalJpeg);
+    for (const Size size : {Size{1, 1}, Size{2, 2}, Size{100, 100}}) {
+      expectWhite(size, GetDib(session, kCamera, size), GetJpeg([&](auto... buffer) {
+                    return HXAPI_GetJpegSizedEx(session, kCamera, buffer..., size.width, size.height, 80);
+                  }));
+      if (size.width % 2 != 0) continue;
+      const Samples yuv = GetYuv(session, kCamera, size);
+      ASSERT_FALSE(yuv.empty());
+      EXPECT_GT(*std::max_element(yuv.begin(), yuv.begin() + size.width * size.height), 200);
+    }
+  }
 }
 
 TEST_F(PictureExports, YuvFormatsOrderTheirChroma) {
@@ -271,12 +427,54 @@ TEST_F(PictureExports, ADigitalPtzCameraShowsItsPartOfTheSource) {
     for (const int32_t width : kValues) {
       for (const int32_t height : kValues) {
         HXAPI_SetDigitalPTZSourceRect(session_, view, position, position, width, height);
-        EXPECT_THAT(GetDib(session_, view, {50, 21}).result,
-                    ::testing::AnyOf(0, HXAPI_PICTURE_BAD_SIZE, HXAPI_PICTURE_BAD_SOURCE_RECT));
+        EXPECT_EQ(GetDib(session_, view, {50, 21}).result, 0);
         EXPECT_EQ(read(view), 0);
       }
     }
   }
+}
+
+TEST_F(PictureExports, ADigitalPtzViewOfOnePixelIsDrawnAndReadAsItIsDrawn) {
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 640, .height = 480, .children = "<DigPTZ/>"}));
+  const std::string quarters = "drawbox=0:0:iw/2:ih/2:red:fill,drawbox=iw/2:0:iw/2:ih/2:lime:fill";
+  ShowSource("color=blue:size=640x480," + quarters, {640, 480});
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  Rect rect;
+  const auto read = [&] {
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session_, view, &rect.x, &rect.y, &rect.width, &rect.height), 0);
+    return rect;
+  };
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view, 639, 479, 1, 1), 0);
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "BBBB");
+  EXPECT_EQ(read(), (Rect{639, 479, 1, 1}));
+
+  // The picture shrinks, and the pixel lies outside it: the view becomes the whole picture, before it is drawn too.
+  ShowSource("color=blue:size=320x240," + quarters, {320, 240});
+  EXPECT_EQ(read(), (Rect{0, 0, 320, 240}));
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RGBB");
+  EXPECT_EQ(read(), (Rect{0, 0, 320, 240}));
+}
+
+TEST_F(PictureExports, ADigitalPtzViewOfTheWholePictureFollowsItsSize) {
+  session_.ApplyConfig(DevicesSection(4, {.codec = kMjpeg, .width = 640, .height = 480, .children = "<DigPTZ/>"}));
+  const std::string quarters = ",drawbox=0:0:iw/2:ih/2:red:fill,drawbox=iw/2:0:iw/2:ih/2:lime:fill";
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session_, kCamera, HXAPI_DIGITAL_PTZ_CROP);
+  Rect rect;
+  const auto read = [&] {
+    EXPECT_EQ(HXAPI_GetDigitalPTZSourceRect(session_, view, &rect.x, &rect.y, &rect.width, &rect.height), 0);
+    return rect;
+  };
+  ShowSource("color=blue:size=640x480" + quarters, {640, 480});
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RGBB");
+  ShowSource("color=blue:size=1280x960" + quarters, {1280, 960});
+  EXPECT_EQ(read(), (Rect{0, 0, 1280, 960}));
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RGBB");
+
+  // A zoomed view keeps its pixels when the picture grows.
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session_, view, 0, 0, 640, 480), 0);
+  ShowSource("color=blue:size=1920x1440" + quarters, {1920, 1440});
+  EXPECT_EQ(read(), (Rect{0, 0, 640, 480}));
+  EXPECT_EQ(Quarters(GetDib(session_, view, {64, 48})), "RRRR");
 }
 
 TEST_F(PictureExports, ADewarpedViewTakesItsShapeFromThePluginAndMayCarryACrop) {

@@ -67,7 +67,8 @@ TEST(Playback, EveryCodecGivesItsPicturesInAnyOrder) {
   Session session(DevicesSection(1));
   for (const auto& [codec, bFrames] : cases) {
     SCOPED_TRACE(CodecName(codec) + std::string(" with B-frames: ") + std::to_string(bFrames));
-    const VideoStream video = Video(codec, 20, bFrames);
+    // In H.263, 128 x 96 is a format whose samples are 12:11, and so would be drawn on black.
+    const VideoStream video = Video(codec, 20, bFrames, codec == kH263 ? Size{160, 120} : kSize);
     ServeRecordings(session.server(), {RecordingOf(0, video)});
     ASSERT_EQ(FetchRecordings(session, {kCamera}), 20);
     EXPECT_EQ(HXAPI_GetFrame(session), -1);

@@ -51,9 +51,10 @@ std::vector<int32_t> Codes(const std::vector<Event>& events) {
   return codes;
 }
 
-std::vector<std::filesystem::path> FilesIn(const TempFolder& folder) {
-  return {std::filesystem::directory_iterator(folder.path()), {}};
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  return {std::filesystem::directory_iterator(folder), {}};
 }
+std::vector<std::filesystem::path> FilesIn(const TempFolder& folder) { return FilesIn(folder.path()); }
 
 std::string WithPort(bool searchable) {
   return kDevices + "<POSATM ID='{POSPI}' MaxType='" + (searchable ? "1" : "0") + "'/>" +
@@ -235,6 +236,35 @@ TEST(SearchProgress, TakesWholeSecondsToTheEndOfTheLastOne) {
   EXPECT_EQ(HXAPI_SetCompressedFrame(session, 2), -1);
 }
 
+TEST(SearchProgress, FramesOfAnEarlierSearchAreNeitherStoredNorCounted) {
+  // The first search is of a later hour, so its frames lie past the second one's end.
+  Recording first = Seconds(20);
+  for (MediaFrame& frame : first.frames) frame.seconds += 3600;
+  Recording second = Seconds(20);
+  second.streamId = 8;
+  Session session(kDevices);
+  session.server().Reply(kPlayback, 1, SearchReply({first}));
+  ASSERT_EQ(Search(session), 20);
+  session.server().Reply(kPlayback, 1, SearchReply({second}));
+  ASSERT_EQ(Search(session, 100, static_cast<int32_t>(kClipStart + 19)), 20);
+  session.TakeEvents();
+
+  // The server is still sending the first search when the second one's frames begin.
+  PushFrames(session, 7, std::span(first.frames).first(10), kPlayback);
+  EXPECT_THAT(session.TakeEvents(), IsEmpty());
+  PushFrames(session, 8, second.frames, kPlayback);
+  const std::vector<Event> events = session.TakeEvents();
+  ASSERT_THAT(events, SizeIs(21));
+  for (size_t i = 0; i < 20; ++i) {
+    EXPECT_THAT(events[i], IsEvent(HXAPI_EVENT_SEARCH_FRAME, 0));
+    EXPECT_EQ(events[i].As<HXAPI_FrameInfo>().sourceId, kCamera);
+    EXPECT_EQ(events[i].As<HXAPI_FrameInfo>().time, second.frames[i].seconds);
+  }
+  EXPECT_THAT(events.back(), IsEvent(HXAPI_EVENT_SEARCH_END, HXAPI_SEARCH_COMPLETE));
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 19), 0);
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 20), -1);
+}
+
 TEST(SearchProgress, ACallbackMayDoAnythingButWait) {
   const std::function<void(Session&)> deeds[] = {
       [](Session& s) { EXPECT_EQ(Search(s), -1); },
@@ -383,6 +413,29 @@ TEST(SearchTempFile, IsPrivateAndGoesWithItsFrames) {
   session.Cleanup();
   EXPECT_THAT(FilesIn(chosen), IsEmpty());
   EXPECT_THAT(FilesIn(usual), ElementsAre(first));
+}
+
+TEST(SearchTempFile, ARelativeFolderIsTheOneOfTheWorkingFolderWhenItWasSet) {
+  const TempFolder before;
+  const TempFolder after;
+  for (const TempFolder* folder : {&before, &after}) std::filesystem::create_directory(folder->path() / "spool");
+  const std::filesystem::path start = std::filesystem::current_path();
+  // Through the setter, and through the environment at the handle's start.
+  for (const bool bySetter : {true, false}) {
+    SCOPED_TRACE(bySetter ? "set" : "environment");
+    std::filesystem::current_path(before.path());
+    std::optional<ScopedEnv> tmpdir;
+    if (!bySetter) tmpdir.emplace("TMPDIR", "spool");
+    Session session(kDevices);
+    ServeRecordings(session.server(), {Seconds(2)});
+    EXPECT_EQ(HXAPI_SetTempfile(session, 0, bySetter ? "spool" : nullptr), 0);
+    std::filesystem::current_path(after.path());
+    EXPECT_EQ(FetchRecordings(session, {kCamera}), 2);
+    EXPECT_THAT(Codes(session.TakeEvents()), ElementsAre(33, 9, 9, 13));
+    EXPECT_THAT(FilesIn(after / "spool"), IsEmpty());
+    EXPECT_THAT(FilesIn(before / "spool"), SizeIs(1));
+  }
+  std::filesystem::current_path(start);
 }
 
 TEST(SearchTempFile, EachFailureCutsTheSearchShort) {

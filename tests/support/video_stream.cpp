@@ -107,6 +107,19 @@ std::vector<std::vector<uint8_t>> DecodeWithFfmpeg(const VideoStream& stream, co
   return Decode(bytes, ToolsFor(stream.options.codec).demuxer, pixelFormat, filter);
 }
 
+std::string ProbeDisplayAspect(const VideoStream& stream) {
+  const TempFolder folder;
+  std::string bytes;
+  for (const VideoFrame& frame : stream.frames) bytes.append(frame.data.begin(), frame.data.end());
+  WriteWholeFile(folder / "input", bytes);
+  RunProgram({"ffprobe", "-v", "error", "-f", ToolsFor(stream.options.codec).demuxer, "-show_entries",
+              "stream=display_aspect_ratio", "-of", "csv=p=0", folder / "input"},
+             folder / "aspect");
+  std::string aspect = ReadWholeFile(folder / "aspect");
+  while (!aspect.empty() && (aspect.back() == '\n' || aspect.back() == ',')) aspect.pop_back();
+  return aspect == "N/A" ? "" : aspect;
+}
+
 std::vector<uint8_t> DecodeImageWithFfmpeg(std::span<const uint8_t> file, const std::string& pixelFormat) {
   const std::string bytes(file.begin(), file.end());
   return Decode(bytes, bytes.starts_with("BM") ? "bmp_pipe" : "jpeg_pipe", pixelFormat, "").at(0);

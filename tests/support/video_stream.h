@@ -56,6 +56,9 @@ VideoStream MakeVideoStream(const VideoOptions& options);
 std::vector<std::vector<uint8_t>> DecodeWithFfmpeg(const VideoStream& stream, const std::string& pixelFormat,
                                                    const std::string& filter = "");
 
+/// What ffprobe reads as the stream's display aspect ratio, such as "16:9"; empty when it reads none.
+std::string ProbeDisplayAspect(const VideoStream& stream);
+
 /// ffmpeg's decoding of a JPEG or BMP file's bytes, top row first.
 std::vector<uint8_t> DecodeImageWithFfmpeg(std::span<const uint8_t> file, const std::string& pixelFormat);
 

@@ -172,6 +172,9 @@ Result Decode(DecoreState* state, DecoreFrame* frame) {
   if (!decoded) return Result::kFailure;
   frame->width = state->shownSize.width;
   frame->height = state->shownSize.height;
+  const Ratio sample = state->mode == Mode::kMpeg4 ? state->vol.sampleAspect : Ratio{};
+  frame->sampleWidth = sample.numerator;
+  frame->sampleHeight = sample.denominator;
   return Result::kSuccess;
 }
 

@@ -94,6 +94,9 @@ struct DecoreFrame {
   bool decodeError = false;  ///< Out: decoding stopped on an error.
   int32_t width = 0;         ///< Out, on success: the picture's size. An MPEG-4 layer may be smaller than the stream.
   int32_t height = 0;
+  /// Out, on success: the shape of a sample, width to height, as an MPEG-4 layer states it; else 0:0.
+  int32_t sampleWidth = 0;
+  int32_t sampleHeight = 0;
 };
 
 inline constexpr size_t kWatermarkKeySize = 16;

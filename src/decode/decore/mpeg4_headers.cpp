@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace hx::decore {
 namespace {
@@ -12,6 +14,9 @@ constexpr uint32_t kStartCodePrefix = 1;
 constexpr int kVideoObjectIdBits = 5;
 
 constexpr int kExtendedAspectRatio = 15;
+/// The shapes of samples by aspect_ratio_info (Table 6-12): forbidden, square, then those of 625-line and 525-line
+/// pictures at 4:3 and at 16:9. The rest is reserved, up to the code of a stated shape.
+constexpr Ratio kSampleAspects[] = {{}, {1, 1}, {12, 11}, {10, 11}, {16, 11}, {40, 33}};
 constexpr int kRectangularShape = 0;
 constexpr int kChroma420 = 1;
 constexpr int kBitsPerSample = 8;
@@ -60,7 +65,15 @@ bool ReadLayerSize(BitReader& bits, VolHeader& vol) {
     vol.version = bits.GetBits(4);
     bits.FlushBits(3);  // video_object_layer_priority
   }
-  if (bits.GetBits(4) == kExtendedAspectRatio) bits.FlushBits(8 + 8);
+  vol.sampleAspect = {};
+  if (const int aspect = bits.GetBits(4); aspect == kExtendedAspectRatio) {
+    const int width = bits.GetBits(8);
+    vol.sampleAspect = {width, bits.GetBits(8)};
+    // Neither term may be 0.
+    if (vol.sampleAspect.numerator == 0 || vol.sampleAspect.denominator == 0) vol.sampleAspect = {};
+  } else if (std::cmp_less(aspect, std::size(kSampleAspects))) {
+    vol.sampleAspect = kSampleAspects[static_cast<size_t>(aspect)];
+  }
   bool fourTwoZero = true;
   if (bits.GetBit()) {  // vol_control_parameters
     fourTwoZero = bits.GetBits(2) == kChroma420;

@@ -37,6 +37,8 @@ struct VolHeader {
   int version = 1;
   int timeIncrementResolution = 15;
   Size size;
+  /// The shape of a sample, width to height, as the layer states it; 0:0 for none, or one that is reserved.
+  Ratio sampleAspect;
   bool interlaced = false;
   int quantPrecision = 5;
   bool mpegQuantisation = false;

@@ -68,8 +68,12 @@ void RelateToPicture(double& start, double& length, int32_t pictureStart, int32_
 
 void NormalDigitalPTZ::SetSourceSize(Size size) {
   if (size == source_) return;
+  // A view of the whole picture goes on showing all of it, also when the picture grows.
+  const bool whole = GetSourceRect() == Rect::Whole(source_);
   source_ = size;
-  if (crop_.empty() || crop_.width >= size.width || crop_.height >= size.height) SetSourceRect(Rect::Whole(size));
+  if (whole || crop_.empty() || crop_.width >= size.width || crop_.height >= size.height) {
+    SetSourceRect(Rect::Whole(size));
+  }
 }
 
 float NormalDigitalPTZ::GetAspect() const {
@@ -177,11 +181,12 @@ void NormalDigitalPTZ::ZoomToRect(Rect rect) {
 Rect NormalDigitalPTZ::GetOutputRect(float aspect) const {
   Rect rect = Rect::Whole(output_);
   if (output_.empty() || std::abs(AspectOf(output_) - aspect) < kAspectTolerance) return rect;
+  // However wide or tall the picture, a row or a column of it is drawn.
   if (aspect > AspectOf(output_)) {
-    rect.height = Within(Truncate(Real(output_.width) / aspect), output_.height);
+    rect.height = std::clamp(Truncate(Real(output_.width) / aspect), 1, output_.height);
     rect.y = (output_.height - rect.height) / 2;
   } else {
-    rect.width = Within(Truncate(aspect * Real(output_.height)), output_.width);
+    rect.width = std::clamp(Truncate(aspect * Real(output_.height)), 1, output_.width);
     rect.x = (output_.width - rect.width) / 2;
   }
   return rect;
@@ -193,7 +198,9 @@ ViewRects NormalDigitalPTZ::GetViewRects() const {
   Rect drawn = GetOutputRect(aspect);
   if (view.size().empty()) view = {view.x, view.y, source_.width, source_.height};
   if (view.size().empty() || drawn.size().empty()) return {view, drawn};
-  if (view.right() > source_.width || view.bottom() > source_.height) view = Rect::Whole(source_);
+  if (view.x < 0 || view.y < 0 || view.right() > source_.width || view.bottom() > source_.height) {
+    view = Rect::Whole(source_);
+  }
   if (view.width == source_.width || source_.empty()) return {view, drawn};
 
   const float zoom = Real(source_.width) / Real(view.width);
@@ -208,8 +215,9 @@ ViewRects NormalDigitalPTZ::GetViewRects() const {
   } else {
     shown.height = Truncate(Real(shown.width) / aspect / correction);
   }
-  Resize(view.x, view.width, shown.width, source_.width);
-  Resize(view.y, view.height, shown.height, source_.height);
+  // However small the crop, the view keeps a pixel each way: a picture can always show it.
+  Resize(view.x, view.width, std::max(shown.width, 1), source_.width);
+  Resize(view.y, view.height, std::max(shown.height, 1), source_.height);
   return {view, drawn};
 }
 

@@ -19,7 +19,8 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
   /// For ZoomAt: the middle of the view.
   static constexpr Point kCentre{-1, -1};
 
-  /// A crop that is smaller than the new picture in both directions stays; any other becomes the whole picture.
+  /// A crop that is smaller than the new picture in both directions stays, unless it was the whole old picture; any
+  /// other becomes the whole picture.
   void SetSourceSize(Size size);
   void SetOutputSize(Size size) { output_ = size; }
   Size GetOutputSize() const { return output_; }
@@ -31,7 +32,8 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
 
   /// Where a whole picture of `aspect` lies in the output, letterboxed.
   Rect GetOutputRect(float aspect) const;
-  /// A zoomed view spreads into the letterbox bars. The destination never leaves the output.
+  /// A zoomed view spreads into the letterbox bars. The destination never leaves the output; once the picture's size is
+  /// known, the source lies in it and is not empty. A crop that leaves the picture shows all of it.
   ViewRects GetViewRects() const;
 
   bool CanPan(int32_t direction) const override;

@@ -32,7 +32,10 @@ class DecoreDecoder final : public VideoDecoder {
     if (const Result result = instance_->Run(Command::kDecode, &frame); result != Result::kSuccess) {
       return {-static_cast<int32_t>(result)};
     }
-    if (frame.render) rendered_ = {frame.width, frame.height};
+    if (frame.render) {
+      rendered_ = {frame.width, frame.height};
+      sampleAspect_ = {frame.sampleWidth, frame.sampleHeight};
+    }
     pending_ = true;
     return {static_cast<int32_t>(data.size()), frame.render};
   }
@@ -45,6 +48,7 @@ class DecoreDecoder final : public VideoDecoder {
   bool HasPicture() const override { return !pictureSize().empty(); }
   /// An odd last row or column comes without chroma, so it is left out.
   Size pictureSize() const override { return {rendered_.width & ~1, rendered_.height & ~1}; }
+  Ratio sampleAspectRatio() const override { return sampleAspect_; }
 
   std::optional<Picture> BorrowPicture() override {
     uint8_t* const luma = output_.data();
@@ -64,6 +68,7 @@ class DecoreDecoder final : public VideoDecoder {
   int32_t pitch_;
   Bytes output_;
   Size rendered_;
+  Ratio sampleAspect_;
   bool pending_ = false;
 };
 

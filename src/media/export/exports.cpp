@@ -64,7 +64,8 @@ int32_t Exports::Export(const char* name, uint32_t type) {
     DebugLog("no export: %s", WhyRefused(refusal));
     return refusal;
   }
-  ExportPaths paths = MakeExportPaths(name, type);
+  // The files are made when the frames come, by when the host may have changed its working folder.
+  ExportPaths paths = MakeExportPaths(AbsolutePath(name).value_or(name), type);
   EndExport();
   paths_ = std::move(paths);
   type_ = type;

@@ -21,9 +21,10 @@ int32_t Scaled(int32_t value, int32_t factor, int32_t divisor) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{value} * factor / divisor, INT32_MAX));
 }
 
-/// The nearest whole number from 0 to `limit`. A plug-in's aspect can make `value` anything, not-a-number included.
+/// The nearest whole number from 1 to `limit`, and 0 for a `value` that is not positive. A plug-in's aspect can make it
+/// anything, not-a-number included. However wide or tall the shape, a row or a column of the picture is drawn.
 int32_t RoundedSide(double value, int32_t limit) {
-  return value > 0 && limit > 0 ? static_cast<int32_t>(std::min<double>(std::floor(value + 0.5), limit)) : 0;
+  return value > 0 && limit > 0 ? static_cast<int32_t>(std::clamp<double>(std::floor(value + 0.5), 1, limit)) : 0;
 }
 
 Rect Letterbox(Size target, float aspect) {
@@ -73,13 +74,15 @@ int32_t TestSourceRect(const DigitalPTZCamera* camera) {
 
 }  // namespace
 
-Size CameraView::CorrectToDisplayAspect(MotionJpegShape shape) const {
+Size CameraView::CorrectToDisplayAspect(int32_t longest, MotionJpegShape shape) const {
   const Size size = decoder.GetSize();
   const auto [across, down] = decoder.GetAspectRatio();
   if (KeepsStoredShape(decoder, shape) || across < 1 || down < 1) return size;
   // In whole numbers, since rounding would cost a picture that has the right shape a row or a column.
-  if (int64_t{size.width} * down > int64_t{size.height} * across) return {size.width, Scaled(size.width, down, across)};
-  return {Scaled(size.height, across, down), size.height};
+  if (int64_t{size.width} * down > int64_t{size.height} * across) {
+    return {size.width, std::max(size.height, std::min(Scaled(size.width, down, across), longest))};
+  }
+  return {std::max(size.width, std::min(Scaled(size.height, across, down), longest)), size.height};
 }
 
 ViewRects CameraView::FitPictureRect(Size target, MotionJpegShape shape) const {
@@ -134,8 +137,13 @@ int32_t CameraViews::GetDigitalPTZSourceRect(SourceId id, Rect& rect) const {
 
   rect = camera->GetDigitalPTZ(true).GetSourceRect();
   if (NormalDigitalPTZ* crop = camera->GetCrop()) {
-    const std::optional<CameraView> view = FindWithPicture(id);
-    if (view && crop->GetOutputSize().empty()) AssumeOutput(*crop, view->decoder);
+    // The picture may have changed its size or its shape since it was last drawn: the view is the one that its next
+    // drawing in the same size takes.
+    if (const std::optional<CameraView> view = FindWithPicture(id)) {
+      crop->SetSourceSize(view->decoder.GetSize());
+      if (crop->GetOutputSize().empty()) AssumeOutput(*crop, view->decoder);
+      view->FitPictureRect(crop->GetOutputSize());
+    }
     const Rect shown = crop->GetViewRects().source;
     if (shown.width != 0 && shown.height != 0) rect = shown;
   }

@@ -23,8 +23,9 @@ struct CameraView {
   CDecompressor& decoder;
   DigitalPTZCamera* digitalPtz;  ///< Null for a plain camera.
 
-  /// The picture's size, with one side stretched to give the display aspect ratio.
-  Size CorrectToDisplayAspect(MotionJpegShape shape = MotionJpegShape::kDisplayed) const;
+  /// The picture's size, with one side stretched to give the display aspect ratio, but to no more than `longest`: a
+  /// stream may state any shape of samples. The picture is then drawn on black in that size.
+  Size CorrectToDisplayAspect(int32_t longest, MotionJpegShape shape = MotionJpegShape::kDisplayed) const;
 
   /// Which part of the picture is shown, and where in a target of that size. The destination lies inside the target.
   ViewRects FitPictureRect(Size target, MotionJpegShape shape = MotionJpegShape::kDisplayed) const;

@@ -47,7 +47,8 @@ int32_t Composites::Draw(CameraList cameras, DibTarget target, Content& content)
   int32_t result = HXAPI_OK;
   for (size_t tile = 0; tile < tiles.size(); ++tile) {
     const CameraView& view = tiles[tile].view;
-    if (!view.decoder.HasPicture()) continue;
+    // A target a pixel or two thin leaves some tiles without a pixel: they show nothing.
+    if (!view.decoder.HasPicture() || tiles[tile].cell.size().empty()) continue;
     const std::optional<uint32_t> number = decoders_.pictureNumber(view.sourceCamera);
     if (number && number == content.pictureNumbers[tile]) continue;
 

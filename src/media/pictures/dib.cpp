@@ -1,5 +1,6 @@
 #include "media/pictures/dib.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int32_t kBytesPerPixel = 3;
 constexpr int32_t kRowAlignment = 4;
 constexpr uint32_t kFileHeaderSize = 14;
+static_assert(HXAPI_PICTURE_MAX_SIDE == kMaxPictureSide);
 
 int64_t Stride(int32_t width) {
   return (int64_t{width} * kBytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
@@ -46,7 +48,10 @@ bool WriteBmp(const char* path, const HXAPI_BitmapHeader& header, const Buffer& 
 
 int32_t DibTarget::Begin(Size size) const {
   if (!header) return HXAPI_FAILED;
-  if (size.empty() || Stride(size.width) > INT32_MAX / size.height) return HXAPI_PICTURE_BAD_SIZE;
+  if (size.empty() || std::max(size.width, size.height) > HXAPI_PICTURE_MAX_SIDE ||
+      Stride(size.width) > INT32_MAX / size.height) {
+    return HXAPI_PICTURE_BAD_SIZE;
+  }
 
   *header = {};
   header->size = sizeof *header;

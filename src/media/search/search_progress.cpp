@@ -57,7 +57,8 @@ void SearchProgress::OnSearchResult(SearchSummary summary) {
 
 std::optional<FrameInfo> SearchProgress::StoreFrame(const MediaFrame& frame) {
   uint64_t offset = 0;
-  if (!TakesFrames() || frame.header.seconds > requestEnd_ || !AppendSearchFrame(frame.data, offset)) {
+  if (!TakesFrames() || !store_.ranges().Names(frame.header.streamId) || frame.header.seconds > requestEnd_ ||
+      !AppendSearchFrame(frame.data, offset)) {
     return std::nullopt;
   }
   return store_.AddFrame(frame, offset).ToFrameInfo();
@@ -72,16 +73,20 @@ void SearchProgress::AnnounceFrame(const MediaFrame& frame, const FrameInfo& inf
 }
 
 void SearchProgress::EndIfLastFrame(const MediaFrame& frame) {
-  if (!TakesFrames()) return;
+  if (!TakesFrames() || IsForeign(frame.header)) return;
   if (tempFileFailed_ || IsSearchComplete(frame.header)) pending_.frames = false;
   const FrameInfo info = MakeFrameInfo(store_.ranges().SourceOf(frame.header.streamId), frame.header);
   EndIfNothingPending(&info);
 }
 
 bool SearchProgress::IsSearchComplete(const MediaFrameHeader& header) const {
-  if (pending_.mediaResults) return false;
+  if (pending_.mediaResults || IsForeign(header)) return false;
   return store_.video().size() + store_.audio().size() == static_cast<size_t>(store_.foundCount()) ||
          header.seconds > requestEnd_;
+}
+
+bool SearchProgress::IsForeign(const MediaFrameHeader& header) const {
+  return !store_.ranges().Names(header.streamId) && !store_.ranges().all().empty();
 }
 
 void SearchProgress::OnSerialData(const HXAPI_EventRecord& record, const std::string& lines) {

@@ -50,6 +50,9 @@ class SearchProgress final : public SearchListener {
  private:
   /// Frames that overtake the results belong to an earlier search.
   bool TakesFrames() const { return active_ && !pending_.mediaResults; }
+  /// So do those of a stream that none of the ranges names: the server may still be sending an earlier search when it
+  /// answers this one. Once a live frame has emptied the store, no frame can be stored, and any may end the search.
+  bool IsForeign(const MediaFrameHeader& header) const;
   /// Returns whether the data is in the temporary file; `offset` then says where.
   bool AppendSearchFrame(ByteView data, uint64_t& offset);
   void EndIfNothingPending(const FrameInfo* lastFrame);

@@ -16,6 +16,8 @@ class SearchRanges {
   /// In the server's order.
   const std::vector<SearchRange>& all() const { return ranges_; }
 
+  /// Whether a range names the stream.
+  bool Names(uint32_t streamId) const { return streams_.contains(streamId); }
   /// 0 for a stream that no range names.
   SourceId SourceOf(uint32_t streamId) const;
 

@@ -1,28 +1,38 @@
 #include "media/search/search_temp_file.h"
 
-#include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace hx {
 namespace {
 
 int64_t WholeMiB(uint64_t bytes) { return static_cast<int64_t>(bytes >> 20); }
 
+std::optional<std::string> AbsoluteFolder(const std::string& folder) {
+  std::optional<std::string> path = AbsolutePath(folder);
+  if (path && !path->ends_with('/')) *path += '/';
+  return path;
+}
+
 }  // namespace
+
+SearchTempFile::SearchTempFile() : directory_(DefaultTempFolder()) {
+  if (std::optional<std::string> absolute = AbsoluteFolder(directory_)) directory_ = std::move(*absolute);
+}
 
 bool SearchTempFile::SetDirectory(int32_t limitMiB, const std::string& directory) {
   limitMiB_ = limitMiB;
   if (directory.empty()) return true;
   if (!IsFolder(directory)) return false;
-  directory_ = directory;
+  std::optional<std::string> absolute = AbsoluteFolder(directory);
+  if (!absolute) return false;
+  directory_ = std::move(*absolute);
   return true;
 }
 
 bool SearchTempFile::Create() {
   Close();
-  // A relative path would miss the file once the host has changed its working directory.
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(directory_, error);
-  if (!error) file_ = File::CreateUnique((folder / "hxAPI").native(), path_);
+  file_ = File::CreateUnique(directory_ + "hxAPI", path_);
   return isOpen();
 }
 

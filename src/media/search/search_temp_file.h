@@ -18,13 +18,15 @@ class SearchTempFile {
   static constexpr uint32_t kAppendsPerTest = 1000;
   static constexpr uint64_t kBytesPerTest = uint64_t{64} << 20;
 
-  SearchTempFile() = default;
+  /// In the system's temporary folder.
+  SearchTempFile();
   SearchTempFile(const SearchTempFile&) = delete;
   SearchTempFile& operator=(const SearchTempFile&) = delete;
   ~SearchTempFile() { Close(); }
 
   /// `limitMiB` is the file's largest size when negative, and the least free space when positive. It is taken even when
-  /// the directory does not exist, which gives false. An empty directory keeps the present one.
+  /// the directory does not exist, which gives false. An empty directory keeps the present one; a relative one is
+  /// taken from the working directory now.
   bool SetDirectory(int32_t limitMiB, const std::string& directory);
 
   /// Replaces the file by an empty one.
@@ -39,7 +41,7 @@ class SearchTempFile {
  private:
   bool IsOverLimit() const;
 
-  std::string directory_ = DefaultTempFolder();
+  std::string directory_;  ///< Absolute, and ending in '/'.
   std::string path_;
   File file_;
   int32_t limitMiB_ = 0;

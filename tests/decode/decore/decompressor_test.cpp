@@ -55,6 +55,28 @@ TEST_F(WatermarkingDecompressor, ShowsEachPictureOneFrameLate) {
   EXPECT_TRUE(decompressor_.HasPicture());
 }
 
+TEST_F(WatermarkingDecompressor, TakesTheShapeOfSamplesThatTheLayerStates) {
+  // A shape of the table, one written out, and square samples, which state nothing. Each: size, aspect, sample,
+  // display.
+  const std::tuple<Size, const char*, Ratio, Ratio> cases[] = {
+      {{352, 288}, "16:9", {16, 11}, {16, 9}},
+      {{720, 576}, "16:9", {64, 45}, {16, 9}},
+      {{320, 240}, "4:3", {}, {4, 3}},
+  };
+  for (const auto& [size, aspect, sample, display] : cases) {
+    SCOPED_TRACE(size.width);
+    const VideoStream stream = MakeVideoStream(
+        {.codec = kMpeg4, .width = size.width, .height = size.height, .frames = 2, .arguments = {"-aspect", aspect}});
+    CDecompressor decoder;
+    decoder.SetWatermarkOptions(1, 5, options_.key);
+    ASSERT_TRUE(decoder.Open(kMpeg4, size));
+    for (const VideoFrame& frame : stream.frames) decoder.Decompress(frame.data);
+    ASSERT_TRUE(decoder.HasPicture());
+    EXPECT_EQ(decoder.GetSampleAspectRatio(), sample);
+    EXPECT_EQ(decoder.GetAspectRatio(), display);
+  }
+}
+
 TEST_F(WatermarkingDecompressor, ReportsWhereTheWatermarkBreaks) {
   decompressor_.SetWatermarkOptions(1, 2, options_.key);
   ASSERT_TRUE(decompressor_.Open(kMpeg4, {192, 48}));
