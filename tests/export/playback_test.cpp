@@ -118,7 +118,7 @@ TEST_P(CameraExport, AudioPlaysBesideTheVideo) {
     const bool ima = codec == AudioCodec::kImaAdpcm;
     AudioEncoder encoder;
     AudioDecoder decoder;
-    ASSERT_TRUE(encoder.SetCodec(codec) && decoder.Open(codec, 8000, 0));
+    ASSERT_TRUE(encoder.SetCodec(codec, 0) && decoder.Open(codec, 8000, 0));
     std::vector<Bytes> frames;
     Pcm expected;
     for (size_t at = 0; at < sound.size(); at += kSamples) {

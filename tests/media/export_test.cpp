@@ -65,7 +65,7 @@ Sound MakeInputSound(int codec, size_t frames) {
   const auto byte = AudioCodec{static_cast<uint8_t>(static_cast<int>(AudioCodec::kULaw) + codec)};
   AudioEncoder encoder;
   AudioDecoder decoder;
-  EXPECT_TRUE(encoder.SetCodec(byte) && decoder.Open(byte, 8000, 0));
+  EXPECT_TRUE(encoder.SetCodec(byte, 0) && decoder.Open(byte, 8000, 0));
   for (size_t at = 0; at < pcm.size(); at += samples) {
     const Bytes frame = encoder.Encode(AsBytes(&pcm[at], 2 * samples));
     // Players take an IMA ADPCM block's starting state for a sample of its own.

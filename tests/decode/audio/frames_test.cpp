@@ -39,7 +39,7 @@ Pcm DecodeAll(AudioDecoder& decoder, const std::vector<Bytes>& frames, size_t sa
 
 std::vector<Bytes> EncodeAll(AudioCodec codec, const Pcm& sound, size_t samplesPerFrame) {
   AudioEncoder encoder;
-  EXPECT_TRUE(encoder.SetCodec(codec));
+  EXPECT_TRUE(encoder.SetCodec(codec, 32000));
   // A host's bytes need not be aligned.
   Bytes unaligned(1 + 2 * samplesPerFrame);
   std::vector<Bytes> frames;
@@ -100,10 +100,10 @@ TEST(AudioFramesTest, ShortImaFramesHaveTheirWholeHeader) {
 TEST(AudioFramesTest, EncodesNothingWithoutASampleOrACodec) {
   AudioEncoder encoder;
   EXPECT_THAT(encoder.Encode(Bytes(5)), ElementsAre(0xFF, 0xFF));
-  ASSERT_TRUE(encoder.SetCodec(kImaAdpcm));
+  ASSERT_TRUE(encoder.SetCodec(kImaAdpcm, 0));
   EXPECT_THAT(encoder.Encode(Bytes(1)), IsEmpty());
   for (const AudioCodec codec : {kAac, AudioCodec{146}}) {
-    EXPECT_FALSE(encoder.SetCodec(codec));
+    EXPECT_FALSE(encoder.SetCodec(codec, 32000));
     EXPECT_THAT(encoder.Encode(Bytes(64)), IsEmpty());
   }
 }
