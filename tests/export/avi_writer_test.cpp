@@ -59,17 +59,19 @@ TEST_F(Avi, HeadersAndIndexDescribeTheSamples) {
 }
 
 TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlock) {
-  // The stream's length counts its blocks: those of the 40 samples written, 4 bytes each.
+  // The stream's length counts the blocks of the 40 samples written, 4 bytes each, at the input's own rate.
   const std::tuple<AudioFormat, const char*, uint32_t, uint32_t> cases[] = {
-      // A block of IMA ADPCM holds its starting state, which is its first sample, and two samples a byte.
-      {{AudioCodec::kImaAdpcm, 320, 16000}, "1100 0100 401f0000 a00f0000 a400 0400 0200 4101", 164, 40},
+      // A block of IMA ADPCM is a frame as long as the first one written, whatever the input says: here its state
+      // only, which is its first sample. The stream times it by the frame's two samples a byte.
+      {{AudioCodec::kImaAdpcm, 320, 16000}, "1100 0100 803e0000 409c0000 0500 0400 0200 0300", 5, 32},
       // Players cut a frame of G.726 into blocks and decode each alone, so a block ends with a whole code word.
       {{AudioCodec::kG726, 320, 8000, 16000}, "4500 0100 401f0000 d0070000 0100 0200 0000", 1, 160},
       {{AudioCodec::kG726, 320, 8000, 24000}, "4500 0100 401f0000 b80b0000 0300 0300 0000", 3, 54},
       {{AudioCodec::kG726, 320, 8000, 0}, "4500 0100 401f0000 a00f0000 0100 0400 0000", 1, 160},
-      {{AudioCodec::kG726, 100, 8000, 40000}, "4500 0100 401f0000 88130000 0500 0500 0000", 5, 32},
-      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 401f0000 401f0000 4001 0800 0000", 320, 40},
-      {{AudioCodec{146}, 320, 16000}, "0700 0100 401f0000 401f0000 4001 0800 0000", 320, 40},
+      {{AudioCodec::kG726, 100, 16000, 40000}, "4500 0100 803e0000 102700000 500 0500 0000", 5, 32},
+      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 803e0000 803e0000 4001 0800 0000", 320, 40},
+      // G.711 is timed by the byte.
+      {{AudioCodec{146}, 320, 16000}, "0700 0100 803e0000 803e0000 0100 0800 0000", 1, 160},
   };
   for (const auto& [audio, format, block, length] : cases) {
     const std::string file = Write(audio, 0);
@@ -77,13 +79,6 @@ TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlock) {
     EXPECT_EQ(Hex(Chunk(file, "strf", stream)), Digits(format));
     EXPECT_EQ(Field(file, stream + 44), block);
     EXPECT_EQ(Field(file, stream + 32), length);
-  }
-}
-
-TEST_F(Avi, AudioLastsAsLongAsVideoOfAtLeastOneFrameASecond) {
-  for (const auto& [videoRate, scale] : {std::pair{1'000'000u, 1000u}, {3'000'000, 334}, {50'000, 320}}) {
-    const std::string file = Write({AudioCodec::kULaw, 320, 8000}, videoRate);
-    EXPECT_EQ(Field(file, file.find("auds") + 20), scale) << videoRate;
   }
 }
 

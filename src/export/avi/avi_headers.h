@@ -38,8 +38,10 @@ struct AviStream {
 
 /// The first stream of a file.
 AviStream AviVideoStream(const VideoFormat& video);
-/// The second stream of a file.
-AviStream AviAudioStream(const AudioFormat& audio);
+/// The second stream of a file. A block of IMA ADPCM is a whole frame of `imaBlockBytes`, its starting state included.
+AviStream AviAudioStream(const AudioFormat& audio, uint32_t imaBlockBytes);
+/// The bytes of a frame of IMA ADPCM that the input says it sends, its starting state included.
+uint32_t ImaBlockBytes(const AudioFormat& audio);
 
 /// A file up to its first sample. `audio` may be null. The sizes are those of all sample chunks and of the index chunk.
 Bytes AviHeaders(const AviStream& video, const AviStream* audio, uint64_t samplesSize, uint64_t indexSize);

@@ -45,13 +45,16 @@ struct TrackHeaders {
   uint32_t mediaDuration;
   uint16_t width = 0;
   uint16_t height = 0;
+  /// In the movie's time scale.
+  uint32_t delay = 0;
 };
 
 /// Builds the movie atom, track by track.
 class MovieBuilder {
  public:
-  MovieBuilder(const Movie& movie, uint32_t intervalMs)
+  MovieBuilder(const Movie& movie, uint32_t intervalMs, uint32_t soundDelayMs)
       : movie_(movie),
+        soundDelayMs_(soundDelayMs),
         video_(movie.video),
         width_(static_cast<uint16_t>(video_.format.width)),
         height_(static_cast<uint16_t>(video_.format.height)),
@@ -79,11 +82,13 @@ class MovieBuilder {
  private:
   /// Adds a track as far as all kinds are alike, and returns its empty sample table.
   QuickTimeContainer& BuildTrack(const TrackHeaders& headers) {
-    const uint32_t duration = headers.length.In(kMovieTimeScale);
+    const uint32_t mediaDuration = headers.length.In(kMovieTimeScale);
+    const uint32_t duration = Saturate(uint64_t{mediaDuration} + headers.delay);
     duration_ = std::max(duration_, duration);
     QuickTimeContainer& track = root_.AddChild("trak");
     track.AddChild("tkhd",
                    TKHDAtom(movie_.created, nextTrackId_++, duration, headers.kind, headers.width, headers.height));
+    if (headers.delay != 0) track.AddChild("edts").AddChild("elst", ELSTAtom(headers.delay, mediaDuration));
     QuickTimeContainer& media = track.AddChild("mdia");
     media.AddChild("mdhd", MDHDAtom(movie_.created, headers.timeScale, headers.mediaDuration));
     media.AddChild("hdlr", HDLRAtom(headers.kind));
@@ -145,7 +150,7 @@ class MovieBuilder {
     const uint16_t rate = format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate;
     if (format.codec == AudioCodec::kAac) {
       const Length length{sound.samples.size() * format.samplesPerFrame, rate};
-      QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate)});
+      QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate), 0, 0, soundDelayMs_});
       table.AddChild("stsd", STSDAtom()).AddChild("mp4a", SoundAACAtom(rate)).AddChild("esds", AudioMp4aESDSAtom(rate));
       table.AddChild("stts", STTSAtom(Count(sound.samples), format.samplesPerFrame));
       AddSizesAndOffsets(table, sound.samples);
@@ -159,9 +164,10 @@ class MovieBuilder {
     uint64_t bytes = 0;
     for (const SampleRecord& sample : sound.samples) bytes += sample.size;
     const Length length{bytes, timeScale};
-    QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale)});
+    QuickTimeContainer& table =
+        BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale), 0, 0, soundDelayMs_});
     table.AddChild("stsd", STSDAtom())
-        .AddChild(ima ? kImaAdpcmType : FourCc("ulaw"), ima ? SoundADPCMAtom() : SoundULAWAtom());
+        .AddChild(ima ? kImaAdpcmType : FourCc("ulaw"), ima ? SoundADPCMAtom(rate) : SoundULAWAtom(rate));
     table.AddChild("stts", STTSAtom(Saturate(bytes), 1));
     table.AddChild("stsc", STSCAudioAtom(sound.samples));
     table.AddChild("stsz", STSZAudioAtom(Saturate(bytes)));
@@ -169,6 +175,7 @@ class MovieBuilder {
   }
 
   const Movie& movie_;
+  const uint32_t soundDelayMs_;
   const VideoTrack& video_;
   const uint16_t width_;
   const uint16_t height_;
@@ -184,7 +191,9 @@ class MovieBuilder {
 
 }  // namespace
 
-QuickTimeContainer GetMovie(const Movie& movie, uint32_t intervalMs) { return MovieBuilder(movie, intervalMs).Build(); }
+QuickTimeContainer GetMovie(const Movie& movie, uint32_t intervalMs, uint32_t soundDelayMs) {
+  return MovieBuilder(movie, intervalMs, soundDelayMs).Build();
+}
 
 uint64_t MovieSizeBound(const Movie& movie) {
   constexpr uint64_t kFixedAtoms = 4096;

@@ -26,8 +26,9 @@ class QuickTimeFile {
   [[nodiscard]] bool AddSample(SampleKind kind, ByteView data);
   [[nodiscard]] bool AddTextSample(std::string_view text);
 
-  /// Writes the movie atom and closes the file, whatever fails. An interval of 0 stands for one frame a second.
-  bool Finish(uint32_t frameIntervalMs);
+  /// Writes the movie atom and closes the file, whatever fails. An interval of 0 stands for one frame a second. The
+  /// sound begins `soundDelayMs` after the first picture.
+  bool Finish(uint32_t frameIntervalMs, uint32_t soundDelayMs = 0);
 
  private:
   bool AddVideoSample(bool key, ByteView data);

@@ -66,7 +66,10 @@ void Exports::EndExport() {
                        source->last->milliseconds);
   }
   type_ = kNoExport;
-  parts_.audits.SendAuditDocument(record);
+  if (record.empty() || parts_.audits.SendAuditDocument(record)) return;
+  // The files are complete, but the server cannot be told of them, as after HXAPI_Close.
+  failed_ = true;
+  DebugLog("export: the server was not told of the export: its audit record could not be sent");
 }
 
 int32_t Exports::EndExportForHost() {
@@ -179,10 +182,12 @@ bool Exports::WriteContainerFrame(const MediaFrame& frame) {
   if (!container_ || header.seconds == 0 || stream == streams_.end()) return true;
 
   ExportSource& source = sources_[stream->second];
+  if (source.stopped) return true;
   if (header.frameType != HXAPI_FRAME_AUDIO && !started_.contains(header.streamId)) {
     if (!frame.isKeyFrame()) return true;
     started_.insert(header.streamId);
   }
+  if (frame.isKeyFrame() && !KeepsItsCodec(frame, source)) return true;
   return Pass(frame, source, *container_, paths_.data);
 }
 
@@ -217,6 +222,7 @@ void Exports::WriteSideFile() {
 PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
   const MediaFrameHeader& header = frame.header;
   PsStreams streams;
+  std::vector<SourceId> leftOut;
   for (const SourceId id : parts_.selection.activeSources()) {
     ExportSource* source = Find(id);
     if (!source) continue;
@@ -236,7 +242,11 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
         break;
       }
       source->slot = streams.AddVideo(codec, format.width, format.height, camera->name);
-      if (!source->slot) continue;
+      if (!source->slot) {
+        leftOut.push_back(id);
+        continue;
+      }
+      source->codec = codec;
       if (frame.isLive) {
         Register(camera->streamId, *source);
       } else {
@@ -246,12 +256,43 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
       const AudioInputRecord* input = parts_.devices.FindDeviceInput(id);
       if (!input) continue;
       source->slot = streams.AddAudio(FormatOf(*input), input->name);
-      if (!source->slot) continue;
+      if (!source->slot) {
+        leftOut.push_back(id);
+        continue;
+      }
       Register(input->streamId, *source);
       if (!frame.isLive) RegisterSearchStreams(*source);
     }
   }
+  FailLeftOut(leftOut);
   return streams;
+}
+
+void Exports::FailLeftOut(const std::vector<SourceId>& leftOut) {
+  if (leftOut.empty()) return;
+  failed_ = true;
+  std::string ids;
+  for (const SourceId id : leftOut) ids += (ids.empty() ? "" : ", ") + std::to_string(id.value);
+  DebugLog("export: the container holds %u cameras and %u audio inputs; left out: %s", unsigned{kPsSlotsPerKind},
+           unsigned{kPsSlotsPerKind}, ids.c_str());
+}
+
+bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
+  if (camera.kind != SourceKind::kVideo || !camera.codec) return true;
+  const std::optional<CameraFormat> format = GetExportVideoFormat(camera.source, frame.header.seconds);
+  if (!format || format->codec == *camera.codec) return true;
+  camera.stopped = true;
+  failed_ = true;
+  const CameraRecord* record = parts_.cameras.FindCamera(camera.source);
+  DebugLog("export: camera %u (%s) changed its codec from %d to %d at %u; its frames from there on are left out",
+           camera.source.value, record ? record->name.c_str() : "", int{*camera.codec}, int{format->codec},
+           frame.header.seconds);
+  if (camera.writer) {
+    errno = 0;
+    if (!camera.writer->Finish()) Fail("complete", camera.path);
+    camera.writer.reset();
+  }
+  return false;
 }
 
 bool Exports::WriteCameraFrame(const MediaFrame& frame) {
@@ -262,7 +303,7 @@ bool Exports::WriteCameraFrame(const MediaFrame& frame) {
 
   ExportSource& source = sources_[stream->second];
   ExportSource& camera = source.camera ? sources_[*source.camera] : source;
-  if (!camera.writer) return true;
+  if (!camera.writer || (frame.isKeyFrame() && !KeepsItsCodec(frame, camera))) return true;
 
   return Pass(frame, source, *camera.writer, camera.path);
 }
@@ -275,7 +316,7 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (source->writer) return Register(header.streamId, *source);
 
   const SourceId id = source->source;
-  const std::optional<VideoFormat> format = GetExportVideoFormat(id, header.seconds);
+  const std::optional<CameraFormat> format = GetExportVideoFormat(id, header.seconds);
   if (!format) return;
   ExportSource* audio = source->pairedAudio.value ? Find(source->pairedAudio) : nullptr;
   const AudioInputRecord* input = audio ? parts_.devices.FindDeviceInput(audio->source) : nullptr;
@@ -284,9 +325,10 @@ void Exports::BeginCamera(const MediaFrame& frame) {
 
   source->path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
   errno = 0;
-  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(source->path, *format, audioFormat);
+  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(source->path, format->video, audioFormat);
   // The camera's next key frame tries again.
   if (!source->writer) return Fail("create", source->path);
+  source->codec = format->codec;
   Register(header.streamId, *source);
   if (!frame.isLive) RegisterSearchStreams(*source);
   if (!input) return;
@@ -295,16 +337,17 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (!frame.isLive) RegisterSearchStreams(*audio);
 }
 
-std::optional<VideoFormat> Exports::GetExportVideoFormat(SourceId camera, int64_t seconds) const {
+std::optional<Exports::CameraFormat> Exports::GetExportVideoFormat(SourceId camera, int64_t seconds) const {
   const SearchStore& store = parts_.store;
   for (const SearchRange& range : store.ranges().all()) {
     if (range.source == camera && Encloses(range, seconds)) {
-      return VideoFormat{ExportFourCc(range.standard), range.width, range.height, store.frameRate()};
+      return CameraFormat{range.standard, {ExportFourCc(range.standard), range.width, range.height, store.frameRate()}};
     }
   }
   const CameraRecord* record = parts_.cameras.FindCamera(camera);
   if (!record) return std::nullopt;
-  return VideoFormat{ExportFourCc(record->standard), record->width, record->height, record->frameRate};
+  return CameraFormat{record->standard,
+                      {ExportFourCc(record->standard), record->width, record->height, record->frameRate}};
 }
 
 std::vector<const Exports::ExportSource*> Exports::Finish() {

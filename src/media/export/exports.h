@@ -82,7 +82,11 @@ class Exports {
   struct ExportSource {
     SourceId source;
     SourceKind kind = SourceKind::kNone;
-    std::optional<uint8_t> slot;           ///< In the container.
+    std::optional<uint8_t> slot;  ///< In the container.
+    /// The codec number that the camera's output was begun with: its track cannot describe another.
+    std::optional<int32_t> codec;
+    /// The camera changed its codec: nothing more of it, or of the audio paired with it, is written.
+    bool stopped = false;
     SourceId pairedAudio;                  ///< Of a camera in an AVI file or movie.
     std::optional<size_t> camera;          ///< Of paired audio: the source whose writer it shares.
     std::unique_ptr<ExportWriter> writer;  ///< Of a camera in an AVI file or movie.
@@ -107,7 +111,18 @@ class Exports {
 
   bool WriteCameraFrame(const MediaFrame& frame);
   void BeginCamera(const MediaFrame& frame);
-  std::optional<VideoFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
+
+  struct CameraFormat {
+    int32_t codec;
+    VideoFormat video;
+  };
+  /// What the camera sends at a time: as its search range says, or else its record.
+  std::optional<CameraFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
+  /// At a key frame of a camera whose output has begun: whether its codec is still the one its track describes. When
+  /// it is not, the camera's output is stopped there and the export reports it.
+  bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
+  /// Notes sources that the container has no slot for.
+  void FailLeftOut(const std::vector<SourceId>& leftOut);
 
   /// Hands a frame of the source to the writer of `path`, and notes what came of it. False when it failed.
   bool Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path);
