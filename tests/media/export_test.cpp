@@ -944,14 +944,22 @@ TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
     int delayMs;
     bool movie;
   };
+  // clang-format off
   const Case cases[] = {
-      {kULaw, 16000, 320, 320, 0, true},    {kIma, 16000, 320, 320, 0, true},    {kULaw, 8000, 320, 320, 1000, true},
-      {kIma, 8000, 320, 320, 1000, true},   {kULaw, 16000, 320, 320, 0, false},  {kIma, 16000, 320, 320, 0, false},
-      {kULaw, 8000, 320, 320, 1000, false}, {kIma, 8000, 320, 320, 1000, false}, {kULaw, 8000, 320, 160, 0, false},
-      {kIma, 8000, 320, 160, 0, false},     {kIma, 8000, 160, 249, 0, false},    {kIma, 8000, 0, 320, 0, false},
+      {kULaw, 16000, 320, 320, 0, true},    {kIma, 16000, 320, 320, 0, true},
+      {kULaw, 16000, 320, 320, 0, false},   {kIma, 16000, 320, 320, 0, false},
+      {kULaw, 8000, 320, 320, 1000, true},  {kIma, 8000, 320, 320, 1000, true},
+      {kULaw, 8000, 320, 320, 1000, false}, {kIma, 8000, 320, 320, 1000, false},
+      {kULaw, 8000, 320, 160, 0, true},     {kIma, 8000, 320, 160, 0, true},
+      {kULaw, 8000, 320, 160, 0, false},    {kIma, 8000, 320, 160, 0, false},
+      {kIma, 8000, 160, 249, 0, true},      {kIma, 8000, 0, 320, 0, true},
+      {kIma, 8000, 160, 249, 0, false},     {kIma, 8000, 0, 320, 0, false},
   };
+  // clang-format on
+
   const VideoStream video = SmallVideo(kMjpeg, 50);
-  for (const Case& c : cases) {
+  // A case that fails stops alone.
+  const auto check = [&](const Case& c) {
     SCOPED_TRACE(::testing::Message() << c.codec << " at " << c.rate << ", " << c.samples << " of " << c.declared
                                       << " samples, " << c.delayMs << " ms late, " << (c.movie ? "movie" : "AVI"));
     Sound sound{.spec = {.codec = c.codec, .sampleRate = c.rate, .bufferSamples = c.declared}};
@@ -981,12 +989,13 @@ TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
     EXPECT_NEAR(heard.packetTimesMs.back(), c.delayMs + (frames - 1) * c.samples * 1000.0 / c.rate, 10);
     // An IMA ADPCM block of a count that is not a multiple of 8 is more than its wave format can say, and players
     // decode it a few samples short.
-    if (c.codec == kIma && c.samples % 8 != 0) continue;
+    if (c.codec == kIma && c.samples % 8 != 0) return;
     ASSERT_EQ(heard.samples.size(), sound.expected.size());
     for (size_t i = 0; i < heard.samples.size(); ++i) {
       ASSERT_NEAR(heard.samples[i], sound.expected[i], sound.tolerance) << i;
     }
-  }
+  };
+  for (const Case& c : cases) check(c);
 }
 
 TEST(ExportChanges, TimesInWholeSecondsPlayAtTheCamerasRate) {

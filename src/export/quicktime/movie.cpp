@@ -30,12 +30,13 @@ struct Length {
 };
 
 /// A block of IMA ADPCM holds two codes a byte behind its state, so a byte lasts a little longer than two samples.
-/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded. It is never
-/// 0, whatever rate a server states.
-uint32_t ImaBytesPerSecond(const AudioFormat& format, uint16_t rate) {
-  const uint32_t samples = format.samplesPerFrame;
-  if (samples == 0) return std::max<uint32_t>(rate / 2U, 1);
-  return static_cast<uint32_t>((uint64_t{rate} * (samples / 2 + kImaStateSize) + samples / 2) / samples);
+/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded. A block is
+/// as long as the first frame, whatever the input says; the time scale is never 0, whatever rate a server states.
+uint32_t ImaBytesPerSecond(const Samples& samples, uint16_t rate) {
+  const uint64_t bytes = samples.empty() ? 0 : samples.front().size;
+  if (bytes <= kImaStateSize) return std::max<uint32_t>(rate / 2U, 1);
+  const uint64_t codes = 2 * (bytes - kImaStateSize);
+  return static_cast<uint32_t>(std::max<uint64_t>((uint64_t{rate} * bytes + codes / 2) / codes, 1));
 }
 
 struct TrackHeaders {
@@ -160,7 +161,7 @@ class MovieBuilder {
     // G.711 and IMA ADPCM are timed in bytes, each a sample of the track, so that every chunk lasts as long as its
     // sound.
     const bool ima = format.codec == AudioCodec::kImaAdpcm;
-    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : rate;
+    const uint32_t timeScale = ima ? ImaBytesPerSecond(sound.samples, rate) : rate;
     uint64_t bytes = 0;
     for (const SampleRecord& sample : sound.samples) bytes += sample.size;
     const Length length{bytes, timeScale};
