@@ -998,19 +998,28 @@ TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
   for (const Case& c : cases) check(c);
 }
 
-TEST(ExportChanges, TimesInWholeSecondsPlayAtTheCamerasRate) {
+TEST(ExportChanges, TheFrameRateKeepsTheVideosLength) {
   const VideoStream video = SmallVideo(kMjpeg, 50);
-  Clip clip = ClipOf(video);
-  for (MediaFrame& frame : clip) SetTime(frame, std::chrono::floor<std::chrono::seconds>(TimeOf(frame)));
-  for (const uint32_t type : {HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
-    const TempFolder folder;
-    const std::string path = folder / "clip";
-    Session session(DevicesSection({CameraFor(video)}));
-    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
-    ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
-    PushMerged(session, {{CameraStream(0), clip}});
-    EXPECT_EQ(HXAPI_EndExport(session), 0);
-    EXPECT_EQ(PlayVideo(path).timesMs, Multiples(40, 50)) << type;
+  // Times in whole seconds have no interval but 0 and 1 s: the camera's rate stands in.
+  Clip whole = ClipOf(video);
+  for (MediaFrame& frame : whole) SetTime(frame, std::chrono::floor<std::chrono::seconds>(TimeOf(frame)));
+  // Two intervals as frequent as each other: the one nearer to the mean wins.
+  Clip tied(whole.begin(), whole.begin() + 6);
+  for (size_t i = 0; i < tied.size(); ++i) {
+    const int offsets[] = {0, 40, 80, 160, 240, 640};
+    SetTime(tied[i], std::chrono::seconds(kClipStart) + std::chrono::milliseconds(offsets[i]));
+  }
+  for (const auto& [clip, interval] : {std::pair{whole, 40}, {tied, 80}}) {
+    for (const uint32_t type : {HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      Session session(DevicesSection({CameraFor(video)}));
+      ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+      ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+      PushMerged(session, {{CameraStream(0), clip}});
+      EXPECT_EQ(HXAPI_EndExport(session), 0);
+      EXPECT_EQ(PlayVideo(path).timesMs, Multiples(interval, clip.size())) << type;
+    }
   }
 }
 
