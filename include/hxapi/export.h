@@ -10,7 +10,19 @@
  * cannot be written (a full disk, say). What was written before stays playable. HXAPI_EndExport tells whether anything
  * failed; with HXAPI_DEBUG=1 a debug line names each file that failed and the system's error. The server is told of
  * every export that wrote a frame: one audit entry for each source that had a frame written, from its first time to the
- * time of its last frame written. Destroying the handle completes the files too, without telling the server.
+ * time of its last frame written. An export that ends once the connection has closed (after HXAPI_Close) completes its
+ * files but cannot tell the server, and HXAPI_EndExport reports that. Destroying the handle completes the files too,
+ * without telling the server.
+ *
+ * Files keep what the cameras sent. A camera that changes its picture size goes on in the same file or stream: every
+ * frame keeps the headers it came with (a movie keeps each key frame's MPEG-4 headers and H.264 parameter sets in its
+ * sample, and describes the size it began with), so players follow the change. A camera that changes its codec cannot
+ * go on under the first one's label: its file, or its stream of the container, ends where its frames in the new codec
+ * begin, with the sound paired with it, and the export reports that with a debug line naming the camera. Sound
+ * keeps its input's sample rate and is timed by the samples its frames hold, whatever frame size the input states; in
+ * an AVI file or movie it begins as long after the first picture as it came. Pictures play at their most frequent
+ * interval; where that is 0, as with times in whole seconds, at the camera's rate. A container holds 16 cameras and 16
+ * audio inputs: further sources are left out, and the export reports that with a debug line naming them.
  *
  * The kinds of file:
  *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"
@@ -62,7 +74,9 @@ enum { HXAPI_EXPORT_FAILED = 3 };
  * Finishes and closes the export's files, sends its audit entries and disarms it.
  * Returns HXAPI_EXPORT_FAILED when the export that it ends, or one that ended since the last call, could not create a
  * file for a camera that sent it a key frame, could not write a frame or complete a file, or could not write its
- * package; 0 otherwise, also when none is armed; -1 for a NULL handle. Each failure is reported once, by the next call.
+ * package; also when it left out a source that the container had no room for, ended a camera's file or stream at a
+ * change of codec, or could not send its audit record. 0 otherwise, also when none is armed; -1 for a NULL handle.
+ * Each failure is reported once, by the next call.
  */
 HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
 

@@ -33,7 +33,7 @@ struct VideoFormat {
 
 /// Mono audio, as its input describes it.
 struct AudioFormat {
-  /// What stands in for a rate of 0, and the only rate that some headers can state.
+  /// What stands in for a rate of 0.
   static constexpr uint16_t kUsualRate = 8000;
 
   AudioCodec codec = AudioCodec::kULaw;

@@ -187,7 +187,7 @@ bool Exports::WriteContainerFrame(const MediaFrame& frame) {
     if (!frame.isKeyFrame()) return true;
     started_.insert(header.streamId);
   }
-  if (frame.isKeyFrame() && !KeepsItsCodec(frame, source)) return true;
+  if (!KeepsItsCodec(frame, source)) return true;
   return Pass(frame, source, *container_, paths_.data);
 }
 
@@ -278,7 +278,7 @@ void Exports::FailLeftOut(const std::vector<SourceId>& leftOut) {
 }
 
 bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
-  if (camera.kind != SourceKind::kVideo || !camera.codec) return true;
+  if (frame.header.frameType == HXAPI_FRAME_AUDIO || camera.kind != SourceKind::kVideo || !camera.codec) return true;
   const std::optional<CameraFormat> format = GetExportVideoFormat(camera.source, frame.header.seconds);
   if (!format || format->codec == *camera.codec) return true;
   camera.stopped = true;
@@ -303,7 +303,7 @@ bool Exports::WriteCameraFrame(const MediaFrame& frame) {
 
   ExportSource& source = sources_[stream->second];
   ExportSource& camera = source.camera ? sources_[*source.camera] : source;
-  if (!camera.writer || (frame.isKeyFrame() && !KeepsItsCodec(frame, camera))) return true;
+  if (!camera.writer || !KeepsItsCodec(frame, camera)) return true;
 
   return Pass(frame, source, *camera.writer, camera.path);
 }

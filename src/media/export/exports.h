@@ -118,8 +118,8 @@ class Exports {
   };
   /// What the camera sends at a time: as its search range says, or else its record.
   std::optional<CameraFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
-  /// At a key frame of a camera whose output has begun: whether its codec is still the one its track describes. When
-  /// it is not, the camera's output is stopped there and the export reports it.
+  /// At a picture of a camera whose output has begun: whether its codec is still the one its track describes. When it
+  /// is not, the camera's output is stopped there and the export reports it. Sound passes.
   bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
   /// Notes sources that the container has no slot for.
   void FailLeftOut(const std::vector<SourceId>& leftOut);
