@@ -37,6 +37,8 @@ static_assert(sizeof(ImaFrameHeader) == 32);
 
 /// The length of the AU headers in bits, and the one AU header.
 inline constexpr size_t kAacHeaderSectionSize = 4;
+/// The samples of one access unit of AAC-LC as AacStreamConfig describes it, whatever frame size an input states.
+inline constexpr uint16_t kAacFrameSamples = 1024;
 
 /// The AudioSpecificConfig of ISO/IEC 14496-3.
 constexpr uint16_t AacStreamConfig(uint32_t sampleRate) {

@@ -69,7 +69,8 @@ TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlock) {
       {{AudioCodec::kG726, 320, 8000, 24000}, "4500 0100 401f0000 b80b0000 0300 0300 0000", 3, 54},
       {{AudioCodec::kG726, 320, 8000, 0}, "4500 0100 401f0000 a00f0000 0100 0400 0000", 1, 160},
       {{AudioCodec::kG726, 100, 16000, 40000}, "4500 0100 803e0000 102700000 500 0500 0000", 5, 32},
-      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 803e0000 803e0000 4001 0800 0000", 320, 40},
+      // An access unit of AAC holds 1024 samples, whatever the input says.
+      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 803e0000 803e0000 0004 0800 0000", 1024, 40},
       // G.711 is timed by the byte.
       {{AudioCodec{146}, 320, 16000}, "0700 0100 803e0000 803e0000 0100 0800 0000", 1, 160},
   };

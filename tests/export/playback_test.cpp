@@ -142,11 +142,12 @@ TEST_P(CameraExport, AudioPlaysBesideTheVideo) {
 class MovieExport : public CameraExport {};
 INSTANTIATE_TEST_SUITE_P(Types, MovieExport, testing::Values(kMovie));
 
-TEST_P(MovieExport, AacPlaysAtItsOwnRate) {
-  for (const uint16_t rate : {8000, 16000}) {
+TEST_P(MovieExport, AacPlaysAtItsOwnRateWhateverFrameSizeTheInputStates) {
+  for (const auto& [rate, stated] :
+       {std::pair<uint16_t, uint16_t>{8000, 1024}, {16000, 1024}, {8000, 320}, {8000, 0}}) {
     const AacStream aac = MakeAacStream(MakeSound(5000), rate);
     const PlayedAudio played =
-        ExportSound(SmallStream(kH264, aac.frames.size()), {AudioCodec::kAac, 1024, rate}, aac.frames);
+        ExportSound(SmallStream(kH264, aac.frames.size()), {AudioCodec::kAac, stated, rate}, aac.frames);
     EXPECT_EQ(played.sampleRate, rate);
     EXPECT_EQ(played.samples, aac.decoded);
     EXPECT_EQ(played.packetTimesMs, Multiples(1024000 / rate, aac.frames.size()));

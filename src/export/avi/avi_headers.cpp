@@ -69,7 +69,7 @@ AudioBlock AudioBlockOf(const AudioFormat& audio, uint32_t rate, uint32_t imaBlo
       constexpr uint32_t kFineness = 1000;
       return {0x0045, static_cast<uint16_t>(bits), bytes, rate * bits / 8, 8 * bytes / bits * kFineness, kFineness};
     }
-    case AudioCodec::kAac: return {0x706D, 8, audio.samplesPerFrame, rate, audio.samplesPerFrame};
+    case AudioCodec::kAac: return {0x706D, 8, kAacFrameSamples, rate, kAacFrameSamples};
     default: return {0x0007, 8, 1, rate, 1};
   }
 }

@@ -150,10 +150,10 @@ class MovieBuilder {
     const AudioFormat& format = sound.format;
     const uint16_t rate = format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate;
     if (format.codec == AudioCodec::kAac) {
-      const Length length{sound.samples.size() * format.samplesPerFrame, rate};
+      const Length length{sound.samples.size() * kAacFrameSamples, rate};
       QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate), 0, 0, soundDelayMs_});
       table.AddChild("stsd", STSDAtom()).AddChild("mp4a", SoundAACAtom(rate)).AddChild("esds", AudioMp4aESDSAtom(rate));
-      table.AddChild("stts", STTSAtom(Count(sound.samples), format.samplesPerFrame));
+      table.AddChild("stts", STTSAtom(Count(sound.samples), kAacFrameSamples));
       AddSizesAndOffsets(table, sound.samples);
       return;
     }
