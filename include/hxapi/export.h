@@ -17,11 +17,12 @@
  * Files keep what the cameras sent. A camera that changes its picture size goes on in the same file or stream: every
  * frame keeps the headers it came with (a movie keeps each key frame's MPEG-4 headers and H.264 parameter sets in its
  * sample, and describes the size it began with), so players follow the change. A camera that changes its codec cannot
- * go on under the first one's label: its file, or its stream of the container, ends where its frames in the new codec
- * begin, with the sound paired with it, and the export reports that with a debug line naming the camera. Sound
+ * go on under the first one's label: its stream of the container, or its file with the sound paired with it, ends
+ * where its frames in the new codec begin, and the export reports that with a debug line naming the camera. Sound
  * keeps its input's sample rate and is timed by the samples its frames hold, whatever frame size the input states; in
  * an AVI file or movie it begins as long after the first picture as it came. Pictures play at their most frequent
- * interval; where that is 0, as with times in whole seconds, at the camera's rate. A container holds 16 cameras and 16
+ * interval (of two as frequent, the one nearer to the mean); where that is 0, as with times in whole seconds, at the
+ * camera's rate. A container holds 16 cameras and 16
  * audio inputs: further sources are left out, and the export reports that with a debug line naming them.
  *
  * The kinds of file:

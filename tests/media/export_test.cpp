@@ -1023,25 +1023,28 @@ TEST(ExportChanges, TheFrameRateKeepsTheVideosLength) {
   }
 }
 
-TEST(ExportChanges, AContainerOfMoreThan16CamerasReportsThoseLeftOut) {
+TEST(ExportChanges, AContainerOfMoreThan16CamerasOrAudioInputsReportsThoseLeftOut) {
   const VideoStream video = SmallVideo(kMjpeg, 2);
-  Session session(DevicesSection(17, CameraFor(video)));
+  const std::vector<std::vector<uint8_t>> sound(2, std::vector<uint8_t>(160, 0xFF));
+  Session session(DevicesSection(17, CameraFor(video), std::vector<AudioSpec>(17)));
   const TempFolder folder;
   const std::string path = folder / "clip";
   ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_CONTAINER), 0);
   std::vector<uint32_t> sources;
   std::vector<std::pair<uint32_t, Clip>> clips;
   for (uint32_t i = 0; i < 17; ++i) {
-    sources.push_back(CameraId(i));
+    sources.insert(sources.end(), {CameraId(i), AudioId(i)});
     clips.emplace_back(CameraStream(i), ClipOf(video));
+    clips.emplace_back(AudioStream(i), ClipOf(sound, 40ms));
   }
-  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources.data(), 17), 0);
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources.data(), static_cast<int32_t>(sources.size())), 0);
   DebugOutput debug;
   PushMerged(session, clips);
   EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
-  EXPECT_THAT(debug.Take(), testing::HasSubstr("left out: " + std::to_string(CameraId(16)) + "\n"));
+  EXPECT_THAT(debug.Take(), testing::HasSubstr("left out: " + std::to_string(CameraId(16)) + ", " +
+                                               std::to_string(AudioId(16)) + "\n"));
   const auto streams = ReadContainer(LoadContainer(path));
-  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(streams[i].frames.size(), 2u) << i;
+  for (size_t i = 0; i < 32; ++i) EXPECT_EQ(streams[i].frames.size(), 2u) << i;
 }
 
 TEST(ExportChanges, AnExportEndedAfterTheConnectionClosedCompletesItsFilesAndSaysTheServerWasNotTold) {
