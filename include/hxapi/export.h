@@ -23,7 +23,9 @@
  * an AVI file or movie it begins as long after the first picture as it came. Pictures play at their most frequent
  * interval (of two as frequent, the one nearer to the mean); where that is 0, as with times in whole seconds, at the
  * camera's rate. A container holds 16 cameras and 16
- * audio inputs: further sources are left out, and the export reports that with a debug line naming them.
+ * audio inputs: further sources are left out, and the export reports that with a debug line naming them. So is an
+ * audio input whose numbers the file's headers cannot state: a movie has 16 bits for the sample rate, the container 16
+ * for the rate and 16 for the frame size; the camera's pictures go on without that sound.
  *
  * The kinds of file:
  *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"
@@ -75,9 +77,9 @@ enum { HXAPI_EXPORT_FAILED = 3 };
  * Finishes and closes the export's files, sends its audit entries and disarms it.
  * Returns HXAPI_EXPORT_FAILED when the export that it ends, or one that ended since the last call, could not create a
  * file for a camera that sent it a key frame, could not write a frame or complete a file, or could not write its
- * package; also when it left out a source that the container had no room for, ended a camera's file or stream at a
- * change of codec, or could not send its audit record. 0 otherwise, also when none is armed; -1 for a NULL handle.
- * Each failure is reported once, by the next call.
+ * package; also when it left out a source that the container had no room for or sound that the file cannot state,
+ * ended a camera's file or stream at a change of codec, or could not send its audit record. 0 otherwise, also when
+ * none is armed; -1 for a NULL handle. Each failure is reported once, by the next call.
  */
 HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
 

@@ -180,6 +180,10 @@ std::unique_ptr<ExportWriter> OpenMovie(const std::string& path, const VideoForm
   return OpenCameraWriter<MovieCameraWriter>(path, video, audio);
 }
 
+bool AviStatesRate(const AudioFormat& audio) { return audio.sampleRate <= CAviWriter::kMaxSampleRate; }
+
+bool MovieStatesRate(const AudioFormat& audio) { return audio.sampleRate <= QuickTimeFile::kMaxSampleRate; }
+
 FourCc ExportFourCc(int32_t codecNumber) {
   constexpr std::pair<int32_t, FourCc> kKnown[] = {{0, kMjpegFourCc}, {4, kMpeg4FourCc}, {5, kH264FourCc}};
   for (const auto& [number, fourCc] : kKnown) {

@@ -954,6 +954,8 @@ TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
       {kULaw, 8000, 320, 160, 0, false},    {kIma, 8000, 320, 160, 0, false},
       {kIma, 8000, 160, 249, 0, true},      {kIma, 8000, 0, 320, 0, true},
       {kIma, 8000, 160, 249, 0, false},     {kIma, 8000, 0, 320, 0, false},
+      // Past the 16 bits that some headers have for a rate.
+      {kULaw, 96000, 320, 320, 0, false},   {kIma, 96000, 320, 320, 0, false},
   };
   // clang-format on
 
@@ -996,6 +998,39 @@ TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
     }
   };
   for (const Case& c : cases) check(c);
+}
+
+TEST(ExportChanges, SoundWhoseNumbersTheFileCannotStateIsLeftOutAndReported) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  const std::vector<std::vector<uint8_t>> sound(4, std::vector<uint8_t>(320, 0xFF));
+  // A movie's sound description and the container's stream map have 16 bits for the rate; the map has as many for
+  // the frame size.
+  const std::tuple<uint32_t, int, int> cases[] = {
+      {HXAPI_EXPORT_MOVIE, 96000, 320}, {HXAPI_EXPORT_CONTAINER, 96000, 320}, {HXAPI_EXPORT_CONTAINER, 8000, 70000}};
+  for (const auto& [type, rate, samples] : cases) {
+    SCOPED_TRACE(::testing::Message() << type << ": " << samples << " samples at " << rate);
+    Session session(DevicesSection({CameraFor(video)}, {{.sampleRate = rate, .bufferSamples = samples}}));
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    DebugOutput debug;
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sound, 40ms)}});
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+    EXPECT_THAT(debug.Take(), testing::HasSubstr("audio input " + std::to_string(kInput) +
+                                                 " (Microphone 1) is left out: the file cannot state its " +
+                                                 std::to_string(rate) + " samples a second"));
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      const auto streams = ReadContainer(LoadContainer(path));
+      EXPECT_EQ(streams[0].frames.size(), 4u);
+      EXPECT_EQ(streams[16].codecByte, 0);
+      EXPECT_TRUE(streams[16].frames.empty());
+    } else {
+      EXPECT_EQ(ProbeTracks(path), "mjpeg,video\n");
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
+    }
+  }
 }
 
 TEST(ExportChanges, TheFrameRateKeepsTheVideosLength) {

@@ -66,7 +66,7 @@ AudioBlock AudioBlockOf(const AudioFormat& audio, uint32_t rate, uint32_t imaBlo
       const unsigned bits = G726CodeSize(audio.bitRate);
       const unsigned bytes = std::lcm(bits, 8u) / 8;
       // Such a block plays a few samples only; finer units keep its length exact.
-      constexpr uint32_t kFineness = 1000;
+      constexpr uint32_t kFineness = kG726Fineness;
       return {0x0045, static_cast<uint16_t>(bits), bytes, rate * bits / 8, 8 * bytes / bits * kFineness, kFineness};
     }
     case AudioCodec::kAac: return {0x706D, 8, kAacFrameSamples, rate, kAacFrameSamples};

@@ -36,6 +36,11 @@ struct AviStream {
   Bytes format;  ///< The chunk "strf".
 };
 
+/// G.726 is timed in units this much finer than its rate.
+inline constexpr uint32_t kG726Fineness = 1000;
+/// The highest sample rate whose finest units a stream header can count in its 32 bits.
+inline constexpr uint32_t kAviMaxSampleRate = UINT32_MAX / kG726Fineness;
+
 /// The first stream of a file.
 AviStream AviVideoStream(const VideoFormat& video);
 /// The second stream of a file. A block of IMA ADPCM is a whole frame of `imaBlockBytes`, its starting state included.

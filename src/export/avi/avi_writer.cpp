@@ -33,7 +33,7 @@ bool CAviWriter::CreateVideoStream(const VideoFormat& format) {
 }
 
 bool CAviWriter::CreateAudioStream(const AudioFormat& format) {
-  if (!video_ || audio_ || samplesSize_ != 0) return false;
+  if (!video_ || audio_ || samplesSize_ != 0 || format.sampleRate > kMaxSampleRate) return false;
   audioFormat_ = format;
   audio_ = AviAudioStream(format, ImaBlockBytes(format));
   g726CodeSize_ = format.codec == AudioCodec::kG726 ? G726CodeSize(format.bitRate) : 0;

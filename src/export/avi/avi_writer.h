@@ -15,6 +15,8 @@ class CAviWriter {
  public:
   /// RIFF sizes and index offsets have 32 bits.
   static constexpr uint64_t kMaxFileSize = UINT32_MAX;
+  /// The highest sample rate that CreateAudioStream takes.
+  static constexpr uint32_t kMaxSampleRate = kAviMaxSampleRate;
 
   [[nodiscard]] bool Open(const std::string& path);
   [[nodiscard]] bool CreateVideoStream(const VideoFormat& format);

@@ -39,13 +39,17 @@ std::optional<uint8_t> PsStreams::AddVideo(int32_t codecNumber, int32_t width, i
   return videoCount_++;
 }
 
+bool PsStreams::Holds(const AudioFormat& format) {
+  return format.samplesPerFrame <= UINT16_MAX && format.sampleRate <= UINT16_MAX;
+}
+
 std::optional<uint8_t> PsStreams::AddAudio(const AudioFormat& format, std::string_view name) {
-  if (audioCount_ == kPsSlotsPerKind) return std::nullopt;
+  if (audioCount_ == kPsSlotsPerKind || !Holds(format)) return std::nullopt;
   slots_[kPsSlotsPerKind + audioCount_] = {.streamType = static_cast<uint8_t>(format.codec),
                                            .streamId = static_cast<uint8_t>(kFirstAudioStreamId + audioCount_),
                                            .name = std::string(name),
-                                           .samplesPerFrame = format.samplesPerFrame,
-                                           .sampleRate = format.sampleRate};
+                                           .samplesPerFrame = static_cast<uint16_t>(format.samplesPerFrame),
+                                           .sampleRate = static_cast<uint16_t>(format.sampleRate)};
   return static_cast<uint8_t>(kPsSlotsPerKind + audioCount_++);
 }
 

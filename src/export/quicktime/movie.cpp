@@ -148,7 +148,8 @@ class MovieBuilder {
 
   void AddSound(const SoundTrack& sound) {
     const AudioFormat& format = sound.format;
-    const uint16_t rate = format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate;
+    // QuickTimeFile::AddAudioTrack keeps out rates of more than 16 bits.
+    const auto rate = static_cast<uint16_t>(format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate);
     if (format.codec == AudioCodec::kAac) {
       const Length length{sound.samples.size() * kAacFrameSamples, rate};
       QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate), 0, 0, soundDelayMs_});

@@ -48,6 +48,7 @@ bool QuickTimeFile::AddVideoTrack(const VideoFormat& format, const quicktime::IT
 bool QuickTimeFile::AddAudioTrack(const AudioFormat& format) {
   constexpr AudioCodec kDescribed[] = {AudioCodec::kULaw, AudioCodec::kImaAdpcm, AudioCodec::kAac};
   if (std::ranges::find(kDescribed, format.codec) == std::end(kDescribed)) return false;
+  if (format.sampleRate > kMaxSampleRate) return false;
   movie_.sound = {format};
   return true;
 }

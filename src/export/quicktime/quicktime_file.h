@@ -19,7 +19,11 @@ class QuickTimeFile {
   [[nodiscard]] bool AddVideoTrack(const VideoFormat& format,
                                    const quicktime::ITextOverlayInfo& style = quicktime::NoTextOverlayStyle(),
                                    quicktime::AnnouncedLength announced = {});
-  /// A movie describes G.711 u-law, IMA ADPCM and AAC. False for other sound, G.726 among it, which gets no track.
+  /// The sound description has 16 bits for the rate.
+  static constexpr uint32_t kMaxSampleRate = UINT16_MAX;
+
+  /// A movie describes G.711 u-law, IMA ADPCM and AAC, up to kMaxSampleRate. False for other sound, G.726 among it,
+  /// which gets no track.
   bool AddAudioTrack(const AudioFormat& format);
 
   // A sample without a track is dropped. After a failure the movie is as it was.

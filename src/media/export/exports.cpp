@@ -28,8 +28,7 @@ bool IsContainer(uint32_t type) { return type == kContainerExport || type == kPa
 bool Encloses(const SearchRange& range, int64_t seconds) { return range.start <= seconds && seconds <= range.end; }
 
 AudioFormat FormatOf(const AudioInputRecord& input) {
-  return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate),
-          input.bitRate};
+  return {AudioCodec{input.codec}, input.bufferSamples, input.sampleRate, input.bitRate};
 }
 
 }  // namespace
@@ -255,7 +254,12 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
     } else if (source->kind == SourceKind::kAudio) {
       const AudioInputRecord* input = parts_.devices.FindDeviceInput(id);
       if (!input) continue;
-      source->slot = streams.AddAudio(FormatOf(*input), input->name);
+      const AudioFormat format = FormatOf(*input);
+      if (!PsStreams::Holds(format)) {
+        FailUnstated(id, *input);
+        continue;
+      }
+      source->slot = streams.AddAudio(format, input->name);
       if (!source->slot) {
         leftOut.push_back(id);
         continue;
@@ -275,6 +279,12 @@ void Exports::FailLeftOut(const std::vector<SourceId>& leftOut) {
   for (const SourceId id : leftOut) ids += (ids.empty() ? "" : ", ") + std::to_string(id.value);
   DebugLog("export: the container holds %u cameras and %u audio inputs; left out: %s", unsigned{kPsSlotsPerKind},
            unsigned{kPsSlotsPerKind}, ids.c_str());
+}
+
+void Exports::FailUnstated(SourceId id, const AudioInputRecord& input) {
+  failed_ = true;
+  DebugLog("export: audio input %u (%s) is left out: the file cannot state its %u samples a second in frames of %u",
+           id.value, input.name.c_str(), input.sampleRate, input.bufferSamples);
 }
 
 bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
@@ -322,6 +332,11 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   const AudioInputRecord* input = audio ? parts_.devices.FindDeviceInput(audio->source) : nullptr;
   std::optional<AudioFormat> audioFormat;
   if (input) audioFormat = FormatOf(*input);
+  if (audioFormat && !(type_ == kAviExport ? AviStatesRate : MovieStatesRate)(*audioFormat)) {
+    FailUnstated(audio->source, *input);
+    audioFormat.reset();
+    input = nullptr;
+  }
 
   source->path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
   errno = 0;

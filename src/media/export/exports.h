@@ -14,6 +14,7 @@
 
 namespace hx {
 
+struct AudioInputRecord;
 class Audits;
 class Cameras;
 class Devices;
@@ -123,6 +124,8 @@ class Exports {
   bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
   /// Notes sources that the container has no slot for.
   void FailLeftOut(const std::vector<SourceId>& leftOut);
+  /// Notes an audio input whose rate or frame size the file's headers cannot state, and which it leaves out.
+  void FailUnstated(SourceId id, const AudioInputRecord& input);
 
   /// Hands a frame of the source to the writer of `path`, and notes what came of it. False when it failed.
   bool Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path);
