@@ -135,11 +135,12 @@ TEST(AudioFramesTest, ReopeningKeepsAStreamOnlyWithTheSameSettings) {
 }
 
 TEST(AudioFramesTest, AacDecodesAsFfmpegDoesAtEveryRate) {
-  for (const int rate : {8000, 16000, 32000, 44100, 48000}) {
+  for (const int rate : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
     AacStream stream = MakeAacStream(MakeSound(8192), rate);
     ASSERT_GE(stream.frames.size(), 8u);
     stream.frames[3].push_back(0xFF);  // Bytes behind the unit do not count.
-    AudioDecoder decoder = Opened(kAac, rate == 8000 ? 11025 : rate);
+    // A rate that has no index of its own is taken for 8000.
+    AudioDecoder decoder = Opened(kAac, rate == 8000 ? 10000 : rate);
     EXPECT_GT(SignalToNoiseDb(stream.decoded, DecodeAll(decoder, stream.frames, 1024)), 80) << rate;
   }
 }
