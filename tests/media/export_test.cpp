@@ -935,6 +935,35 @@ TEST(ExportChanges, ACodecChangeEndsTheCamerasTrackThereAndIsReported) {
   }
 }
 
+TEST(ExportChanges, ASearchedCodecChangeWithinASecondIsFoundByTheFramesStream) {
+  // The recording changes from H.264 to Motion JPEG a third of a second in, on a stream of its own.
+  const VideoStream h264 = SmallVideo(kH264, 8);
+  const VideoStream mjpeg = SmallVideo(kMjpeg, 8);
+  Recording before = RecordingOf(0, h264);
+  Recording after = RecordingOf(0, mjpeg, 40ms * h264.frames.size());
+  after.streamId = 7000;
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+    SCOPED_TRACE(type);
+    Session session(DevicesSection({CameraFor(h264)}));
+    ServeRecordings(session.server(), {before, after});
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    DebugOutput debug;
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 16);
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+    EXPECT_THAT(debug.Take(), testing::HasSubstr("changed its codec from 5 to 0"));
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      const RecordedStream stream = ReadContainer(LoadContainer(path))[0];
+      EXPECT_EQ(stream.codecByte, 133);
+      EXPECT_EQ(stream.frames.size(), 8u);
+    } else {
+      EXPECT_EQ(ProbeTracks(path), "h264,video\n");
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(h264));
+    }
+  }
+}
+
 TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
   struct Case {
     int codec;

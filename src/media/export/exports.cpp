@@ -228,24 +228,15 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
     source->first = {header.seconds, header.milliseconds};
     if (source->kind == SourceKind::kVideo) {
       const CameraRecord* camera = parts_.cameras.FindCamera(id);
-      if (!camera) continue;
-      VideoFormat format{{}, camera->width, camera->height};
-      int32_t codec = camera->standard;
-      for (const SearchRange& range : parts_.store.ranges().all()) {
-        if (range.source != id || static_cast<uint32_t>(range.start) > header.seconds ||
-            header.seconds > static_cast<uint32_t>(range.end)) {
-          continue;
-        }
-        codec = range.standard;
-        format = {{}, range.width, range.height};
-        break;
-      }
-      source->slot = streams.AddVideo(codec, format.width, format.height, camera->name);
+      // The same lookup as at each of its pictures, which are held against the codec of its slot.
+      const std::optional<CameraFormat> format = GetExportVideoFormat(id, frame);
+      if (!camera || !format) continue;
+      source->slot = streams.AddVideo(format->codec, format->video.width, format->video.height, camera->name);
       if (!source->slot) {
         leftOut.push_back(id);
         continue;
       }
-      source->codec = codec;
+      source->codec = format->codec;
       if (frame.isLive) {
         Register(camera->streamId, *source);
       } else {
@@ -289,7 +280,7 @@ void Exports::FailUnstated(SourceId id, const AudioInputRecord& input) {
 
 bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
   if (frame.header.frameType == HXAPI_FRAME_AUDIO || camera.kind != SourceKind::kVideo || !camera.codec) return true;
-  const std::optional<CameraFormat> format = GetExportVideoFormat(camera.source, frame.header.seconds);
+  const std::optional<CameraFormat> format = GetExportVideoFormat(camera.source, frame);
   if (!format || format->codec == *camera.codec) return true;
   camera.stopped = true;
   failed_ = true;
@@ -326,7 +317,7 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (source->writer) return Register(header.streamId, *source);
 
   const SourceId id = source->source;
-  const std::optional<CameraFormat> format = GetExportVideoFormat(id, header.seconds);
+  const std::optional<CameraFormat> format = GetExportVideoFormat(id, frame);
   if (!format) return;
   ExportSource* audio = source->pairedAudio.value ? Find(source->pairedAudio) : nullptr;
   const AudioInputRecord* input = audio ? parts_.devices.FindDeviceInput(audio->source) : nullptr;
@@ -352,12 +343,20 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (!frame.isLive) RegisterSearchStreams(*audio);
 }
 
-std::optional<Exports::CameraFormat> Exports::GetExportVideoFormat(SourceId camera, int64_t seconds) const {
+std::optional<Exports::CameraFormat> Exports::GetExportVideoFormat(SourceId camera, const MediaFrame& frame) const {
   const SearchStore& store = parts_.store;
-  for (const SearchRange& range : store.ranges().all()) {
-    if (range.source == camera && Encloses(range, seconds)) {
-      return CameraFormat{range.standard, {ExportFourCc(range.standard), range.width, range.height, store.frameRate()}};
-    }
+  const auto& ranges = store.ranges().all();
+  const auto encloses = [&](const SearchRange& range) {
+    return range.source == camera && Encloses(range, frame.header.seconds);
+  };
+  // Ranges are in whole seconds, and a recording that changes within one goes on on a stream of its own.
+  auto range = std::find_if(ranges.begin(), ranges.end(), [&](const SearchRange& each) {
+    return encloses(each) && each.streamId == frame.header.streamId;
+  });
+  if (range == ranges.end()) range = std::find_if(ranges.begin(), ranges.end(), encloses);
+  if (range != ranges.end()) {
+    return CameraFormat{range->standard,
+                        {ExportFourCc(range->standard), range->width, range->height, store.frameRate()}};
   }
   const CameraRecord* record = parts_.cameras.FindCamera(camera);
   if (!record) return std::nullopt;

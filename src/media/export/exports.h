@@ -117,8 +117,9 @@ class Exports {
     int32_t codec;
     VideoFormat video;
   };
-  /// What the camera sends at a time: as its search range says, or else its record.
-  std::optional<CameraFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
+  /// What the camera sends at the frame's time: as its search range says (of several, the frame's stream's), or else
+  /// its record. The frame may be another source's.
+  std::optional<CameraFormat> GetExportVideoFormat(SourceId camera, const MediaFrame& frame) const;
   /// At a picture of a camera whose output has begun: whether its codec is still the one its track describes. When it
   /// is not, the camera's output is stopped there and the export reports it. Sound passes.
   bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
