@@ -102,7 +102,8 @@ TEST(TalkBack, EncodesG726AtTheInputsBitRate) {
         g726_init(nullptr, c.bitRate, G726_ENCODING_LINEAR, G726_PACKING_RIGHT), g726_free);
     Pcm expected;
     for (const auto& frame : frames) {
-      Pcm pcm(kFrameSamples);
+      // Room for all that the frame holds, whatever its size.
+      Pcm pcm(frame.size() * 8 / static_cast<size_t>(c.codeBits));
       ASSERT_EQ(g726_decode(judge.get(), pcm.data(), frame.data(), static_cast<int>(frame.size())), kFrameSamples);
       expected.insert(expected.end(), pcm.begin(), pcm.end());
     }
