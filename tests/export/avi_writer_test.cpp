@@ -83,6 +83,25 @@ TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlock) {
   }
 }
 
+TEST_F(Avi, AnImaAdpcmBlockIsNoLongerThanTheWaveFormatCanCount) {
+  // Blocks of the frame size that the input states, as when no frame was written, and of the first frame written.
+  for (const size_t written : {size_t{0}, size_t{40000}}) {
+    CAviWriter avi;
+    ASSERT_TRUE(avi.Open(path_) && avi.CreateVideoStream({"JUNK", 320, 240, 0}) &&
+                avi.CreateAudioStream({AudioCodec::kImaAdpcm, 200000, 8000}));
+    ASSERT_TRUE(avi.WriteSample(SampleKind::kKeyFrame, AsBytes("odd")));
+    if (written != 0) {
+      ASSERT_TRUE(avi.WriteSample(SampleKind::kAudio, Bytes(written)));
+    }
+    ASSERT_TRUE(avi.Close());
+    const std::string file = ReadWholeFile(path_);
+    const std::string format = Chunk(file, "strf", file.find("auds"));
+    const auto blockBytes = LoadLe<uint16_t>(&AsBytes(format)[12]);
+    EXPECT_EQ(blockBytes, 4 + 65534 / 2) << written;
+    EXPECT_EQ(LoadLe<uint16_t>(&AsBytes(format)[18]), (blockBytes - 4) * 2 + 1) << written;
+  }
+}
+
 TEST_F(Avi, AWriteFailsBeforeTheSizesOverflow) {
   const FakeDisk disk;
   CAviWriter avi;

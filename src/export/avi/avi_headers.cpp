@@ -13,6 +13,8 @@ constexpr uint32_t kHasIndexFlag = 0x10;
 constexpr float kMaxFramesPerSecond = 1e9f;
 /// An IMA ADPCM block begins with the predictor and the step index.
 constexpr uint32_t kImaStateSize = 4;
+/// The wave format counts a block's samples, its state and two for each further byte, in 16 bits.
+constexpr uint32_t kImaMaxBlockBytes = kImaStateSize + (UINT16_MAX - 1) / 2;
 
 /// The chunk "avih".
 struct MainHeader {
@@ -56,7 +58,8 @@ struct AudioBlock {
 AudioBlock AudioBlockOf(const AudioFormat& audio, uint32_t rate, uint32_t imaBlockBytes) {
   switch (audio.codec) {
     case AudioCodec::kImaAdpcm: {
-      const uint32_t bytes = std::max(imaBlockBytes, kImaStateSize + 1);
+      // A longer frame is more than the wave format can state, and plays as blocks of the longest it can.
+      const uint32_t bytes = std::clamp(imaBlockBytes, kImaStateSize + 1, kImaMaxBlockBytes);
       const uint32_t samples = (bytes - kImaStateSize) * 2;
       return {0x0011, 4, bytes, static_cast<uint32_t>(uint64_t{rate} * bytes / samples), samples};
     }
