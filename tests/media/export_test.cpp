@@ -821,11 +821,14 @@ struct Change {
   VideoStream before;
   VideoStream after;
 
-  /// Streams both to an armed export, with the camera's configuration changing between them.
-  void Stream(Session& session) const {
+  /// Streams both to an armed export, with the camera's configuration changing between them, or while the last
+  /// `late` pictures of the first are still under way.
+  void Stream(Session& session, size_t late = 0) const {
     ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
-    PushMerged(session, {{CameraStream(0), ClipOf(before)}});
+    const Clip first = ClipOf(before);
+    PushMerged(session, {{CameraStream(0), Clip(first.begin(), first.end() - static_cast<ptrdiff_t>(late))}});
     session.ApplyConfig(DevicesSection({CameraFor(after)}));
+    PushMerged(session, {{CameraStream(0), Clip(first.end() - static_cast<ptrdiff_t>(late), first.end())}});
     Clip later = ClipOf(after);
     for (MediaFrame& frame : later) SetTime(frame, TimeOf(frame) + 40ms * before.frames.size());
     PushMerged(session, {{CameraStream(0), later}});
@@ -909,14 +912,21 @@ TEST(ExportChanges, APictureSizeChangePlaysAcrossItInEveryForm) {
 
 TEST(ExportChanges, ACodecChangeEndsTheCamerasTrackThereAndIsReported) {
   const Change change{SmallVideo(kH264, 8), SmallVideo(kMjpeg, 8)};
-  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
-    SCOPED_TRACE(type);
+  // A codec begins with a key frame: pictures of the first that come after the configuration told of the change
+  // build on their key frame, and the new codec's first picture ends the track.
+  for (const auto& [type, late] : {std::pair{HXAPI_EXPORT_CONTAINER, 0},
+                                   {HXAPI_EXPORT_AVI, 0},
+                                   {HXAPI_EXPORT_MOVIE, 0},
+                                   {HXAPI_EXPORT_CONTAINER, 2},
+                                   {HXAPI_EXPORT_AVI, 2},
+                                   {HXAPI_EXPORT_MOVIE, 2}}) {
+    SCOPED_TRACE(::testing::Message() << type << ", " << late << " late");
     const TempFolder folder;
     const std::string path = folder / "clip";
     Session session(DevicesSection({CameraFor(change.before)}));
     ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
     DebugOutput debug;
-    change.Stream(session);
+    change.Stream(session, late);
     session.TakeRequests();
     EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
     EXPECT_THAT(debug.Take(),

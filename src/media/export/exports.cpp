@@ -279,7 +279,9 @@ void Exports::FailUnstated(SourceId id, const AudioInputRecord& input) {
 }
 
 bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
-  if (frame.header.frameType == HXAPI_FRAME_AUDIO || camera.kind != SourceKind::kVideo || !camera.codec) return true;
+  // A codec begins with a key frame: pictures that follow one build on it, even those that come after the
+  // configuration told of a change.
+  if (!frame.isKeyFrame() || camera.kind != SourceKind::kVideo || !camera.codec) return true;
   const std::optional<CameraFormat> format = GetExportVideoFormat(camera.source, frame);
   if (!format || format->codec == *camera.codec) return true;
   camera.stopped = true;

@@ -120,8 +120,8 @@ class Exports {
   /// What the camera sends at the frame's time: as its search range says (of several, the frame's stream's), or else
   /// its record. The frame may be another source's.
   std::optional<CameraFormat> GetExportVideoFormat(SourceId camera, const MediaFrame& frame) const;
-  /// At a picture of a camera whose output has begun: whether its codec is still the one its track describes. When it
-  /// is not, the camera's output is stopped there and the export reports it. Sound passes.
+  /// At a key frame of a camera whose output has begun: whether its codec is still the one its track describes. When
+  /// it is not, the camera's output is stopped there and the export reports it. Other frames and sound pass.
   bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
   /// Notes sources that the container has no slot for.
   void FailLeftOut(const std::vector<SourceId>& leftOut);
