@@ -18,7 +18,8 @@
  * frame keeps the headers it came with (a movie keeps each key frame's MPEG-4 headers and H.264 parameter sets in its
  * sample, and describes the size it began with), so players follow the change. A camera that changes its codec cannot
  * go on under the first one's label: its stream of the container, or its file with the sound paired with it, ends
- * where its frames in the new codec begin, and the export reports that with a debug line naming the camera. Sound
+ * where its frames in the new codec begin, and the export reports that with a debug line naming the camera. So with
+ * an audio input that changes its codec or sample rate: its sound ends there, while the pictures go on. Sound
  * keeps its input's sample rate and is timed by the samples its frames hold, whatever frame size the input states; in
  * an AVI file or movie it begins as long after the first picture as it came. Pictures play at their most frequent
  * interval (of two as frequent, the one nearer to the mean); where that is 0, as with times in whole seconds, at the
@@ -78,8 +79,9 @@ enum { HXAPI_EXPORT_FAILED = 3 };
  * Returns HXAPI_EXPORT_FAILED when the export that it ends, or one that ended since the last call, could not create a
  * file for a camera that sent it a key frame, could not write a frame or complete a file, or could not write its
  * package; also when it left out a source that the container had no room for or sound that the file cannot state,
- * ended a camera's file or stream at a change of codec, or could not send its audit record. 0 otherwise, also when
- * none is armed; -1 for a NULL handle. Each failure is reported once, by the next call.
+ * ended a camera's file or stream at a change of codec or an input's sound at a change of codec or rate, or could not
+ * send its audit record. 0 otherwise, also when none is armed; -1 for a NULL handle. Each failure is reported once, by
+ * the next call.
  */
 HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
 

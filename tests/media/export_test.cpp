@@ -945,6 +945,43 @@ TEST(ExportChanges, ACodecChangeEndsTheCamerasTrackThereAndIsReported) {
   }
 }
 
+TEST(ExportChanges, SoundThatChangesItsCodecOrRateEndsThereAndIsReported) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  const Sound sound = MakeInputSound(kULaw, 8);
+  const Clip audio = ClipOf(sound.frames, 40ms);
+  const Clip pictures = ClipOf(video);
+  const AudioSpec changes[] = {{.codec = kIma, .bufferSamples = 320}, {.sampleRate = 16000, .bufferSamples = 320}};
+  for (const AudioSpec& changed : changes) {
+    for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+      SCOPED_TRACE(::testing::Message() << type << ", to " << changed.codec << " at " << changed.sampleRate);
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+      ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+      const uint32_t sources[] = {kCamera, kInput};
+      ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+      DebugOutput debug;
+      PushMerged(session, {{CameraStream(0), Clip(pictures.begin(), pictures.begin() + 4)},
+                           {AudioStream(0), Clip(audio.begin(), audio.begin() + 4)}});
+      session.ApplyConfig(DevicesSection({CameraFor(video)}, {changed}));
+      // Frames that the file's sound cannot describe.
+      PushMerged(session, {{CameraStream(0), Clip(pictures.begin() + 4, pictures.end())},
+                           {AudioStream(0), Clip(audio.begin() + 4, audio.end())}});
+      EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+      EXPECT_THAT(debug.Take(),
+                  testing::HasSubstr("audio input " + std::to_string(kInput) + " (Microphone 1) changed"));
+      if (type == HXAPI_EXPORT_CONTAINER) {
+        const auto streams = ReadContainer(LoadContainer(path));
+        EXPECT_EQ(streams[0].frames.size(), 8u);
+        EXPECT_EQ(streams[16].frames.size(), 4u);
+      } else {
+        EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
+        EXPECT_EQ(PlayAudio(path).packetTimesMs, Multiples(40, 4));
+      }
+    }
+  }
+}
+
 TEST(ExportChanges, ASearchedCodecChangeWithinASecondIsFoundByTheFramesStream) {
   // The recording changes from H.264 to Motion JPEG a third of a second in, on a stream of its own.
   const VideoStream h264 = SmallVideo(kH264, 8);

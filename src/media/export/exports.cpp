@@ -186,7 +186,7 @@ bool Exports::WriteContainerFrame(const MediaFrame& frame) {
     if (!frame.isKeyFrame()) return true;
     started_.insert(header.streamId);
   }
-  if (!KeepsItsCodec(frame, source)) return true;
+  if (!KeepsItsCodec(frame, source) || !KeepsItsSound(source)) return true;
   return Pass(frame, source, *container_, paths_.data);
 }
 
@@ -255,6 +255,7 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
         leftOut.push_back(id);
         continue;
       }
+      source->sound = format;
       Register(input->streamId, *source);
       if (!frame.isLive) RegisterSearchStreams(*source);
     }
@@ -298,6 +299,27 @@ bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
   return false;
 }
 
+bool Exports::KeepsItsSound(ExportSource& input) {
+  if (input.stopped) return false;
+  const AudioInputRecord* record = input.sound ? parts_.devices.FindDeviceInput(input.source) : nullptr;
+  if (!record) return true;
+  const AudioFormat now = FormatOf(*record);
+  const AudioFormat& begun = *input.sound;
+  // Its frame size does not matter, as sound is timed by what its frames hold.
+  if (now.codec == begun.codec && now.sampleRate == begun.sampleRate &&
+      (now.codec != AudioCodec::kG726 || G726CodeSize(now.bitRate) == G726CodeSize(begun.bitRate))) {
+    return true;
+  }
+  input.stopped = true;
+  failed_ = true;
+  DebugLog(
+      "export: audio input %u (%s) changed from codec %d at %u samples a second to codec %d at %u; its sound "
+      "from there on is left out",
+      input.source.value, record->name.c_str(), int{static_cast<uint8_t>(begun.codec)}, begun.sampleRate,
+      int{static_cast<uint8_t>(now.codec)}, now.sampleRate);
+  return false;
+}
+
 bool Exports::WriteCameraFrame(const MediaFrame& frame) {
   const MediaFrameHeader& header = frame.header;
   if (!streams_.contains(header.streamId) && frame.isKeyFrame()) BeginCamera(frame);
@@ -306,7 +328,7 @@ bool Exports::WriteCameraFrame(const MediaFrame& frame) {
 
   ExportSource& source = sources_[stream->second];
   ExportSource& camera = source.camera ? sources_[*source.camera] : source;
-  if (!camera.writer || !KeepsItsCodec(frame, camera)) return true;
+  if (!camera.writer || !KeepsItsCodec(frame, camera) || !KeepsItsSound(source)) return true;
 
   return Pass(frame, source, *camera.writer, camera.path);
 }
@@ -341,6 +363,7 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (!frame.isLive) RegisterSearchStreams(*source);
   if (!input) return;
   audio->camera = static_cast<size_t>(source - sources_.data());
+  audio->sound = audioFormat;
   Register(input->streamId, *audio);
   if (!frame.isLive) RegisterSearchStreams(*audio);
 }

@@ -86,7 +86,10 @@ class Exports {
     std::optional<uint8_t> slot;  ///< In the container.
     /// The codec number that the camera's output was begun with: its track cannot describe another.
     std::optional<int32_t> codec;
-    /// The camera changed its codec: nothing more of it, or of the audio paired with it, is written.
+    /// The format that the output of an audio input was begun with: its track cannot describe another.
+    std::optional<AudioFormat> sound;
+    /// The camera changed its codec: nothing more of it, or of the audio paired with it, is written. Or the audio
+    /// input changed its codec or rate: nothing more of its sound is written.
     bool stopped = false;
     SourceId pairedAudio;                  ///< Of a camera in an AVI file or movie.
     std::optional<size_t> camera;          ///< Of paired audio: the source whose writer it shares.
@@ -123,6 +126,10 @@ class Exports {
   /// At a key frame of a camera whose output has begun: whether its codec is still the one its track describes. When
   /// it is not, the camera's output is stopped there and the export reports it. Other frames and sound pass.
   bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
+  /// At a frame of a source: unless it is an audio input whose output has begun, true. Else whether the input still
+  /// sends sound in the codec and at the rate that its track describes; when it does not, its sound is stopped there
+  /// and the export reports it.
+  bool KeepsItsSound(ExportSource& input);
   /// Notes sources that the container has no slot for.
   void FailLeftOut(const std::vector<SourceId>& leftOut);
   /// Notes an audio input whose rate or frame size the file's headers cannot state, and which it leaves out.
