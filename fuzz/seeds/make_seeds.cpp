@@ -172,7 +172,7 @@ void Recordings(const fs::path& output) {
   const VideoStream video = MakeVideoStream({.codec = kMjpeg, .width = 64, .height = 48, .frames = 4});
   const AudioSpec spec;
   AudioEncoder encoder;
-  encoder.SetCodec(AudioCodec::kULaw);
+  encoder.SetCodec(AudioCodec::kULaw, 0);
   const Pcm sound = MakeSound(640);
   std::vector<std::vector<uint8_t>> frames;
   for (size_t at = 0; at < sound.size(); at += 160) {
@@ -194,7 +194,7 @@ void Recordings(const fs::path& output) {
 
   // Live frames, exported to a container and to AVI with the second camera's G.726.
   AudioEncoder g726;
-  g726.SetCodec(AudioCodec::kG726);
+  g726.SetCodec(AudioCodec::kG726, 32000);
   for (const uint8_t query : {11, 12}) {
     InputWriter seed;
     const Clip clip = ClipOf(video);
@@ -246,8 +246,8 @@ std::vector<SoundCase> MakeSounds() {
   const Pcm sound = MakeSound(1600);
   for (const AudioCodec codec : {AudioCodec::kULaw, AudioCodec::kImaAdpcm, AudioCodec::kG726}) {
     AudioEncoder encoder;
-    encoder.SetCodec(codec);
     SoundCase sounds{codec, 8000, codec == AudioCodec::kG726 ? 32000U : 64000U, 320};
+    encoder.SetCodec(codec, sounds.bitRate);
     for (size_t at = 0; at + 320 <= sound.size(); at += 320) {
       sounds.frames.push_back(encoder.Encode(AsBytes(&sound[at], 320 * sizeof(int16_t))));
     }

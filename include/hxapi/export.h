@@ -18,7 +18,23 @@
  * HXAPI_EndExport tells whether anything failed; with HXAPI_DEBUG=1 a debug line names each file that failed and the
  * system's error, once in each export, and one says why an export ended without writing a frame. The server is told of
  * every export that wrote a frame: one audit entry for each source that had a frame written, from its first time to the
- * time of its last frame written. Destroying the handle completes the files too, without telling the server.
+ * time of its last frame written. An export that ends once the connection has closed (after HXAPI_Close) completes its
+ * files but cannot tell the server, and HXAPI_EndExport reports that. Destroying the handle completes the files too,
+ * without telling the server.
+ *
+ * Files keep what the cameras sent. A camera that changes its picture size goes on in the same file or stream: every
+ * frame keeps the headers it came with (a movie keeps each key frame's MPEG-4 headers and H.264 parameter sets in its
+ * sample, and describes the size it began with), so players follow the change. A camera that changes its codec cannot
+ * go on under the first one's label: its stream of the container, or its file with the sound paired with it, ends
+ * where its frames in the new codec begin, and the export reports that with a debug line naming the camera. So with
+ * an audio input that changes its codec or sample rate: its sound ends there, while the pictures go on. Sound
+ * keeps its input's sample rate and is timed by the samples its frames hold, whatever frame size the input states; in
+ * an AVI file or movie it begins as long after the first picture as it came. Pictures play at their most frequent
+ * interval (of two as frequent, the one nearer to the mean); where that is 0, as with times in whole seconds, at the
+ * camera's rate. A container holds 16 cameras and 16 audio inputs: further sources are left out, and the export
+ * reports that with a debug line naming them. So is an audio input whose numbers the file's headers cannot state: a
+ * movie has 16 bits for the sample rate, the container 16 for the rate and 16 for the frame size; the camera's pictures
+ * go on without that sound.
  *
  * The kinds of file:
  *   HXAPI_EXPORT_CONTAINER  the recording container: the data file under the name, its index under the name with "i"
@@ -71,9 +87,11 @@ enum { HXAPI_EXPORT_FAILED = 3 };
  * Finishes and closes the export's files, sends its audit entries and disarms it. Returns HXAPI_EXPORT_FAILED when the
  * export that it ends, or one that ended since the last call, could not create a file for a camera that sent it a key
  * frame, could not write a frame or complete a file, or could not write its package, or when the user could not make it
- * once it took its sources (an export armed before the login); 0 otherwise, also when none is armed and for an export
- * that received no frame, which has written no file and sends no audit entry; -1 for a NULL handle. Each failure is
- * reported once, by the next call.
+ * once it took its sources (an export armed before the login); also when it left out a source that the container had no
+ * room for or sound that the file cannot state, ended a camera's file or stream at a change of codec or an input's
+ * sound at a change of codec or rate, or could not send its audit record. 0 otherwise, also when none is armed and for
+ * an export that received no frame, which has written no file and sends no audit entry; -1 for a NULL handle. Each
+ * failure is reported once, by the next call.
  */
 HXAPI_EXPORT int32_t HXAPI_EndExport(HXAPI_Handle handle);
 

@@ -87,8 +87,10 @@ HXAPI_EXPORT const void* HXAPI_GetAudioData(HXAPI_Handle handle, int32_t decoded
 
 /**
  * Sends one frame of sound to the loudspeaker that belongs to an audio input. `data` holds mono, signed 16-bit samples
- * at the input's rate, or when `raw` a frame that is encoded already. Returns 0 when it was queued. Returns -1 for an
- * input that is unknown or has no output, and for samples that are none, an odd number of bytes, or meant for AAC.
+ * at the input's rate, or when `raw` a frame that is encoded already. Samples are encoded in the input's codec, G.726
+ * at the input's bit rate (code words of 2 bits from 16000 bit/s, 3 from 24000, 4 from 32000, 5 from 40000, and 4 for
+ * a rate below 16000). Returns 0 when it was queued. Returns -1 for an input that is unknown or has no output, and for
+ * samples that are none, an odd number of bytes, or meant for AAC.
  */
 HXAPI_EXPORT int32_t HXAPI_SendAudio(HXAPI_Handle handle, uint32_t input, int32_t raw, const void* data, uint32_t size);
 

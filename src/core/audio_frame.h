@@ -37,10 +37,15 @@ static_assert(sizeof(ImaFrameHeader) == 32);
 
 /// The length of the AU headers in bits, and the one AU header.
 inline constexpr size_t kAacHeaderSectionSize = 4;
+/// The samples of one access unit of AAC-LC as AacStreamConfig describes it, whatever frame size an input states.
+inline constexpr uint16_t kAacFrameSamples = 1024;
 
-/// The AudioSpecificConfig of ISO/IEC 14496-3.
+/// The AudioSpecificConfig of ISO/IEC 14496-3. A rate without an index of its own is taken for 8000.
 constexpr uint16_t AacStreamConfig(uint32_t sampleRate) {
-  constexpr std::pair<uint32_t, unsigned> kRateIndices[] = {{48000, 3}, {44100, 4}, {32000, 5}, {16000, 8}};
+  // The rate sets the decoder's tables of scale factor bands, so a stream must be described at its own.
+  constexpr std::pair<uint32_t, unsigned> kRateIndices[] = {{96000, 0},  {88200, 1}, {64000, 2}, {48000, 3}, {44100, 4},
+                                                            {32000, 5},  {24000, 6}, {22050, 7}, {16000, 8}, {12000, 9},
+                                                            {11025, 10}, {8000, 11}, {7350, 12}};
   constexpr unsigned kIndexOf8000 = 11;
   constexpr unsigned kLowComplexity = 2;
   constexpr unsigned kMono = 1;

@@ -53,6 +53,10 @@ std::unique_ptr<ExportWriter> OpenAvi(const std::string& path, const VideoFormat
 std::unique_ptr<ExportWriter> OpenMovie(const std::string& path, const VideoFormat& video,
                                         const std::optional<AudioFormat>& audio);
 
+/// Whether the headers of an AVI file or a movie can state the sound's rate. Others open without it.
+bool AviStatesRate(const AudioFormat& audio);
+bool MovieStatesRate(const AudioFormat& audio);
+
 /// The FourCC for a camera's codec number.
 FourCc ExportFourCc(int32_t codecNumber);
 

@@ -33,12 +33,13 @@ struct VideoFormat {
 
 /// Mono audio, as its input describes it.
 struct AudioFormat {
-  /// What stands in for a rate of 0, and the only rate that some headers can state.
-  static constexpr uint16_t kUsualRate = 8000;
+  /// What stands in for a rate of 0.
+  static constexpr uint32_t kUsualRate = 8000;
 
   AudioCodec codec = AudioCodec::kULaw;
-  uint16_t samplesPerFrame = 0;
-  uint16_t sampleRate = kUsualRate;
+  /// As the input states them, uncut: each form of file says whether its headers can hold them.
+  uint32_t samplesPerFrame = 0;
+  uint32_t sampleRate = kUsualRate;
   /// Bits a second; it sets the size of G.726 code words.
   uint32_t bitRate = 0;
 };

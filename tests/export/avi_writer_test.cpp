@@ -59,17 +59,20 @@ TEST_F(Avi, HeadersAndIndexDescribeTheSamples) {
 }
 
 TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlock) {
-  // The stream's length counts its blocks: those of the 40 samples written, 4 bytes each.
+  // The stream's length counts the blocks of the 40 samples written, 4 bytes each, at the input's own rate.
   const std::tuple<AudioFormat, const char*, uint32_t, uint32_t> cases[] = {
-      // A block of IMA ADPCM holds its starting state, which is its first sample, and two samples a byte.
-      {{AudioCodec::kImaAdpcm, 320, 16000}, "1100 0100 401f0000 a00f0000 a400 0400 0200 4101", 164, 40},
+      // A block of IMA ADPCM is a frame as long as the first one written, whatever the input says: here its state
+      // only, which is its first sample. The stream times it by the frame's two samples a byte.
+      {{AudioCodec::kImaAdpcm, 320, 16000}, "1100 0100 803e0000 409c0000 0500 0400 0200 0300", 5, 32},
       // Players cut a frame of G.726 into blocks and decode each alone, so a block ends with a whole code word.
       {{AudioCodec::kG726, 320, 8000, 16000}, "4500 0100 401f0000 d0070000 0100 0200 0000", 1, 160},
       {{AudioCodec::kG726, 320, 8000, 24000}, "4500 0100 401f0000 b80b0000 0300 0300 0000", 3, 54},
       {{AudioCodec::kG726, 320, 8000, 0}, "4500 0100 401f0000 a00f0000 0100 0400 0000", 1, 160},
-      {{AudioCodec::kG726, 100, 8000, 40000}, "4500 0100 401f0000 88130000 0500 0500 0000", 5, 32},
-      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 401f0000 401f0000 4001 0800 0000", 320, 40},
-      {{AudioCodec{146}, 320, 16000}, "0700 0100 401f0000 401f0000 4001 0800 0000", 320, 40},
+      {{AudioCodec::kG726, 100, 16000, 40000}, "4500 0100 803e0000 102700000 500 0500 0000", 5, 32},
+      // An access unit of AAC holds 1024 samples, whatever the input says.
+      {{AudioCodec::kAac, 320, 16000}, "6d70 0100 803e0000 803e0000 0004 0800 0000", 1024, 40},
+      // G.711 is timed by the byte.
+      {{AudioCodec{146}, 320, 16000}, "0700 0100 803e0000 803e0000 0100 0800 0000", 1, 160},
   };
   for (const auto& [audio, format, block, length] : cases) {
     const std::string file = Write(audio, 0);
@@ -80,10 +83,22 @@ TEST_F(Avi, EachAudioCodecHasItsWaveFormatAndBlock) {
   }
 }
 
-TEST_F(Avi, AudioLastsAsLongAsVideoOfAtLeastOneFrameASecond) {
-  for (const auto& [videoRate, scale] : {std::pair{1'000'000u, 1000u}, {3'000'000, 334}, {50'000, 320}}) {
-    const std::string file = Write({AudioCodec::kULaw, 320, 8000}, videoRate);
-    EXPECT_EQ(Field(file, file.find("auds") + 20), scale) << videoRate;
+TEST_F(Avi, AnImaAdpcmBlockIsNoLongerThanTheWaveFormatCanCount) {
+  // Blocks of the frame size that the input states, as when no frame was written, and of the first frame written.
+  for (const size_t written : {size_t{0}, size_t{40000}}) {
+    CAviWriter avi;
+    ASSERT_TRUE(avi.Open(path_) && avi.CreateVideoStream({"JUNK", 320, 240, 0}) &&
+                avi.CreateAudioStream({AudioCodec::kImaAdpcm, 200000, 8000}));
+    ASSERT_TRUE(avi.WriteSample(SampleKind::kKeyFrame, AsBytes("odd")));
+    if (written != 0) {
+      ASSERT_TRUE(avi.WriteSample(SampleKind::kAudio, Bytes(written)));
+    }
+    ASSERT_TRUE(avi.Close());
+    const std::string file = ReadWholeFile(path_);
+    const std::string format = Chunk(file, "strf", file.find("auds"));
+    const auto blockBytes = LoadLe<uint16_t>(&AsBytes(format)[12]);
+    EXPECT_EQ(blockBytes, 4 + 65534 / 2) << written;
+    EXPECT_EQ(LoadLe<uint16_t>(&AsBytes(format)[18]), (blockBytes - 4) * 2 + 1) << written;
   }
 }
 

@@ -212,6 +212,20 @@ TEST(PsStreams, EachKindHasSixteenSlots) {
   EXPECT_FALSE(streams.AddVideo(4, 16, 16, "") || streams.AddAudio({}, ""));
 }
 
+TEST(PsStreams, AStreamMapFieldStatesNoMoreThanItHolds) {
+  // Sixteens of a picture's sides in a byte; the frame size and rate of sound in 16 bits each.
+  PsStreams streams;
+  ASSERT_EQ(streams.AddVideo(5, 4096, 2160, ""), 0);
+  ASSERT_EQ(streams.AddVideo(5, 4080, -16, ""), 1);
+  EXPECT_EQ(streams.slots()[0].widthIn16s, 255);
+  EXPECT_EQ(streams.slots()[0].heightIn16s, 135);
+  EXPECT_EQ(streams.slots()[1].widthIn16s, 255);
+  EXPECT_EQ(streams.slots()[1].heightIn16s, 0);
+  EXPECT_TRUE(streams.AddAudio({AudioCodec::kULaw, 65535, 65535}, ""));
+  EXPECT_FALSE(streams.AddAudio({AudioCodec::kULaw, 65536, 8000}, ""));
+  EXPECT_FALSE(streams.AddAudio({AudioCodec::kULaw, 320, 65536}, ""));
+}
+
 TEST(PsTime, ATimeOfDayPastMidnightLiesInTheNextDay) {
   const PsTime last{2023, 12, 31, 23, 59, 59, 999};
   EXPECT_EQ(UnpackPsDate(PackPsDate(last), PsTimeOfDay(last)), last);

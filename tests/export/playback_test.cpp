@@ -2,6 +2,7 @@
 #include "support/playback.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "decode/audio/audio_decoder.h"
 #include "decode/audio/audio_encoder.h"
@@ -118,7 +119,7 @@ TEST_P(CameraExport, AudioPlaysBesideTheVideo) {
     const bool ima = codec == AudioCodec::kImaAdpcm;
     AudioEncoder encoder;
     AudioDecoder decoder;
-    ASSERT_TRUE(encoder.SetCodec(codec) && decoder.Open(codec, 8000, 0));
+    ASSERT_TRUE(encoder.SetCodec(codec, 0) && decoder.Open(codec, 8000, 0));
     std::vector<Bytes> frames;
     Pcm expected;
     for (size_t at = 0; at < sound.size(); at += kSamples) {
@@ -142,14 +143,23 @@ TEST_P(CameraExport, AudioPlaysBesideTheVideo) {
 class MovieExport : public CameraExport {};
 INSTANTIATE_TEST_SUITE_P(Types, MovieExport, testing::Values(kMovie));
 
-TEST_P(MovieExport, AacPlaysAtItsOwnRate) {
-  for (const uint16_t rate : {8000, 16000}) {
+TEST_P(MovieExport, AacPlaysAtItsOwnRateWhateverFrameSizeTheInputStates) {
+  for (const auto& [rate, stated] : {std::pair<uint16_t, uint16_t>{8000, 1024},
+                                     {16000, 1024},
+                                     {8000, 320},
+                                     {8000, 0},
+                                     {11025, 1024},
+                                     {22050, 1024},
+                                     {24000, 1024},
+                                     {12000, 1024}}) {
     const AacStream aac = MakeAacStream(MakeSound(5000), rate);
     const PlayedAudio played =
-        ExportSound(SmallStream(kH264, aac.frames.size()), {AudioCodec::kAac, 1024, rate}, aac.frames);
+        ExportSound(SmallStream(kH264, aac.frames.size()), {AudioCodec::kAac, stated, rate}, aac.frames);
     EXPECT_EQ(played.sampleRate, rate);
     EXPECT_EQ(played.samples, aac.decoded);
-    EXPECT_EQ(played.packetTimesMs, Multiples(1024000 / rate, aac.frames.size()));
+    std::vector<int> times;
+    for (size_t i = 0; i < aac.frames.size(); ++i) times.push_back(static_cast<int>(std::lround(i * 1024000.0 / rate)));
+    EXPECT_EQ(played.packetTimesMs, times);
   }
 }
 

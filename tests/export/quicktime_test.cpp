@@ -104,7 +104,7 @@ TEST_F(QuickTime, EachTrackHasItsOwnDuration) {
   EXPECT_EQ(Atom("esds"), Digits("00000000 031900011f 04114015 0000000000000000000000 05021408 060102"));
 }
 
-TEST_F(QuickTime, H264FramesLoseWhatPrecedesTheirSlice) {
+TEST_F(QuickTime, H264FramesKeepOnlyTheParameterSetsThatPrecedeAnIdrSlice) {
   Begin("H264");
   movie_.AddAudioTrack({AudioCodec::kULaw, 1, 8000});
   // Parameter sets that are too short or too long, and a start code at the very end.
@@ -115,13 +115,18 @@ TEST_F(QuickTime, H264FramesLoseWhatPrecedesTheirSlice) {
   Add("00000001 674d0028 00000001 68ff 00000001 41ee");
   Add("00000001 674d0028 000001 65ff 00000001 6511");
   Finish();
-  EXPECT_EQ(samples_, Digits("00000002 65aa  0000000a 0000000106bb00000001  0000000165  00000007 65cc00000165dd "
+  // Each parameter set becomes a unit of the sample, behind its length; so does the rest from the slice on.
+  const std::string longSps = "67" + std::string(2 * 65535, '1');
+  EXPECT_EQ(samples_, Digits("00000003 676400 00000001 68 00010000 " + longSps +
+                             " 00000002 65aa "
+                             "0000000a 0000000106bb00000001  0000000165 "
+                             "00000005 6764001fac 00000002 68ee 00000007 65cc00000165dd "
                              "00000002 41ee  00000013 00000001674d002800000165ff000000016511"));
   EXPECT_EQ(Atom("avcC"), Digits("01 64001f ff e1 0005 6764001fac 01 0002 68ee"));
   EXPECT_EQ(Words("stss", 1, 4), (List{3, 1, 3, 5}));
 }
 
-TEST_F(QuickTime, TheLastMpeg4HeaderDescribesTheMovie) {
+TEST_F(QuickTime, TheFirstMpeg4HeaderDescribesTheMovieAndEachStaysInItsFrame) {
   const std::string zeros(22, '0');
   Begin("DIVX");
   Add("000001b001 000001b6aa");
@@ -130,8 +135,8 @@ TEST_F(QuickTime, TheLastMpeg4HeaderDescribesTheMovie) {
   Add("dd 000001");
   Add("ee 000001b6", SampleKind::kDeltaFrame);
   Finish();
-  EXPECT_EQ(samples_, Digits("000001b6aa 000001b3bb 000001b6cc dd000001 ee000001b6"));
-  EXPECT_EQ(Atom("esds"), Digits("00000000 031c000000 04142011" + zeros + "0505 000001b002 060102"));
+  EXPECT_EQ(samples_, Digits("000001b001 000001b6aa 000001b002 000001b3bb 000001b6cc dd000001 ee000001b6"));
+  EXPECT_EQ(Atom("esds"), Digits("00000000 031c000000 04142011" + zeros + "0505 000001b001 060102"));
   EXPECT_EQ(Words("stss", 1, 4), (List{4, 1, 2, 3, 4}));
 
   const std::string longHeader(2 * 300, '7');

@@ -2,6 +2,11 @@
 #include <ctime>
 
 #include "sound.h"
+// clang-format off
+#include <spandsp/telephony.h>
+#include <spandsp/bit_operations.h>
+#include <spandsp/g726.h>
+// clang-format on
 #include "support/matchers.h"
 #include "support/recordings.h"
 
@@ -75,6 +80,44 @@ TEST(Audio, EveryCodecIsHeardLiveAndStored) {
     for (uint32_t i = 0; i < frames.size(); ++i) EXPECT_EQ(HXAPI_SetAudioFrame(session, i), 0);
     EXPECT_EQ(HXAPI_SetAudioFrame(session, static_cast<uint32_t>(frames.size())), -1);
     EXPECT_TRUE(heard == live);
+  }
+}
+
+TEST(TalkBack, EncodesG726AtTheInputsBitRate) {
+  struct Case {
+    int bitRate;
+    int codeBits;
+    double leastDecibels;
+  };
+  for (const Case c : {Case{16000, 2, 18}, Case{24000, 3, 25}, Case{32000, 4, 30}, Case{40000, 5, 35}}) {
+    SCOPED_TRACE(c.bitRate);
+    const AudioSpec spec{.codec = kG726, .bitRate = c.bitRate, .bufferSamples = kFrameSamples};
+    Session session(DevicesSection(1, {}, {spec}));
+    const Pcm sound = MakeSound(kFrames * kFrameSamples);
+    const Frames frames = Speak(session, sound);
+    for (const auto& frame : frames) EXPECT_EQ(frame.size(), kFrameSamples * c.codeBits / 8);
+
+    // An independent decoder at the same rate, code words packed from the least significant bit up.
+    const std::unique_ptr<g726_state_t, decltype(&g726_free)> judge(
+        g726_init(nullptr, c.bitRate, G726_ENCODING_LINEAR, G726_PACKING_RIGHT), g726_free);
+    Pcm expected;
+    for (const auto& frame : frames) {
+      // Room for all that the frame holds, whatever its size.
+      Pcm pcm(frame.size() * 8 / static_cast<size_t>(c.codeBits));
+      ASSERT_EQ(g726_decode(judge.get(), pcm.data(), frame.data(), static_cast<int>(frame.size())), kFrameSamples);
+      expected.insert(expected.end(), pcm.begin(), pcm.end());
+    }
+    EXPECT_GE(SignalToNoise(sound, expected), c.leastDecibels);
+
+    // Our own decoder reads the input's frames at its rate too.
+    Pcm heard;
+    session.onEvent = [&](const Event& event) {
+      if (event.code != HXAPI_EVENT_AUDIO_FRAME) return;
+      const Pcm samples = DecodedSound(session).value();
+      heard.insert(heard.end(), samples.begin(), samples.end());
+    };
+    PushFrames(session, AudioStream(0), RecordingOf(0, spec, frames).frames);
+    EXPECT_TRUE(heard == expected);
   }
 }
 

@@ -51,31 +51,39 @@ struct Sound {
   int intervalMs = 0;
 };
 
-Sound MakeInputSound(int codec, size_t frames) {
-  Sound sound{.spec = {.codec = codec, .bufferSamples = codec == kAac ? 1024 : 320}};
-  const auto samples = static_cast<size_t>(sound.spec.bufferSamples);
-  sound.intervalMs = sound.spec.bufferSamples / 8;
+/// Frames of `samples` samples encoded by our own encoder, and what a player must make of them. An IMA ADPCM frame
+/// of an odd count ends with a code that stands for nothing, which players decode too.
+void EncodeSound(Sound& sound, size_t samples, size_t frames) {
+  const int codec = sound.spec.codec;
   const Pcm pcm = MakeSound(samples * frames);
-  if (codec == kAac) {
-    AacStream aac = MakeAacStream(pcm, sound.spec.sampleRate);
-    sound.frames = std::move(aac.frames);
-    sound.expected = std::move(aac.decoded);
-    return sound;
-  }
   const auto byte = AudioCodec{static_cast<uint8_t>(static_cast<int>(AudioCodec::kULaw) + codec)};
   AudioEncoder encoder;
   AudioDecoder decoder;
-  EXPECT_TRUE(encoder.SetCodec(byte) && decoder.Open(byte, 8000, 0));
+  EXPECT_TRUE(encoder.SetCodec(byte, 0) && decoder.Open(byte, 8000, 0));
   for (size_t at = 0; at < pcm.size(); at += samples) {
     const Bytes frame = encoder.Encode(AsBytes(&pcm[at], 2 * samples));
     // Players take an IMA ADPCM block's starting state for a sample of its own.
     if (codec == kIma) sound.expected.push_back(LoadLe<int16_t>(&frame[offsetof(ImaFrameHeader, predictor)]));
-    sound.expected.resize(sound.expected.size() + samples);
-    EXPECT_EQ(decoder.Decode(std::span(sound.expected).last(samples), frame), samples);
+    const size_t decoded = codec == kIma ? 2 * (frame.size() - sizeof(ImaFrameHeader)) : samples;
+    sound.expected.resize(sound.expected.size() + decoded);
+    EXPECT_EQ(decoder.Decode(std::span(sound.expected).last(decoded), frame), decoded);
     sound.frames.emplace_back(frame.begin(), frame.end());
   }
   // ffmpeg rounds each ADPCM step in its own way, which adds up over a block.
   sound.tolerance = codec == kIma ? 100 : 0;
+}
+
+Sound MakeInputSound(int codec, size_t frames) {
+  Sound sound{.spec = {.codec = codec, .bufferSamples = codec == kAac ? 1024 : 320}};
+  const auto samples = static_cast<size_t>(sound.spec.bufferSamples);
+  sound.intervalMs = sound.spec.bufferSamples / 8;
+  if (codec == kAac) {
+    AacStream aac = MakeAacStream(MakeSound(samples * frames), sound.spec.sampleRate);
+    sound.frames = std::move(aac.frames);
+    sound.expected = std::move(aac.decoded);
+    return sound;
+  }
+  EncodeSound(sound, samples, frames);
   return sound;
 }
 
@@ -908,6 +916,367 @@ TEST(Export, AMovieOfACodecThatItCannotDescribeCopiesItOut) {
   EXPECT_TRUE(CopyTrack(path, "v") == stream);
   // Nothing tells a player how to decode it.
   EXPECT_THROW(PlayVideo(path), std::runtime_error);
+}
+
+/// Clips of a camera that changes its pictures halfway, and the camera as it is before and after.
+struct Change {
+  VideoStream before;
+  VideoStream after;
+
+  /// Streams both to an armed export, with the camera's configuration changing between them, or while the last
+  /// `late` pictures of the first are still under way.
+  void Stream(Session& session, size_t late = 0) const {
+    ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+    const Clip first = ClipOf(before);
+    PushMerged(session, {{CameraStream(0), Clip(first.begin(), first.end() - static_cast<ptrdiff_t>(late))}});
+    session.ApplyConfig(DevicesSection({CameraFor(after)}));
+    PushMerged(session, {{CameraStream(0), Clip(first.end() - static_cast<ptrdiff_t>(late), first.end())}});
+    Clip later = ClipOf(after);
+    for (MediaFrame& frame : later) SetTime(frame, TimeOf(frame) + 40ms * before.frames.size());
+    PushMerged(session, {{CameraStream(0), later}});
+  }
+
+  std::vector<std::string> Payloads(bool withAfter) const {
+    std::vector<std::string> all;
+    for (const VideoStream* stream : {&before, &after}) {
+      if (stream == &after && !withAfter) break;
+      for (const VideoFrame& frame : stream->frames) all.emplace_back(frame.data.begin(), frame.data.end());
+    }
+    return all;
+  }
+};
+
+/// Start codes of four bytes throughout, as many cameras write them.
+VideoStream WithLongStartCodes(VideoStream stream) {
+  for (VideoFrame& frame : stream.frames) {
+    std::vector<uint8_t>& data = frame.data;
+    for (size_t at = data.size() - 3; at > 0; --at) {
+      if (data[at - 1] != 0 && AsText(data).substr(at, 3) == std::string_view("\0\0\1", 3)) {
+        data.insert(data.begin() + at, 0);
+      }
+    }
+  }
+  return stream;
+}
+
+/// The pictures of a file's first video track, as ffmpeg decodes them, in grey and scaled to 320 x 240.
+std::vector<std::string> PlayScaled(const std::string& path) {
+  const TempFolder folder;
+  RunFfmpeg({"-threads", "1", "-i", path, "-map", "0:v:0", "-fps_mode", "passthrough", "-vf", "scale=320:240",
+             "-pix_fmt", "gray", "-f", "rawvideo", folder / "pictures"});
+  const std::string bytes = ReadWholeFile(folder / "pictures");
+  std::vector<std::string> pictures;
+  for (size_t at = 0; at + 320 * 240 <= bytes.size(); at += 320 * 240) pictures.push_back(bytes.substr(at, 320 * 240));
+  return pictures;
+}
+
+std::vector<std::string> SourcePictures(const VideoStream& stream) {
+  std::vector<std::string> pictures;
+  for (const auto& picture : DecodeWithFfmpeg(stream, "gray", "scale=320:240")) {
+    pictures.emplace_back(picture.begin(), picture.end());
+  }
+  return pictures;
+}
+
+TEST(ExportChanges, APictureSizeChangePlaysAcrossItInEveryForm) {
+  for (const Codec codec : {kMpeg4, kH264}) {
+    const auto make = [&](int width, int height) {
+      const VideoStream stream =
+          MakeVideoStream({.codec = codec, .width = width, .height = height, .frames = 8, .keyInterval = 4});
+      return codec == kH264 ? WithLongStartCodes(stream) : stream;
+    };
+    const Change change{make(320, 240), make(640, 480)};
+    std::vector<std::string> expected = SourcePictures(change.before);
+    for (std::string& picture : SourcePictures(change.after)) expected.push_back(std::move(picture));
+    for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+      SCOPED_TRACE(::testing::Message() << CodecName(codec) << " " << type);
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      Session session(DevicesSection({CameraFor(change.before)}));
+      ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+      change.Stream(session);
+      EXPECT_EQ(HXAPI_EndExport(session), 0);
+      if (type == HXAPI_EXPORT_CONTAINER) {
+        const auto streams = ReadContainer(LoadContainer(path));
+        std::vector<std::string> payloads;
+        for (const RecordedFrame& frame : streams[0].frames) payloads.push_back(frame.payload);
+        EXPECT_TRUE(payloads == change.Payloads(true));
+        continue;
+      }
+      const std::vector<std::string> played = PlayScaled(path);
+      ASSERT_EQ(played.size(), expected.size());
+      for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_GE(ComparePictures(AsBytes(played[i]), AsBytes(expected[i])).psnr, 40) << i;
+      }
+    }
+  }
+}
+
+TEST(ExportChanges, ACodecChangeEndsTheCamerasTrackThereAndIsReported) {
+  const Change change{SmallVideo(kH264, 8), SmallVideo(kMjpeg, 8)};
+  // A codec begins with a key frame: pictures of the first that come after the configuration told of the change
+  // build on their key frame, and the new codec's first picture ends the track.
+  for (const auto& [type, late] : {std::pair{HXAPI_EXPORT_CONTAINER, 0},
+                                   {HXAPI_EXPORT_AVI, 0},
+                                   {HXAPI_EXPORT_MOVIE, 0},
+                                   {HXAPI_EXPORT_CONTAINER, 2},
+                                   {HXAPI_EXPORT_AVI, 2},
+                                   {HXAPI_EXPORT_MOVIE, 2}}) {
+    SCOPED_TRACE(::testing::Message() << type << ", " << late << " late");
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    Session session(DevicesSection({CameraFor(change.before)}));
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    DebugOutput debug;
+    change.Stream(session, late);
+    session.TakeRequests();
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+    EXPECT_THAT(debug.Take(),
+                testing::HasSubstr("camera " + std::to_string(kCamera) + " (Camera 1) changed its codec"));
+    EXPECT_THAT(session.TakeRequests(), ElementsAre(IsRequest(kAudit, 1, CameraEntry(8))));
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      const RecordedStream stream = ReadContainer(LoadContainer(path))[0];
+      EXPECT_EQ(stream.codecByte, 133);
+      std::vector<std::string> payloads;
+      for (const RecordedFrame& frame : stream.frames) payloads.push_back(frame.payload);
+      EXPECT_TRUE(payloads == change.Payloads(false));
+    } else {
+      EXPECT_EQ(ProbeTracks(path), "h264,video\n");
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(change.before));
+    }
+  }
+}
+
+TEST(ExportChanges, SoundThatChangesItsCodecOrRateEndsThereAndIsReported) {
+  const VideoStream video = SmallVideo(kMjpeg, 8);
+  const Sound sound = MakeInputSound(kULaw, 8);
+  const Clip audio = ClipOf(sound.frames, 40ms);
+  const Clip pictures = ClipOf(video);
+  const AudioSpec changes[] = {{.codec = kIma, .bufferSamples = 320}, {.sampleRate = 16000, .bufferSamples = 320}};
+  for (const AudioSpec& changed : changes) {
+    for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+      SCOPED_TRACE(::testing::Message() << type << ", to " << changed.codec << " at " << changed.sampleRate);
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+      ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+      const uint32_t sources[] = {kCamera, kInput};
+      ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+      DebugOutput debug;
+      PushMerged(session, {{CameraStream(0), Clip(pictures.begin(), pictures.begin() + 4)},
+                           {AudioStream(0), Clip(audio.begin(), audio.begin() + 4)}});
+      session.ApplyConfig(DevicesSection({CameraFor(video)}, {changed}));
+      // Frames that the file's sound cannot describe.
+      PushMerged(session, {{CameraStream(0), Clip(pictures.begin() + 4, pictures.end())},
+                           {AudioStream(0), Clip(audio.begin() + 4, audio.end())}});
+      EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+      EXPECT_THAT(debug.Take(),
+                  testing::HasSubstr("audio input " + std::to_string(kInput) + " (Microphone 1) changed"));
+      if (type == HXAPI_EXPORT_CONTAINER) {
+        const auto streams = ReadContainer(LoadContainer(path));
+        EXPECT_EQ(streams[0].frames.size(), 8u);
+        EXPECT_EQ(streams[16].frames.size(), 4u);
+      } else {
+        EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
+        EXPECT_EQ(PlayAudio(path).packetTimesMs, Multiples(40, 4));
+      }
+    }
+  }
+}
+
+TEST(ExportChanges, ASearchedCodecChangeWithinASecondIsFoundByTheFramesStream) {
+  // The recording changes from H.264 to Motion JPEG a third of a second in, on a stream of its own.
+  const VideoStream h264 = SmallVideo(kH264, 8);
+  const VideoStream mjpeg = SmallVideo(kMjpeg, 8);
+  Recording before = RecordingOf(0, h264);
+  Recording after = RecordingOf(0, mjpeg, 40ms * h264.frames.size());
+  after.streamId = 7000;
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+    SCOPED_TRACE(type);
+    Session session(DevicesSection({CameraFor(h264)}));
+    ServeRecordings(session.server(), {before, after});
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    DebugOutput debug;
+    ASSERT_EQ(FetchRecordings(session, {kCamera}), 16);
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+    EXPECT_THAT(debug.Take(), testing::HasSubstr("changed its codec from 5 to 0"));
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      const RecordedStream stream = ReadContainer(LoadContainer(path))[0];
+      EXPECT_EQ(stream.codecByte, 133);
+      EXPECT_EQ(stream.frames.size(), 8u);
+    } else {
+      EXPECT_EQ(ProbeTracks(path), "h264,video\n");
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(h264));
+    }
+  }
+}
+
+TEST(ExportChanges, SoundPlaysAtItsInputsRateFromWhereItBegan) {
+  struct Case {
+    int codec;
+    int rate;
+    int declared;  ///< Samples in a frame, as the input says.
+    int samples;   ///< As its frames hold them.
+    int delayMs;
+    bool movie;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {kULaw, 16000, 320, 320, 0, true},    {kIma, 16000, 320, 320, 0, true},
+      {kULaw, 16000, 320, 320, 0, false},   {kIma, 16000, 320, 320, 0, false},
+      {kULaw, 8000, 320, 320, 1000, true},  {kIma, 8000, 320, 320, 1000, true},
+      {kULaw, 8000, 320, 320, 1000, false}, {kIma, 8000, 320, 320, 1000, false},
+      {kULaw, 8000, 320, 160, 0, true},     {kIma, 8000, 320, 160, 0, true},
+      {kULaw, 8000, 320, 160, 0, false},    {kIma, 8000, 320, 160, 0, false},
+      {kIma, 8000, 160, 249, 0, true},      {kIma, 8000, 0, 320, 0, true},
+      {kIma, 8000, 160, 249, 0, false},     {kIma, 8000, 0, 320, 0, false},
+      // Past the 16 bits that some headers have for a rate.
+      {kULaw, 96000, 320, 320, 0, false},   {kIma, 96000, 320, 320, 0, false},
+  };
+  // clang-format on
+
+  const VideoStream video = SmallVideo(kMjpeg, 50);
+  // A case that fails stops alone.
+  const auto check = [&](const Case& c) {
+    SCOPED_TRACE(::testing::Message() << c.codec << " at " << c.rate << ", " << c.samples << " of " << c.declared
+                                      << " samples, " << c.delayMs << " ms late, " << (c.movie ? "movie" : "AVI"));
+    Sound sound{.spec = {.codec = c.codec, .sampleRate = c.rate, .bufferSamples = c.declared}};
+    // Sound until the last picture ends, 2 s after the first.
+    const size_t frames = static_cast<size_t>((2000 - c.delayMs) * c.rate / 1000 / c.samples);
+    EncodeSound(sound, static_cast<size_t>(c.samples), frames);
+    Clip audio = ClipOf(sound.frames, std::chrono::milliseconds(1));
+    for (size_t i = 0; i < audio.size(); ++i) {
+      SetTime(audio[i], std::chrono::milliseconds(int64_t{kClipStart} * 1000 + c.delayMs +
+                                                  static_cast<int64_t>(i) * c.samples * 1000 / c.rate));
+    }
+    Session session(DevicesSection({CameraFor(video)}, {sound.spec}));
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), c.movie ? HXAPI_EXPORT_MOVIE : HXAPI_EXPORT_AVI), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), audio}});
+    EXPECT_EQ(HXAPI_EndExport(session), 0);
+
+    EXPECT_EQ(PlayVideo(path).timesMs, Multiples(40, 50));
+    const PlayedAudio heard = PlayAudio(path);
+    EXPECT_EQ(heard.sampleRate, c.rate);
+    ASSERT_EQ(heard.packetTimesMs.size(), frames);
+    EXPECT_NEAR(heard.packetTimesMs.front(), c.delayMs, 1);
+    // Where the last frame begins, its samples counted from the first.
+    EXPECT_NEAR(heard.packetTimesMs.back(), c.delayMs + (frames - 1) * c.samples * 1000.0 / c.rate, 10);
+    // An IMA ADPCM block of a count that is not a multiple of 8 is more than its wave format can say, and players
+    // decode it a few samples short.
+    if (c.codec == kIma && c.samples % 8 != 0) return;
+    ASSERT_EQ(heard.samples.size(), sound.expected.size());
+    for (size_t i = 0; i < heard.samples.size(); ++i) {
+      ASSERT_NEAR(heard.samples[i], sound.expected[i], sound.tolerance) << i;
+    }
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(ExportChanges, SoundWhoseNumbersTheFileCannotStateIsLeftOutAndReported) {
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  const std::vector<std::vector<uint8_t>> sound(4, std::vector<uint8_t>(320, 0xFF));
+  // A movie's sound description and the container's stream map have 16 bits for the rate; the map has as many for
+  // the frame size.
+  const std::tuple<uint32_t, int, int> cases[] = {
+      {HXAPI_EXPORT_MOVIE, 96000, 320}, {HXAPI_EXPORT_CONTAINER, 96000, 320}, {HXAPI_EXPORT_CONTAINER, 8000, 70000}};
+  for (const auto& [type, rate, samples] : cases) {
+    SCOPED_TRACE(::testing::Message() << type << ": " << samples << " samples at " << rate);
+    Session session(DevicesSection({CameraFor(video)}, {{.sampleRate = rate, .bufferSamples = samples}}));
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    DebugOutput debug;
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sound, 40ms)}});
+    EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+    EXPECT_THAT(debug.Take(), testing::HasSubstr("audio input " + std::to_string(kInput) +
+                                                 " (Microphone 1) is left out: the file cannot state its " +
+                                                 std::to_string(rate) + " samples a second"));
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      const auto streams = ReadContainer(LoadContainer(path));
+      EXPECT_EQ(streams[0].frames.size(), 4u);
+      EXPECT_EQ(streams[16].codecByte, 0);
+      EXPECT_TRUE(streams[16].frames.empty());
+    } else {
+      EXPECT_EQ(ProbeTracks(path), "mjpeg,video\n");
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
+    }
+  }
+}
+
+TEST(ExportChanges, TheFrameRateKeepsTheVideosLength) {
+  const VideoStream video = SmallVideo(kMjpeg, 50);
+  // Times in whole seconds have no interval but 0 and 1 s: the camera's rate stands in.
+  Clip whole = ClipOf(video);
+  for (MediaFrame& frame : whole) SetTime(frame, std::chrono::floor<std::chrono::seconds>(TimeOf(frame)));
+  // Two intervals as frequent as each other: the one nearer to the mean wins.
+  Clip tied(whole.begin(), whole.begin() + 6);
+  for (size_t i = 0; i < tied.size(); ++i) {
+    const int offsets[] = {0, 40, 80, 160, 240, 640};
+    SetTime(tied[i], std::chrono::seconds(kClipStart) + std::chrono::milliseconds(offsets[i]));
+  }
+  for (const auto& [clip, interval] : {std::pair{whole, 40}, {tied, 80}}) {
+    for (const uint32_t type : {HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+      const TempFolder folder;
+      const std::string path = folder / "clip";
+      Session session(DevicesSection({CameraFor(video)}));
+      ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+      ASSERT_EQ(HXAPI_StreamCamera(session, kCamera), 0);
+      PushMerged(session, {{CameraStream(0), clip}});
+      EXPECT_EQ(HXAPI_EndExport(session), 0);
+      EXPECT_EQ(PlayVideo(path).timesMs, Multiples(interval, clip.size())) << type;
+    }
+  }
+}
+
+TEST(ExportChanges, AContainerOfMoreThan16CamerasOrAudioInputsReportsThoseLeftOut) {
+  const VideoStream video = SmallVideo(kMjpeg, 2);
+  const std::vector<std::vector<uint8_t>> sound(2, std::vector<uint8_t>(160, 0xFF));
+  Session session(DevicesSection(17, CameraFor(video), std::vector<AudioSpec>(17)));
+  const TempFolder folder;
+  const std::string path = folder / "clip";
+  ASSERT_EQ(HXAPI_Export(session, path.c_str(), HXAPI_EXPORT_CONTAINER), 0);
+  std::vector<uint32_t> sources;
+  std::vector<std::pair<uint32_t, Clip>> clips;
+  for (uint32_t i = 0; i < 17; ++i) {
+    sources.insert(sources.end(), {CameraId(i), AudioId(i)});
+    clips.emplace_back(CameraStream(i), ClipOf(video));
+    clips.emplace_back(AudioStream(i), ClipOf(sound, 40ms));
+  }
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources.data(), static_cast<int32_t>(sources.size())), 0);
+  DebugOutput debug;
+  PushMerged(session, clips);
+  EXPECT_EQ(HXAPI_EndExport(session), HXAPI_EXPORT_FAILED);
+  EXPECT_THAT(debug.Take(), testing::HasSubstr("left out: " + std::to_string(CameraId(16)) + ", " +
+                                               std::to_string(AudioId(16)) + "\n"));
+  const auto streams = ReadContainer(LoadContainer(path));
+  for (size_t i = 0; i < 32; ++i) EXPECT_EQ(streams[i].frames.size(), 2u) << i;
+}
+
+TEST(ExportChanges, AnExportEndedAfterTheConnectionClosedCompletesItsFilesAndSaysTheServerWasNotTold) {
+  for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
+    const TempFolder folder;
+    const std::string path = folder / "clip";
+    Streaming host;
+    ASSERT_EQ(HXAPI_Export(host, path.c_str(), type), 0);
+    host.Stream();
+    ASSERT_EQ(HXAPI_Close(host), 0);
+    DebugOutput debug;
+    EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED) << type;
+    EXPECT_THAT(debug.Take(), testing::HasSubstr("the server was not told of the export"));
+    if (type == HXAPI_EXPORT_CONTAINER) {
+      EXPECT_EQ(ReadContainer(LoadContainer(path))[0].frames.size(), 4u);
+    } else {
+      EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(SmallVideo(kMjpeg, 4)));
+    }
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace hx {
 /// Decodes the raw access units of one mono AAC-LC stream with libavcodec.
 class AacDecoder {
  public:
-  /// Null when libavcodec or its AAC decoder is missing. A rate that cameras do not use counts as 8000 Hz.
+  /// Null when libavcodec or its AAC decoder is missing. A rate without an index of AAC's own counts as 8000 Hz.
   static std::unique_ptr<AacDecoder> Open(uint32_t sampleRate);
 
   /// Returns the samples written. Nothing, with `pcm` untouched, for a damaged unit or too little room.

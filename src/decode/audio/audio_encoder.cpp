@@ -26,9 +26,11 @@ Bytes EncodeImaAdpcm(ByteView pcm, size_t count) {
 
 }  // namespace
 
-bool AudioEncoder::SetCodec(AudioCodec codec) {
+bool AudioEncoder::SetCodec(AudioCodec codec, uint32_t bitRate) {
   codec_ = codec;
+  bitRate_ = bitRate;
   g726_.Reset();
+  g726_.SetCodeSize(G726CodeSize(bitRate));
   return codec == AudioCodec::kULaw || codec == AudioCodec::kImaAdpcm || codec == AudioCodec::kG726;
 }
 

@@ -43,7 +43,7 @@ constexpr unsigned ULawStepOf(unsigned aLawStep) {
   if (aLawStep < 45) return aLawStep + 4;
   if (aLawStep < 47) return aLawStep + 3;
   if (aLawStep < 63) return aLawStep + 2;
-  return aLawStep < 79 ? aLawStep + 1 : aLawStep;
+  return aLawStep < 80 ? aLawStep + 1 : aLawStep;
 }
 
 constexpr unsigned ALawStepOf(unsigned uLawStep) {
@@ -53,7 +53,7 @@ constexpr unsigned ALawStepOf(unsigned uLawStep) {
   if (uLawStep < 48) return uLawStep - 4;
   if (uLawStep == 48) return 45;
   if (uLawStep < 64) return uLawStep - 2;
-  return uLawStep < 80 ? uLawStep - 1 : uLawStep;
+  return uLawStep < 81 ? uLawStep - 1 : uLawStep;
 }
 
 constexpr std::array<int16_t, 256> ExpansionTable(unsigned inversion, unsigned (*level)(unsigned)) {

@@ -13,6 +13,8 @@ constexpr uint32_t kHasIndexFlag = 0x10;
 constexpr float kMaxFramesPerSecond = 1e9f;
 /// An IMA ADPCM block begins with the predictor and the step index.
 constexpr uint32_t kImaStateSize = 4;
+/// The wave format counts a block's samples, its state and two for each further byte, in 16 bits.
+constexpr uint32_t kImaMaxBlockBytes = kImaStateSize + (UINT16_MAX - 1) / 2;
 
 /// The chunk "avih".
 struct MainHeader {
@@ -51,24 +53,27 @@ struct AudioBlock {
   uint32_t fineness = 1;
 };
 
-/// Wave formats state 8000 samples a second, the only rate that most know. A block is a whole frame of the input, but
-/// for G.726.
-AudioBlock AudioBlockOf(const AudioFormat& audio) {
-  constexpr uint32_t kRate = AudioFormat::kUsualRate;
-  const uint32_t samples = audio.samplesPerFrame;
+/// The sound is timed by its bytes, at the input's own rate: a byte of G.711, a frame of IMA ADPCM (as long as the
+/// first one that was written), the fewest bytes of G.726 that end with a whole code word.
+AudioBlock AudioBlockOf(const AudioFormat& audio, uint32_t rate, uint32_t imaBlockBytes) {
   switch (audio.codec) {
-    case AudioCodec::kImaAdpcm: return {0x0011, 4, samples / 2 + kImaStateSize, kRate / 2, samples};
+    case AudioCodec::kImaAdpcm: {
+      // A longer frame is more than the wave format can state, and plays as blocks of the longest it can.
+      const uint32_t bytes = std::clamp(imaBlockBytes, kImaStateSize + 1, kImaMaxBlockBytes);
+      const uint32_t samples = (bytes - kImaStateSize) * 2;
+      return {0x0011, 4, bytes, static_cast<uint32_t>(uint64_t{rate} * bytes / samples), samples};
+    }
     case AudioCodec::kG726: {
       // Players cut a frame into blocks and decode each alone, so a block is the fewest bytes that end with a whole
       // code word: 1, 3, 1 and 5 bytes for 2 to 5 bits.
       const unsigned bits = G726CodeSize(audio.bitRate);
       const unsigned bytes = std::lcm(bits, 8u) / 8;
-      // Such a block plays a few samples only; finer units keep the correction at close to the video's length exact.
-      constexpr uint32_t kFineness = 1000;
-      return {0x0045, static_cast<uint16_t>(bits), bytes, kRate * bits / 8, 8 * bytes / bits * kFineness, kFineness};
+      // Such a block plays a few samples only; finer units keep its length exact.
+      constexpr uint32_t kFineness = kG726Fineness;
+      return {0x0045, static_cast<uint16_t>(bits), bytes, rate * bits / 8, 8 * bytes / bits * kFineness, kFineness};
     }
-    case AudioCodec::kAac: return {0x706D, 8, samples, kRate, samples};
-    default: return {0x0007, 8, samples, kRate, samples};
+    case AudioCodec::kAac: return {0x706D, 8, kAacFrameSamples, rate, kAacFrameSamples};
+    default: return {0x0007, 8, 1, rate, 1};
   }
 }
 
@@ -100,18 +105,19 @@ AviStream AviVideoStream(const VideoFormat& video) {
   return stream;
 }
 
-AviStream AviAudioStream(const AudioFormat& audio) {
-  const AudioBlock block = AudioBlockOf(audio);
+uint32_t ImaBlockBytes(const AudioFormat& audio) { return audio.samplesPerFrame / 2 + kImaStateSize; }
+
+AviStream AviAudioStream(const AudioFormat& audio, uint32_t imaBlockBytes) {
   const uint32_t rate = audio.sampleRate ? audio.sampleRate : AudioFormat::kUsualRate;
+  const AudioBlock block = AudioBlockOf(audio, rate, imaBlockBytes);
   AviStream stream{"01wb",
                    {.type = "auds", .scale = block.scale, .rate = rate * block.fineness, .sampleSize = block.bytes}};
 
   const bool ima = audio.codec == AudioCodec::kImaAdpcm;
   const uint16_t channels = 1;
-  const uint32_t samplesPerSecond = AudioFormat::kUsualRate;
   const uint16_t extraSize = ima ? sizeof(uint16_t) : 0;
   ByteWriter format(stream.format);
-  format.Le(block.formatTag).Le(channels).Le(samplesPerSecond).Le(block.bytesPerSecond);
+  format.Le(block.formatTag).Le(channels).Le(rate).Le(block.bytesPerSecond);
   format.Le(static_cast<uint16_t>(block.bytes)).Le(block.bitsPerSample).Le(extraSize);
   // The block's starting state is its first sample, and each further byte holds two.
   if (ima) format.Le(static_cast<uint16_t>((block.bytes - kImaStateSize) * 2 + 1));

@@ -36,10 +36,17 @@ struct AviStream {
   Bytes format;  ///< The chunk "strf".
 };
 
+/// G.726 is timed in units this much finer than its rate.
+inline constexpr uint32_t kG726Fineness = 1000;
+/// The highest sample rate whose finest units a stream header can count in its 32 bits.
+inline constexpr uint32_t kAviMaxSampleRate = UINT32_MAX / kG726Fineness;
+
 /// The first stream of a file.
 AviStream AviVideoStream(const VideoFormat& video);
-/// The second stream of a file.
-AviStream AviAudioStream(const AudioFormat& audio);
+/// The second stream of a file. A block of IMA ADPCM is a whole frame of `imaBlockBytes`, its starting state included.
+AviStream AviAudioStream(const AudioFormat& audio, uint32_t imaBlockBytes);
+/// The bytes of a frame of IMA ADPCM that the input says it sends, its starting state included.
+uint32_t ImaBlockBytes(const AudioFormat& audio);
 
 /// A file up to its first sample. `audio` may be null. The sizes are those of all sample chunks and of the index chunk.
 Bytes AviHeaders(const AviStream& video, const AviStream* audio, uint64_t samplesSize, uint64_t indexSize);

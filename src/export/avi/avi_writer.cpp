@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 
 #include "export/avi/g726_order.h"
 #include "export/avi/riff_writer.h"
@@ -34,8 +33,9 @@ bool CAviWriter::CreateVideoStream(const VideoFormat& format) {
 }
 
 bool CAviWriter::CreateAudioStream(const AudioFormat& format) {
-  if (!video_ || audio_ || samplesSize_ != 0) return false;
-  audio_ = AviAudioStream(format);
+  if (!video_ || audio_ || samplesSize_ != 0 || format.sampleRate > kMaxSampleRate) return false;
+  audioFormat_ = format;
+  audio_ = AviAudioStream(format, ImaBlockBytes(format));
   g726CodeSize_ = format.codec == AudioCodec::kG726 ? G726CodeSize(format.bitRate) : 0;
   return WriteProvisionalHeaders();
 }
@@ -58,6 +58,7 @@ bool CAviWriter::WriteSample(SampleKind kind, ByteView data) {
     return false;
   }
 
+  const bool firstAudio = kind == SampleKind::kAudio && audioBytes_ == 0;
   const RiffChunkHeader header{stream->chunkId, static_cast<uint32_t>(data.size())};
   // The entry comes first: memory that runs out must not leave a sample without one.
   ByteWriter(index_).Le(IndexEntry{header.id, kind == SampleKind::kKeyFrame ? kKeyFrameFlag : 0,
@@ -67,16 +68,29 @@ bool CAviWriter::WriteSample(SampleKind kind, ByteView data) {
     return false;
   }
   samplesSize_ += chunkSize;
-  if (kind == SampleKind::kAudio && g726CodeSize_ != 0) {
-    // Its blocks are smaller than a frame, and its length counts them.
-    g726Bytes_ += data.size();
-    const uint64_t blocks = (g726Bytes_ + stream->header.sampleSize - 1) / stream->header.sampleSize;
-    stream->header.length = static_cast<uint32_t>(std::min<uint64_t>(blocks, UINT32_MAX));
+  // A block of IMA ADPCM is a frame, and its size is what the frames have, whatever the input says.
+  if (firstAudio && audioFormat_->codec == AudioCodec::kImaAdpcm) {
+    audio_ = AviAudioStream(*audioFormat_, static_cast<uint32_t>(data.size()));
+  }
+  if (kind == SampleKind::kAudio) {
+    CountAudio(data.size());
   } else {
     ++stream->header.length;
   }
   stream->header.suggestedBufferSize = std::max(stream->header.suggestedBufferSize, header.size);
   return true;
+}
+
+void CAviWriter::CountAudio(size_t bytes) {
+  AviStreamHeader& header = audio_->header;
+  audioBytes_ += bytes;
+  if (audioFormat_->codec == AudioCodec::kAac) {
+    ++header.length;
+    return;
+  }
+  // The length counts blocks, so that the sound lasts as long as its bytes play, whatever the frames' sizes.
+  const uint64_t blocks = (audioBytes_ + header.sampleSize - 1) / header.sampleSize;
+  header.length = static_cast<uint32_t>(std::min<uint64_t>(blocks, UINT32_MAX));
 }
 
 bool CAviWriter::SetVideoRate(uint32_t rate, uint32_t scale) {
@@ -89,7 +103,12 @@ bool CAviWriter::SetVideoRate(uint32_t rate, uint32_t scale) {
 bool CAviWriter::Close() {
   bool complete = false;
   if (video_) {
-    StretchAudioToVideo();
+    if (audio_) {
+      // In the stream's own units, which players count from the first picture.
+      const AviStreamHeader& audio = audio_->header;
+      const uint64_t start = uint64_t{audioDelayMs_} * audio.rate / (uint64_t{audio.scale} * 1000);
+      audio_->header.start = static_cast<uint32_t>(std::min<uint64_t>(start, UINT32_MAX));
+    }
     StoreLe(index_.data(), RiffChunkHeader{"idx1", static_cast<uint32_t>(index_.size() - sizeof(RiffChunkHeader))});
     const bool headersWritten = file_.Overwrite(0, Headers(index_.size()));
     complete = file_.Close(index_) && headersWritten;
@@ -107,15 +126,6 @@ bool CAviWriter::WriteProvisionalHeaders() {
 
 Bytes CAviWriter::Headers(uint64_t indexSize) const {
   return AviHeaders(*video_, audio_ ? &*audio_ : nullptr, samplesSize_, indexSize);
-}
-
-void CAviWriter::StretchAudioToVideo() {
-  const AviStreamHeader& video = video_->header;
-  if (!audio_ || audio_->header.length == 0 || video.length == 0 || video.rate < video.scale) return;
-  AviStreamHeader& audio = audio_->header;
-  // One division, so that a whole result is not rounded up.
-  const double scale = std::ceil(1.0 * video.length * video.scale * audio.rate / (1.0 * video.rate * audio.length));
-  audio.scale = static_cast<uint32_t>(std::min<double>(scale, UINT32_MAX));
 }
 
 }  // namespace hx

@@ -1,5 +1,6 @@
 #include "export/container/ps_records.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace hx {
@@ -30,22 +31,28 @@ PsTime MakeTime(chrono::year_month_day date, uint32_t secondOfDay, uint32_t mill
 
 std::optional<uint8_t> PsStreams::AddVideo(int32_t codecNumber, int32_t width, int32_t height, std::string_view name) {
   if (videoCount_ == kPsSlotsPerKind) return std::nullopt;
+  // A byte of sixteens each: a wider picture, as one of 4096, is stated as wide as the byte can say.
+  const auto in16s = [](int32_t pixels) { return static_cast<uint8_t>(std::clamp(pixels / 16, 0, int{UINT8_MAX})); };
   const uint8_t firstId = codecNumber == 0 ? kFirstMjpegStreamId : kFirstVideoStreamId;
   slots_[videoCount_] = {.streamType = static_cast<uint8_t>(kMjpegStreamType + int64_t{codecNumber}),
                          .streamId = static_cast<uint8_t>(firstId + videoCount_),
-                         .widthIn16s = static_cast<uint8_t>(width / 16),
-                         .heightIn16s = static_cast<uint8_t>(height / 16),
+                         .widthIn16s = in16s(width),
+                         .heightIn16s = in16s(height),
                          .name = std::string(name)};
   return videoCount_++;
 }
 
+bool PsStreams::Holds(const AudioFormat& format) {
+  return format.samplesPerFrame <= UINT16_MAX && format.sampleRate <= UINT16_MAX;
+}
+
 std::optional<uint8_t> PsStreams::AddAudio(const AudioFormat& format, std::string_view name) {
-  if (audioCount_ == kPsSlotsPerKind) return std::nullopt;
+  if (audioCount_ == kPsSlotsPerKind || !Holds(format)) return std::nullopt;
   slots_[kPsSlotsPerKind + audioCount_] = {.streamType = static_cast<uint8_t>(format.codec),
                                            .streamId = static_cast<uint8_t>(kFirstAudioStreamId + audioCount_),
                                            .name = std::string(name),
-                                           .samplesPerFrame = format.samplesPerFrame,
-                                           .sampleRate = format.sampleRate};
+                                           .samplesPerFrame = static_cast<uint16_t>(format.samplesPerFrame),
+                                           .sampleRate = static_cast<uint16_t>(format.sampleRate)};
   return static_cast<uint8_t>(kPsSlotsPerKind + audioCount_++);
 }
 

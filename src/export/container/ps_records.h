@@ -43,9 +43,13 @@ struct PsStreamInfo {
 
 using PsSlots = std::array<PsStreamInfo, kPsSlots>;
 
-/// Hands out the slots of a container. Each Add gives the slot, or nothing when those of its kind are used up.
+/// Hands out the slots of a container. Each Add gives the slot, or nothing when those of its kind are used up, or
+/// when the stream map cannot state the sound.
 class PsStreams {
  public:
+  /// Whether the stream map can state the sound's frame size and rate: it has 16 bits for each.
+  static bool Holds(const AudioFormat& format);
+
   std::optional<uint8_t> AddVideo(int32_t codecNumber, int32_t width, int32_t height, std::string_view name);
   std::optional<uint8_t> AddAudio(const AudioFormat& format, std::string_view name);
 

@@ -89,6 +89,15 @@ AtomBase TKHDAtom(uint32_t created, uint32_t trackId, uint32_t duration, TrackKi
   return atom.Put(IdentityMatrix().Data()).U32(width * kOne).U32(height * kOne);
 }
 
+AtomBase ELSTAtom(uint32_t emptyDuration, uint32_t mediaDuration) {
+  constexpr uint32_t kEntries = 2;
+  constexpr uint32_t kEmpty = UINT32_MAX;  // A media time of -1.
+  AtomBase atom;
+  atom.Zeros(4).U32(kEntries);
+  atom.U32(emptyDuration).U32(kEmpty).U32(kOne);
+  return atom.U32(mediaDuration).U32(0).U32(kOne);
+}
+
 AtomBase MDHDAtom(uint32_t created, uint32_t timeScale, uint32_t duration) {
   return Dated(created).U32(timeScale).U32(duration).Zeros(4);
 }
@@ -134,9 +143,9 @@ AtomBase ImageAtom(FourCc fourCc, uint16_t width, uint16_t height) {
   return atom.Zeros(4).U16(kFramesPerSample).Put(AsBytes(compressor)).U16(kDepth).U16(kNoColourTable);
 }
 
-AtomBase SoundULAWAtom() { return SoundDescription(false, AudioFormat::kUsualRate); }
+AtomBase SoundULAWAtom(uint16_t sampleRate) { return SoundDescription(false, sampleRate); }
 
-AtomBase SoundADPCMAtom() { return SoundDescription(true, AudioFormat::kUsualRate); }
+AtomBase SoundADPCMAtom(uint16_t sampleRate) { return SoundDescription(true, sampleRate); }
 
 AtomBase SoundAACAtom(uint16_t sampleRate) { return SoundDescription(true, sampleRate); }
 

@@ -42,13 +42,16 @@ AtomBase SMHDAtom();
 AtomBase GMINAtom();
 AtomBase GenericMediaInfoTextAtom();
 AtomBase DREFAtom();
+/// A track that begins `emptyDuration` into the movie and then plays its media of `mediaDuration` from the start, both
+/// in the movie's time scale.
+AtomBase ELSTAtom(uint32_t emptyDuration, uint32_t mediaDuration);
 
 // Sample descriptions.
 
 AtomBase STSDAtom();
 AtomBase ImageAtom(FourCc fourCc, uint16_t width, uint16_t height);
-AtomBase SoundULAWAtom();
-AtomBase SoundADPCMAtom();
+AtomBase SoundULAWAtom(uint16_t sampleRate);
+AtomBase SoundADPCMAtom(uint16_t sampleRate);
 AtomBase SoundAACAtom(uint16_t sampleRate);
 AtomBase AudioMp4aESDSAtom(uint16_t sampleRate);
 /// `header` is what precedes the first picture of an MPEG-4 part 2 stream. It may be empty.

@@ -28,6 +28,7 @@ void ParseParameterSets(ByteView frame, size_t start, size_t next, FrameParts& p
   const size_t end = HasFourBytes(frame, next) ? next - 1 : next;
   const ByteView unit = frame.subspan(start, end - start);
   const int type = frame[start] & kNalTypeMask;
+  if ((type == kSps || type == kPps) && !unit.empty()) parts.parameterSets.push_back(unit);
   if (type == kSps && parts.sps.empty() && IsUsableSps(unit)) parts.sps = unit;
   if (type == kPps && parts.pps.empty() && IsUsablePps(unit)) parts.pps = unit;
 }
@@ -37,7 +38,7 @@ void ParseParameterSets(ByteView frame, size_t start, size_t next, FrameParts& p
 FrameParts SplitMpeg4KeyFrame(ByteView frame) {
   for (size_t at = FindStartCode(frame, 0); at != kNone; at = FindStartCode(frame, at + 1)) {
     const uint8_t code = frame[at + kStartCode.size()];
-    if (code == kGroupOfVops || code == kVop) return {frame.subspan(at), true, frame.first(at)};
+    if (code == kGroupOfVops || code == kVop) return {frame, true, frame.first(at)};
   }
   return {frame, true};
 }
@@ -48,6 +49,8 @@ FrameParts SplitH264Frame(ByteView frame) {
     const size_t start = at + kStartCode.size();
     const int type = frame[start] & kNalTypeMask;
     if (type == kSlice || type == kIdrSlice) {
+      // A frame written whole keeps its parameter sets in place.
+      if (!HasFourBytes(frame, at)) parts.parameterSets.clear();
       parts.sample = HasFourBytes(frame, at) ? frame.subspan(start) : frame;
       parts.key = type == kIdrSlice;
       return parts.key ? parts : FrameParts{parts.sample};

@@ -30,12 +30,13 @@ struct Length {
 };
 
 /// A block of IMA ADPCM holds two codes a byte behind its state, so a byte lasts a little longer than two samples.
-/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded. It is never
-/// 0, whatever rate a server states.
-uint32_t ImaBytesPerSecond(const AudioFormat& format, uint16_t rate) {
-  const uint32_t samples = format.samplesPerFrame;
-  if (samples == 0) return std::max<uint32_t>(rate / 2U, 1);
-  return static_cast<uint32_t>((uint64_t{rate} * (samples / 2 + kImaStateSize) + samples / 2) / samples);
+/// Readers split the sound into its chunks only when a byte lasts one tick, so the time scale is rounded. A block is
+/// as long as the first frame, whatever the input says; the time scale is never 0, whatever rate a server states.
+uint32_t ImaBytesPerSecond(const Samples& samples, uint16_t rate) {
+  const uint64_t bytes = samples.empty() ? 0 : samples.front().size;
+  if (bytes <= kImaStateSize) return std::max<uint32_t>(rate / 2U, 1);
+  const uint64_t codes = 2 * (bytes - kImaStateSize);
+  return static_cast<uint32_t>(std::max<uint64_t>((uint64_t{rate} * bytes + codes / 2) / codes, 1));
 }
 
 struct TrackHeaders {
@@ -45,13 +46,16 @@ struct TrackHeaders {
   uint32_t mediaDuration;
   uint16_t width = 0;
   uint16_t height = 0;
+  /// In the movie's time scale.
+  uint32_t delay = 0;
 };
 
 /// Builds the movie atom, track by track.
 class MovieBuilder {
  public:
-  MovieBuilder(const Movie& movie, uint32_t intervalMs)
+  MovieBuilder(const Movie& movie, uint32_t intervalMs, uint32_t soundDelayMs)
       : movie_(movie),
+        soundDelayMs_(soundDelayMs),
         video_(movie.video),
         width_(static_cast<uint16_t>(video_.format.width)),
         height_(static_cast<uint16_t>(video_.format.height)),
@@ -79,11 +83,13 @@ class MovieBuilder {
  private:
   /// Adds a track as far as all kinds are alike, and returns its empty sample table.
   QuickTimeContainer& BuildTrack(const TrackHeaders& headers) {
-    const uint32_t duration = headers.length.In(kMovieTimeScale);
+    const uint32_t mediaDuration = headers.length.In(kMovieTimeScale);
+    const uint32_t duration = Saturate(uint64_t{mediaDuration} + headers.delay);
     duration_ = std::max(duration_, duration);
     QuickTimeContainer& track = root_.AddChild("trak");
     track.AddChild("tkhd",
                    TKHDAtom(movie_.created, nextTrackId_++, duration, headers.kind, headers.width, headers.height));
+    if (headers.delay != 0) track.AddChild("edts").AddChild("elst", ELSTAtom(headers.delay, mediaDuration));
     QuickTimeContainer& media = track.AddChild("mdia");
     media.AddChild("mdhd", MDHDAtom(movie_.created, headers.timeScale, headers.mediaDuration));
     media.AddChild("hdlr", HDLRAtom(headers.kind));
@@ -142,12 +148,13 @@ class MovieBuilder {
 
   void AddSound(const SoundTrack& sound) {
     const AudioFormat& format = sound.format;
-    const uint16_t rate = format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate;
+    // QuickTimeFile::AddAudioTrack keeps out rates of more than 16 bits.
+    const auto rate = static_cast<uint16_t>(format.sampleRate ? format.sampleRate : AudioFormat::kUsualRate);
     if (format.codec == AudioCodec::kAac) {
-      const Length length{sound.samples.size() * format.samplesPerFrame, rate};
-      QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate)});
+      const Length length{sound.samples.size() * kAacFrameSamples, rate};
+      QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, rate, length.In(rate), 0, 0, soundDelayMs_});
       table.AddChild("stsd", STSDAtom()).AddChild("mp4a", SoundAACAtom(rate)).AddChild("esds", AudioMp4aESDSAtom(rate));
-      table.AddChild("stts", STTSAtom(Count(sound.samples), format.samplesPerFrame));
+      table.AddChild("stts", STTSAtom(Count(sound.samples), kAacFrameSamples));
       AddSizesAndOffsets(table, sound.samples);
       return;
     }
@@ -155,13 +162,14 @@ class MovieBuilder {
     // G.711 and IMA ADPCM are timed in bytes, each a sample of the track, so that every chunk lasts as long as its
     // sound.
     const bool ima = format.codec == AudioCodec::kImaAdpcm;
-    const uint32_t timeScale = ima ? ImaBytesPerSecond(format, rate) : rate;
+    const uint32_t timeScale = ima ? ImaBytesPerSecond(sound.samples, rate) : rate;
     uint64_t bytes = 0;
     for (const SampleRecord& sample : sound.samples) bytes += sample.size;
     const Length length{bytes, timeScale};
-    QuickTimeContainer& table = BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale)});
+    QuickTimeContainer& table =
+        BuildTrack({TrackKind::kSound, length, timeScale, length.In(timeScale), 0, 0, soundDelayMs_});
     table.AddChild("stsd", STSDAtom())
-        .AddChild(ima ? kImaAdpcmType : FourCc("ulaw"), ima ? SoundADPCMAtom() : SoundULAWAtom());
+        .AddChild(ima ? kImaAdpcmType : FourCc("ulaw"), ima ? SoundADPCMAtom(rate) : SoundULAWAtom(rate));
     table.AddChild("stts", STTSAtom(Saturate(bytes), 1));
     table.AddChild("stsc", STSCAudioAtom(sound.samples));
     table.AddChild("stsz", STSZAudioAtom(Saturate(bytes)));
@@ -169,6 +177,7 @@ class MovieBuilder {
   }
 
   const Movie& movie_;
+  const uint32_t soundDelayMs_;
   const VideoTrack& video_;
   const uint16_t width_;
   const uint16_t height_;
@@ -184,7 +193,9 @@ class MovieBuilder {
 
 }  // namespace
 
-QuickTimeContainer GetMovie(const Movie& movie, uint32_t intervalMs) { return MovieBuilder(movie, intervalMs).Build(); }
+QuickTimeContainer GetMovie(const Movie& movie, uint32_t intervalMs, uint32_t soundDelayMs) {
+  return MovieBuilder(movie, intervalMs, soundDelayMs).Build();
+}
 
 uint64_t MovieSizeBound(const Movie& movie) {
   constexpr uint64_t kFixedAtoms = 4096;

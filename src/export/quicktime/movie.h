@@ -42,8 +42,9 @@ struct Movie {
   std::optional<SoundTrack> sound;  ///< Of G.711 u-law, IMA ADPCM or AAC.
 };
 
-/// The movie atom, for video frames that are `intervalMs` apart; that is not 0.
-QuickTimeContainer GetMovie(const Movie& movie, uint32_t intervalMs);
+/// The movie atom, for video frames that are `intervalMs` apart; that is not 0. The sound begins `soundDelayMs` after
+/// the first picture.
+QuickTimeContainer GetMovie(const Movie& movie, uint32_t intervalMs, uint32_t soundDelayMs = 0);
 
 /// A bound on the size of the movie atom, which still holds after one more sample that brings no headers.
 uint64_t MovieSizeBound(const Movie& movie);

@@ -48,6 +48,7 @@ bool QuickTimeFile::AddVideoTrack(const VideoFormat& format, const quicktime::IT
 bool QuickTimeFile::AddAudioTrack(const AudioFormat& format) {
   constexpr AudioCodec kDescribed[] = {AudioCodec::kULaw, AudioCodec::kImaAdpcm, AudioCodec::kAac};
   if (std::ranges::find(kDescribed, format.codec) == std::end(kDescribed)) return false;
+  if (format.sampleRate > kMaxSampleRate) return false;
   movie_.sound = {format};
   return true;
 }
@@ -62,11 +63,11 @@ bool QuickTimeFile::AddTextSample(std::string_view text) {
   return !movie_.text || Append(movie_.text->samples, BigEndian(static_cast<uint16_t>(text.size())), AsBytes(text));
 }
 
-bool QuickTimeFile::Finish(uint32_t frameIntervalMs) {
+bool QuickTimeFile::Finish(uint32_t frameIntervalMs, uint32_t soundDelayMs) {
   GrowingFile file = std::exchange(file_, {});
   if (file.size() == 0) return false;
   const quicktime::QuickTimeContainer atom =
-      GetMovie(std::exchange(movie_, {}), frameIntervalMs ? frameIntervalMs : kDefaultIntervalMs);
+      GetMovie(std::exchange(movie_, {}), frameIntervalMs ? frameIntervalMs : kDefaultIntervalMs, soundDelayMs);
   Bytes bytes;
   bytes.reserve(atom.TotalSize());
   ByteWriter out(bytes);
@@ -81,14 +82,19 @@ bool QuickTimeFile::AddVideoSample(bool key, ByteView data) {
   if (h264) parts = quicktime::SplitH264Frame(data);
   if (key && video.format.fourCc == kMpeg4FourCc) parts = quicktime::SplitMpeg4KeyFrame(data);
 
-  const auto length = BigEndian(static_cast<uint32_t>(parts.sample.size()));
-  if (!Append(video.samples, h264 ? ByteView(length) : ByteView(), parts.sample,
-              parts.mpeg4Header.size() + parts.sps.size() + parts.pps.size())) {
-    return false;
+  // An H.264 sample is a row of units, each behind its length.
+  Bytes prefix;
+  if (h264) {
+    ByteWriter writer(prefix);
+    for (const ByteView unit : parts.parameterSets) writer.Be(static_cast<uint32_t>(unit.size())).Put(unit);
+    writer.Be(static_cast<uint32_t>(parts.sample.size()));
   }
+  // The sample description keeps the first headers, which describe the pictures that the movie begins with.
+  const size_t headersSize = (video.mpeg4Header.empty() ? parts.mpeg4Header.size() : 0) +
+                             (video.sps.empty() ? parts.sps.size() : 0) + (video.pps.empty() ? parts.pps.size() : 0);
+  if (!Append(video.samples, prefix, parts.sample, headersSize)) return false;
   if (parts.key) video.keyFrames.push_back(static_cast<uint32_t>(video.samples.size()));
-  // The last MPEG-4 header serves the whole movie, but the first H.264 parameter sets.
-  if (!parts.mpeg4Header.empty()) video.mpeg4Header.assign(parts.mpeg4Header.begin(), parts.mpeg4Header.end());
+  if (video.mpeg4Header.empty()) video.mpeg4Header.assign(parts.mpeg4Header.begin(), parts.mpeg4Header.end());
   if (video.sps.empty()) video.sps.assign(parts.sps.begin(), parts.sps.end());
   if (video.pps.empty()) video.pps.assign(parts.pps.begin(), parts.pps.end());
   return true;

@@ -19,15 +19,20 @@ class QuickTimeFile {
   [[nodiscard]] bool AddVideoTrack(const VideoFormat& format,
                                    const quicktime::ITextOverlayInfo& style = quicktime::NoTextOverlayStyle(),
                                    quicktime::AnnouncedLength announced = {});
-  /// A movie describes G.711 u-law, IMA ADPCM and AAC. False for other sound, G.726 among it, which gets no track.
+  /// The sound description has 16 bits for the rate.
+  static constexpr uint32_t kMaxSampleRate = UINT16_MAX;
+
+  /// A movie describes G.711 u-law, IMA ADPCM and AAC, up to kMaxSampleRate. False for other sound, G.726 among it,
+  /// which gets no track.
   bool AddAudioTrack(const AudioFormat& format);
 
   // A sample without a track is dropped. After a failure the movie is as it was.
   [[nodiscard]] bool AddSample(SampleKind kind, ByteView data);
   [[nodiscard]] bool AddTextSample(std::string_view text);
 
-  /// Writes the movie atom and closes the file, whatever fails. An interval of 0 stands for one frame a second.
-  bool Finish(uint32_t frameIntervalMs);
+  /// Writes the movie atom and closes the file, whatever fails. An interval of 0 stands for one frame a second. The
+  /// sound begins `soundDelayMs` after the first picture.
+  bool Finish(uint32_t frameIntervalMs, uint32_t soundDelayMs = 0);
 
  private:
   bool AddVideoSample(bool key, ByteView data);

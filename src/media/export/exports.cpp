@@ -33,8 +33,7 @@ const char* WhyRefused(int32_t refusal) {
 }
 
 AudioFormat FormatOf(const AudioInputRecord& input) {
-  return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate),
-          input.bitRate};
+  return {AudioCodec{input.codec}, input.bufferSamples, input.sampleRate, input.bitRate};
 }
 
 }  // namespace
@@ -91,7 +90,10 @@ void Exports::EndExport() {
                                       : "no key frame of its cameras came before its end");
   }
   type_ = kNoExport;
-  parts_.audits.SendAuditDocument(record);
+  if (record.empty() || parts_.audits.SendAuditDocument(record)) return;
+  // The files are complete, but the server cannot be told of them, as after HXAPI_Close.
+  failed_ = true;
+  DebugLog("export: the server was not told of the export: its audit record could not be sent");
 }
 
 int32_t Exports::EndExportForHost() {
@@ -216,10 +218,12 @@ bool Exports::WriteContainerFrame(const MediaFrame& frame) {
   if (!container_ || header.seconds == 0 || stream == streams_.end()) return true;
 
   ExportSource& source = sources_[stream->second];
+  if (source.stopped) return true;
   if (header.frameType != HXAPI_FRAME_AUDIO && !started_.contains(header.streamId)) {
     if (!frame.isKeyFrame()) return true;
     started_.insert(header.streamId);
   }
+  if (!KeepsItsCodec(frame, source) || !KeepsItsSound(source)) return true;
   return Pass(frame, source, *container_, paths_.data);
 }
 
@@ -254,26 +258,22 @@ void Exports::WriteSideFile() {
 PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
   const MediaFrameHeader& header = frame.header;
   PsStreams streams;
+  std::vector<SourceId> leftOut;
   for (const SourceId id : parts_.selection.activeSources()) {
     ExportSource* source = Find(id);
     if (!source) continue;
     source->first = {header.seconds, header.milliseconds};
     if (source->kind == SourceKind::kVideo) {
       const CameraRecord* camera = parts_.cameras.FindCamera(id);
-      if (!camera) continue;
-      VideoFormat format{{}, camera->width, camera->height};
-      int32_t codec = camera->standard;
-      for (const SearchRange& range : parts_.store.ranges().all()) {
-        if (range.source != id || static_cast<uint32_t>(range.start) > header.seconds ||
-            header.seconds > static_cast<uint32_t>(range.end)) {
-          continue;
-        }
-        codec = range.standard;
-        format = {{}, range.width, range.height};
-        break;
+      // The same lookup as at each of its pictures, which are held against the codec of its slot.
+      const std::optional<CameraFormat> format = GetExportVideoFormat(id, frame);
+      if (!camera || !format) continue;
+      source->slot = streams.AddVideo(format->codec, format->video.width, format->video.height, camera->name);
+      if (!source->slot) {
+        leftOut.push_back(id);
+        continue;
       }
-      source->slot = streams.AddVideo(codec, format.width, format.height, camera->name);
-      if (!source->slot) continue;
+      source->codec = format->codec;
       if (frame.isLive) {
         Register(camera->streamId, *source);
       } else {
@@ -282,13 +282,79 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
     } else if (source->kind == SourceKind::kAudio) {
       const AudioInputRecord* input = parts_.devices.FindDeviceInput(id);
       if (!input) continue;
-      source->slot = streams.AddAudio(FormatOf(*input), input->name);
-      if (!source->slot) continue;
+      const AudioFormat format = FormatOf(*input);
+      if (!PsStreams::Holds(format)) {
+        FailUnstated(id, *input);
+        continue;
+      }
+      source->slot = streams.AddAudio(format, input->name);
+      if (!source->slot) {
+        leftOut.push_back(id);
+        continue;
+      }
+      source->sound = format;
       Register(input->streamId, *source);
       if (!frame.isLive) RegisterSearchStreams(*source);
     }
   }
+  FailLeftOut(leftOut);
   return streams;
+}
+
+void Exports::FailLeftOut(const std::vector<SourceId>& leftOut) {
+  if (leftOut.empty()) return;
+  failed_ = true;
+  std::string ids;
+  for (const SourceId id : leftOut) ids += (ids.empty() ? "" : ", ") + std::to_string(id.value);
+  DebugLog("export: the container holds %u cameras and %u audio inputs; left out: %s", unsigned{kPsSlotsPerKind},
+           unsigned{kPsSlotsPerKind}, ids.c_str());
+}
+
+void Exports::FailUnstated(SourceId id, const AudioInputRecord& input) {
+  failed_ = true;
+  DebugLog("export: audio input %u (%s) is left out: the file cannot state its %u samples a second in frames of %u",
+           id.value, input.name.c_str(), input.sampleRate, input.bufferSamples);
+}
+
+bool Exports::KeepsItsCodec(const MediaFrame& frame, ExportSource& camera) {
+  // A codec begins with a key frame: pictures that follow one build on it, even those that come after the
+  // configuration told of a change.
+  if (!frame.isKeyFrame() || camera.kind != SourceKind::kVideo || !camera.codec) return true;
+  const std::optional<CameraFormat> format = GetExportVideoFormat(camera.source, frame);
+  if (!format || format->codec == *camera.codec) return true;
+  camera.stopped = true;
+  failed_ = true;
+  const CameraRecord* record = parts_.cameras.FindCamera(camera.source);
+  DebugLog("export: camera %u (%s) changed its codec from %d to %d at %u; its frames from there on are left out",
+           camera.source.value, record ? record->name.c_str() : "", int{*camera.codec}, int{format->codec},
+           frame.header.seconds);
+  if (camera.writer) {
+    errno = 0;
+    if (!camera.writer->Finish()) Fail("complete", camera.path);
+    camera.writer.reset();
+  }
+  return false;
+}
+
+bool Exports::KeepsItsSound(ExportSource& input) {
+  if (input.stopped) return false;
+  const AudioInputRecord* record = input.sound ? parts_.devices.FindDeviceInput(input.source) : nullptr;
+  if (!record) return true;
+  const AudioFormat now = FormatOf(*record);
+  const AudioFormat& begun = *input.sound;
+  // Its frame size does not matter, as sound is timed by what its frames hold.
+  if (now.codec == begun.codec && now.sampleRate == begun.sampleRate &&
+      (now.codec != AudioCodec::kG726 || G726CodeSize(now.bitRate) == G726CodeSize(begun.bitRate))) {
+    return true;
+  }
+  input.stopped = true;
+  failed_ = true;
+  DebugLog(
+      "export: audio input %u (%s) changed from codec %d at %u samples a second to codec %d at %u; its sound "
+      "from there on is left out",
+      input.source.value, record->name.c_str(), int{static_cast<uint8_t>(begun.codec)}, begun.sampleRate,
+      int{static_cast<uint8_t>(now.codec)}, now.sampleRate);
+  return false;
 }
 
 bool Exports::WriteCameraFrame(const MediaFrame& frame) {
@@ -299,7 +365,7 @@ bool Exports::WriteCameraFrame(const MediaFrame& frame) {
 
   ExportSource& source = sources_[stream->second];
   ExportSource& camera = source.camera ? sources_[*source.camera] : source;
-  if (!camera.writer) return true;
+  if (!camera.writer || !KeepsItsCodec(frame, camera) || !KeepsItsSound(source)) return true;
 
   return Pass(frame, source, *camera.writer, camera.path);
 }
@@ -312,36 +378,52 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (source->writer) return Register(header.streamId, *source);
 
   const SourceId id = source->source;
-  const std::optional<VideoFormat> format = GetExportVideoFormat(id, header.seconds);
+  const std::optional<CameraFormat> format = GetExportVideoFormat(id, frame);
   if (!format) return;
   ExportSource* audio = source->pairedAudio.value ? Find(source->pairedAudio) : nullptr;
   const AudioInputRecord* input = audio ? parts_.devices.FindDeviceInput(audio->source) : nullptr;
   std::optional<AudioFormat> audioFormat;
   if (input) audioFormat = FormatOf(*input);
+  if (audioFormat && !(type_ == kAviExport ? AviStatesRate : MovieStatesRate)(*audioFormat)) {
+    FailUnstated(audio->source, *input);
+    audioFormat.reset();
+    input = nullptr;
+  }
 
   source->path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
   errno = 0;
-  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(source->path, *format, audioFormat);
+  source->writer = (type_ == kAviExport ? OpenAvi : OpenMovie)(source->path, format->video, audioFormat);
   // The camera's next key frame tries again.
   if (!source->writer) return Fail("create", source->path);
+  source->codec = format->codec;
   Register(header.streamId, *source);
   if (!frame.isLive) RegisterSearchStreams(*source);
   if (!input) return;
   audio->camera = static_cast<size_t>(source - sources_.data());
+  audio->sound = audioFormat;
   Register(input->streamId, *audio);
   if (!frame.isLive) RegisterSearchStreams(*audio);
 }
 
-std::optional<VideoFormat> Exports::GetExportVideoFormat(SourceId camera, int64_t seconds) const {
+std::optional<Exports::CameraFormat> Exports::GetExportVideoFormat(SourceId camera, const MediaFrame& frame) const {
   const SearchStore& store = parts_.store;
-  for (const SearchRange& range : store.ranges().all()) {
-    if (range.source == camera && Encloses(range, seconds)) {
-      return VideoFormat{ExportFourCc(range.standard), range.width, range.height, store.frameRate()};
-    }
+  const auto& ranges = store.ranges().all();
+  const auto encloses = [&](const SearchRange& range) {
+    return range.source == camera && Encloses(range, frame.header.seconds);
+  };
+  // Ranges are in whole seconds, and a recording that changes within one goes on on a stream of its own.
+  auto range = std::find_if(ranges.begin(), ranges.end(), [&](const SearchRange& each) {
+    return encloses(each) && each.streamId == frame.header.streamId;
+  });
+  if (range == ranges.end()) range = std::find_if(ranges.begin(), ranges.end(), encloses);
+  if (range != ranges.end()) {
+    return CameraFormat{range->standard,
+                        {ExportFourCc(range->standard), range->width, range->height, store.frameRate()}};
   }
   const CameraRecord* record = parts_.cameras.FindCamera(camera);
   if (!record) return std::nullopt;
-  return VideoFormat{ExportFourCc(record->standard), record->width, record->height, record->frameRate};
+  return CameraFormat{record->standard,
+                      {ExportFourCc(record->standard), record->width, record->height, record->frameRate}};
 }
 
 std::vector<const Exports::ExportSource*> Exports::Finish() {

@@ -15,6 +15,7 @@
 
 namespace hx {
 
+struct AudioInputRecord;
 class Audits;
 class Cameras;
 class Devices;
@@ -84,7 +85,14 @@ class Exports {
   struct ExportSource {
     SourceId source;
     SourceKind kind = SourceKind::kNone;
-    std::optional<uint8_t> slot;           ///< In the container.
+    std::optional<uint8_t> slot;  ///< In the container.
+    /// The codec number that the camera's output was begun with: its track cannot describe another.
+    std::optional<int32_t> codec;
+    /// The format that the output of an audio input was begun with: its track cannot describe another.
+    std::optional<AudioFormat> sound;
+    /// The camera changed its codec: nothing more of it, or of the audio paired with it, is written. Or the audio
+    /// input changed its codec or rate: nothing more of its sound is written.
+    bool stopped = false;
     SourceId pairedAudio;                  ///< Of a camera in an AVI file or movie.
     std::optional<size_t> camera;          ///< Of paired audio: the source whose writer it shares.
     std::unique_ptr<ExportWriter> writer;  ///< Of a camera in an AVI file or movie.
@@ -111,7 +119,25 @@ class Exports {
 
   bool WriteCameraFrame(const MediaFrame& frame);
   void BeginCamera(const MediaFrame& frame);
-  std::optional<VideoFormat> GetExportVideoFormat(SourceId camera, int64_t seconds) const;
+
+  struct CameraFormat {
+    int32_t codec;
+    VideoFormat video;
+  };
+  /// What the camera sends at the frame's time: as its search range says (of several, the frame's stream's), or else
+  /// its record. The frame may be another source's.
+  std::optional<CameraFormat> GetExportVideoFormat(SourceId camera, const MediaFrame& frame) const;
+  /// At a key frame of a camera whose output has begun: whether its codec is still the one its track describes. When
+  /// it is not, the camera's output is stopped there and the export reports it. Other frames and sound pass.
+  bool KeepsItsCodec(const MediaFrame& frame, ExportSource& camera);
+  /// At a frame of a source: unless it is an audio input whose output has begun, true. Else whether the input still
+  /// sends sound in the codec and at the rate that its track describes; when it does not, its sound is stopped there
+  /// and the export reports it.
+  bool KeepsItsSound(ExportSource& input);
+  /// Notes sources that the container has no slot for.
+  void FailLeftOut(const std::vector<SourceId>& leftOut);
+  /// Notes an audio input whose rate or frame size the file's headers cannot state, and which it leaves out.
+  void FailUnstated(SourceId id, const AudioInputRecord& input);
 
   /// Hands a frame of the source to the writer of `path`, and notes what came of it. False when it failed.
   bool Pass(const MediaFrame& frame, ExportSource& source, ExportWriter& writer, const std::string& path);

@@ -13,15 +13,17 @@ bool TalkBack::SendAudio(SourceId input, bool raw, ByteView data) {
   if (raw) return SendAudioFrame(HXAPI_FRAME_AUDIO, record->streamId, data);
 
   if (data.size() % sizeof(int16_t) != 0) return false;
-  AudioEncoder* encoder = FindEncoder(input, AudioCodec{record->codec});
+  AudioEncoder* encoder = FindEncoder(input, AudioCodec{record->codec}, record->bitRate);
   const Bytes frame = encoder ? encoder->Encode(data) : Bytes();
   return !frame.empty() && SendAudioFrame(HXAPI_FRAME_AUDIO, record->streamId, frame);
 }
 
-AudioEncoder* TalkBack::FindEncoder(SourceId input, AudioCodec codec) {
-  if (const auto found = encoders_.find(input); found != encoders_.end()) return &found->second;
+AudioEncoder* TalkBack::FindEncoder(SourceId input, AudioCodec codec, uint32_t bitRate) {
+  const auto found = encoders_.find(input);
+  if (found != encoders_.end() && !found->second.Differs(codec, bitRate)) return &found->second;
+  if (found != encoders_.end()) encoders_.erase(found);
   AudioEncoder encoder;
-  return encoder.SetCodec(codec) ? &encoders_.emplace(input, encoder).first->second : nullptr;
+  return encoder.SetCodec(codec, bitRate) ? &encoders_.emplace(input, encoder).first->second : nullptr;
 }
 
 bool TalkBack::SendAudioFrame(uint8_t frameType, uint32_t streamId, ByteView data) {

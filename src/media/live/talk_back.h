@@ -23,8 +23,8 @@ class TalkBack final : public DeviceListener {
 
  private:
   void OnDevicesCleared() override { encoders_.clear(); }
-  /// Null for a codec that cannot be encoded.
-  AudioEncoder* FindEncoder(SourceId input, AudioCodec codec);
+  /// The input's encoder, started afresh when its codec or bit rate changed. Null for a codec that cannot be encoded.
+  AudioEncoder* FindEncoder(SourceId input, AudioCodec codec, uint32_t bitRate);
 
   const Devices& devices_;
   RequestSender& requests_;

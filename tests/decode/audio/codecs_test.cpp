@@ -66,18 +66,54 @@ TEST(G711Test, DecodesEveryCodeAsSpandspDoes) {
   EXPECT_EQ(G711::ULawDecode(nullptr, codes.data(), 256), 0u);
 }
 
-TEST(G711Test, ConvertsBetweenTheLawsInPlace) {
+// The conversion tables of G.711, built from the laws' own definitions: a code's magnitude (sign bit cleared, the
+// law's inversion undone) is a segment of three bits and a step of four. A-law levels are on a 13-bit scale, 2m + 1 in
+// segment 0 and (2m + 33) << (segment - 1) above it; mu-law levels on a 14-bit scale, ((2m + 33) << segment) - 33. The
+// overload points, 4096 at +3.14 dBm0 and 8159 at +3.17 dBm0, put both on one scale, and each code goes to the other
+// law's code of the nearest level, keeping its sign.
+struct LawConversion {
+  std::array<uint8_t, 256> aToU;
+  std::array<uint8_t, 256> uToA;
+};
+
+LawConversion StandardConversion() {
+  std::array<double, 128> aLevel{};
+  std::array<double, 128> uLevel{};
+  const double uPerA = 8159.0 / 4096.0 * std::pow(10.0, -0.03 / 20);
+  for (int magnitude = 0; magnitude < 128; ++magnitude) {
+    const int segment = magnitude >> 4;
+    const int step = magnitude & 15;
+    aLevel[magnitude] = uPerA * (segment == 0 ? 2 * step + 1 : (2 * step + 33) << (segment - 1));
+    uLevel[magnitude] = ((2 * step + 33) << segment) - 33;
+  }
+  const auto nearest = [](double level, const std::array<double, 128>& levels) {
+    return static_cast<int>(
+        std::min_element(levels.begin(), levels.end(),
+                         [&](double a, double b) { return std::abs(a - level) < std::abs(b - level); }) -
+        levels.begin());
+  };
+  LawConversion table{};
+  for (int code = 0; code < 256; ++code) {
+    const int sign = code & 0x80;
+    table.aToU[code] = static_cast<uint8_t>(sign | (nearest(aLevel[(code ^ 0x55) & 0x7F], uLevel) ^ 0x7F));
+    table.uToA[code] = static_cast<uint8_t>(sign | (nearest(uLevel[(code ^ 0x7F) & 0x7F], aLevel) ^ 0x55));
+  }
+  return table;
+}
+
+TEST(G711Test, ConvertsBetweenTheLawsByTheStandardsTables) {
+  const LawConversion standard = StandardConversion();
   Bytes toULaw = EveryCode();
   Bytes toALaw = EveryCode();
   ASSERT_EQ(G711::ALawToULaw(toULaw.data(), toULaw.data(), 256), 256u);
   ASSERT_EQ(G711::ULawToALaw(toALaw.data(), toALaw.data(), 256), 256u);
   for (const uint8_t code : EveryCode()) {
+    EXPECT_EQ(toULaw[code], standard.aToU[code]) << int{code};
+    EXPECT_EQ(toALaw[code], standard.uToA[code]) << int{code};
     EXPECT_EQ(toULaw[code], G711::ALawToULaw(code));
     EXPECT_EQ(toALaw[code], G711::ULawToALaw(code));
-    // spandsp pairs A-law's step 79 with mu-law's 80. We pair each with its own number.
-    const int sign = code & 0x80;
-    EXPECT_EQ(toULaw[code], code == (sign | (79 ^ 0x55)) ? sign | (79 ^ 0x7F) : alaw_to_ulaw(code)) << int{code};
-    EXPECT_EQ(toALaw[code], code == (sign | (80 ^ 0x7F)) ? sign | (80 ^ 0x55) : ulaw_to_alaw(code)) << int{code};
+    EXPECT_EQ(toULaw[code], alaw_to_ulaw(code)) << int{code};
+    EXPECT_EQ(toALaw[code], ulaw_to_alaw(code)) << int{code};
   }
 }
 

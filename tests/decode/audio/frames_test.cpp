@@ -39,7 +39,7 @@ Pcm DecodeAll(AudioDecoder& decoder, const std::vector<Bytes>& frames, size_t sa
 
 std::vector<Bytes> EncodeAll(AudioCodec codec, const Pcm& sound, size_t samplesPerFrame) {
   AudioEncoder encoder;
-  EXPECT_TRUE(encoder.SetCodec(codec));
+  EXPECT_TRUE(encoder.SetCodec(codec, 32000));
   // A host's bytes need not be aligned.
   Bytes unaligned(1 + 2 * samplesPerFrame);
   std::vector<Bytes> frames;
@@ -100,10 +100,10 @@ TEST(AudioFramesTest, ShortImaFramesHaveTheirWholeHeader) {
 TEST(AudioFramesTest, EncodesNothingWithoutASampleOrACodec) {
   AudioEncoder encoder;
   EXPECT_THAT(encoder.Encode(Bytes(5)), ElementsAre(0xFF, 0xFF));
-  ASSERT_TRUE(encoder.SetCodec(kImaAdpcm));
+  ASSERT_TRUE(encoder.SetCodec(kImaAdpcm, 0));
   EXPECT_THAT(encoder.Encode(Bytes(1)), IsEmpty());
   for (const AudioCodec codec : {kAac, AudioCodec{146}}) {
-    EXPECT_FALSE(encoder.SetCodec(codec));
+    EXPECT_FALSE(encoder.SetCodec(codec, 32000));
     EXPECT_THAT(encoder.Encode(Bytes(64)), IsEmpty());
   }
 }
@@ -135,11 +135,12 @@ TEST(AudioFramesTest, ReopeningKeepsAStreamOnlyWithTheSameSettings) {
 }
 
 TEST(AudioFramesTest, AacDecodesAsFfmpegDoesAtEveryRate) {
-  for (const int rate : {8000, 16000, 32000, 44100, 48000}) {
+  for (const int rate : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
     AacStream stream = MakeAacStream(MakeSound(8192), rate);
     ASSERT_GE(stream.frames.size(), 8u);
     stream.frames[3].push_back(0xFF);  // Bytes behind the unit do not count.
-    AudioDecoder decoder = Opened(kAac, rate == 8000 ? 11025 : rate);
+    // A rate that has no index of its own is taken for 8000.
+    AudioDecoder decoder = Opened(kAac, rate == 8000 ? 10000 : rate);
     EXPECT_GT(SignalToNoiseDb(stream.decoded, DecodeAll(decoder, stream.frames, 1024)), 80) << rate;
   }
 }
