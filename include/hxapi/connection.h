@@ -217,12 +217,19 @@ HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
  * The heartbeat interval: 30 seconds by default. After one silent interval the library sends a keep-alive, after the
  * second (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns
  * the value when the next connection opens. 0 does not switch it off: each millisecond without data is then an
- * interval. Returns the low 32 bits of the interval in milliseconds.
+ * interval. Seconds whose milliseconds 64 bits cannot hold give the longest interval, 2^64 - 1 milliseconds, instead
+ * of wrapping round to a short one. Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);
 
 /**
- * Sets how often a password exchange is repeated for a fresh key: hourly by default, never with 0.
+ * Sets how often a password exchange is repeated for a fresh key: hourly by default, never with 0. It repeats only
+ * after a password exchange that this connection's server accepted. Each exchange runs to its end (the server's answer,
+ * our proof, the server's result) before the next begins, and the interval counts from that end, so a host that polls
+ * seldom only makes it later. One whose answer has not come an interval after it began, while nothing that the server
+ * sent waits to be read, gives way to a new one; a late answer to it changes nothing. A refused exchange ends the
+ * connection (HXAPI_EVENT_LOGIN). Seconds whose milliseconds 64 bits cannot hold give the longest interval, 2^64 - 1
+ * milliseconds, instead of wrapping round to a short one.
  * Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetReauthenticationInterval(HXAPI_Handle handle, uint64_t seconds);

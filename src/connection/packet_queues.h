@@ -38,6 +38,8 @@ class ReceiveBuffer {
 
   /// True when the next packet announces an impossible length.
   bool IsBroken() const;
+  /// True while part of a packet waits for the rest.
+  bool HoldsPart() const { return end_ > begin_; }
 
   /// Forgets what is held. Payloads handed out stay valid.
   void Clear() { begin_ = end_ = 0; }
