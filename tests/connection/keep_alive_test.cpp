@@ -64,9 +64,22 @@ TEST_F(KeepAlive, IntervalIsToldToTheServerAndKept) {
 
 TEST_F(KeepAlive, HugeIntervalsDoNotWrapIntoThePast) {
   Session session;
-  for (const uint64_t seconds : {uint64_t{4'294'968}, uint64_t{INT64_MAX} / 1000, UINT64_MAX / 1000}) {
-    EXPECT_EQ(HXAPI_SetDiscoverInterval(session, seconds), static_cast<uint32_t>(seconds * 1000));
-    EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, seconds), static_cast<uint32_t>(seconds * 1000));
+  constexpr uint64_t kLongest = UINT64_MAX / 1000;  // The most seconds whose milliseconds 64 bits hold.
+  const struct {
+    uint64_t seconds;
+    uint32_t result;
+  } cases[] = {
+      {4'294'968, static_cast<uint32_t>(uint64_t{4'294'968'000})},
+      {uint64_t{INT64_MAX} / 1000, static_cast<uint32_t>(uint64_t{INT64_MAX} / 1000 * 1000)},
+      {uint64_t{INT64_MAX} / 1000 + 1, static_cast<uint32_t>((uint64_t{INT64_MAX} / 1000 + 1) * 1000)},
+      {kLongest, static_cast<uint32_t>(kLongest * 1000)},
+      // These stop at the longest interval: wrapped, the first would be 384 ms.
+      {kLongest + 1, UINT32_MAX},
+      {UINT64_MAX, UINT32_MAX},
+  };
+  for (const auto& [seconds, result] : cases) {
+    EXPECT_EQ(HXAPI_SetDiscoverInterval(session, seconds), result);
+    EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, seconds), result);
     EXPECT_EQ(Wait(session, 2h), 0) << seconds;
   }
 }
