@@ -1,5 +1,7 @@
 #include "protocol/document_dispatcher.h"
 
+#include <utility>
+
 #include "core/xml_document.h"
 #include "protocol/data.h"
 
@@ -28,6 +30,7 @@ void ApplyUsers(CData& data, XmlElement section) {
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
   data.services.documents.configBegun = true;
+  if (std::exchange(data.services.documents.newConnection, false)) data.server.OnNewServer();
 
   // The document as it came, before anything changes
   data.settings.OnConfigDocument();

@@ -1,0 +1,147 @@
+#include <array>
+#include <functional>
+
+#include "model/settings_blobs.h"
+#include "support/devices.h"
+#include "support/matchers.h"
+
+namespace hx::test {
+namespace {
+
+constexpr const char* kRemote = "<Servers><Server SupportsRemoteClient='1'/></Servers>";
+
+/// Something that a handle holds of one connection. The host logs in to server A, which has it or is given it, closes,
+/// and logs in to server B, which has none of it: nothing of A may remain there.
+struct Held {
+  const char* name;
+  /// The sections of each server's configuration, and A's status.
+  std::string configA;
+  std::string configB = {};
+  std::string statusA = {};
+  /// What the host does on A, after its login; it may ask the server to leave requests unanswered.
+  std::function<void(Host& host, Server& a)> onA = [](Host&, Server&) {};
+  /// Checks the host on B: what it reads, and what B received, the login included, as `requests`.
+  std::function<void(Host& host, const std::vector<Packet>& requests)> onB;
+};
+
+void PrintTo(const Held& held, std::ostream* out) { *out << held.name; }
+
+/// A video-push identity, with room for its new GUID text.
+struct Identity {
+  Identity() : info{.size = sizeof info, .name = name.data(), .guid = guid.data(), .guidSize = 64, .type = 2} {}
+  Identity(const Identity&) = delete;
+  Identity& operator=(const Identity&) = delete;
+
+  std::array<char, 8> name{'D', 'e', 's', 'k'};
+  std::array<char, 64> guid{};
+  HXAPI_VideoPushClientInfo info;
+};
+
+/// The GUID of the identity that the last row set up on A, for B's checks.
+std::string identityOfA;
+
+bool HasPacketOfType(const std::vector<Packet>& requests, uint32_t type) {
+  return std::ranges::any_of(requests, [type](const Packet& request) { return request.type == type; });
+}
+
+const Held kHeld[] = {
+    {.name = "VideoPushIdentity",
+     .configA = kRemote,
+     .configB = kRemote,
+     .onA =
+         [](Host& host, Server&) {
+           Identity identity;
+           ASSERT_EQ(HXAPI_UpdateVideoPushClient(host, &identity.info), 0);
+           identityOfA = identity.guid.data();
+         },
+     .onB =
+         [](Host& host, const std::vector<Packet>& requests) {
+           EXPECT_FALSE(HasPacketOfType(requests, kVideoPush)) << "B got A's setup";
+           std::array<char, 64> session{'s'};
+           HXAPI_VideoPushMessage message{.sessionGuid = session.data(),
+                                          .sessionGuidSize = session.size(),
+                                          .toGuids = "wall",
+                                          .fromGuid = identityOfA.c_str()};
+           EXPECT_EQ(HXAPI_VideoPushDisplaySettings(host, &message, HXAPI_PUSH_FULL_SCREEN), HXAPI_PUSH_NOT_OWN);
+           EXPECT_EQ(HXAPI_VideoPushAcknowledgement(host, &message, nullptr), HXAPI_PUSH_NOT_OWN);
+           // Removing A's identity is refused as for any GUID that is no identity of this client.
+           Identity removal;
+           std::copy(identityOfA.begin(), identityOfA.end(), removal.guid.begin());
+           removal.info.type = HXAPI_VIDEO_PUSH_REMOVE;
+           EXPECT_EQ(HXAPI_UpdateVideoPushClient(host, &removal.info), HXAPI_VIDEO_PUSH_NOT_OWN);
+           EXPECT_THAT(host.TakeRequests(), IsEmpty());
+         }},
+    {.name = "VideoPushTargets",
+     .configA = kRemote,
+     .configB = kRemote,
+     .statusA = "<Users><User ClientGUID='wall-1' ClientName='Wall'/></Users>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_GetNumVideoPushTargets(host), 0); }},
+    {.name = "RemoteClientSupport",
+     .configA = kRemote,
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           Identity identity;
+           EXPECT_EQ(HXAPI_UpdateVideoPushClient(host, &identity.info), HXAPI_VIDEO_PUSH_UNSUPPORTED);
+         }},
+    {.name = "CustomLayouts",
+     .configA = "<Layouts><Layout Name='Pair' Rows='2' Cols='1'><Item X='0' Y='0' Width='1' Height='1'/>"
+                "<Item X='1' Y='0' Width='1' Height='1'/></Layout></Layouts>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_GetNumCustomLayouts(host), 0);
+           EXPECT_EQ(HXAPI_GetCustomLayoutName(host, 0), nullptr);
+           EXPECT_EQ(HXAPI_GetCustomLayoutSize(host, "Pair", nullptr, nullptr), 0);
+         }},
+    {.name = "SettingsExportRequest",
+     .configA = "",
+     .onA =
+         [](Host& host, Server& a) {
+           a.Ignore(kConfig, 1);
+           ASSERT_EQ(HXAPI_ExportServerSettings(host), 0);
+           ASSERT_TRUE(host.Sync());
+         },
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_THAT(host.TakeEvents(HXAPI_EVENT_SERVER_SETTINGS), IsEmpty()) << "B's settings went to A's request";
+         }},
+    {.name = "EventLinksOfTheLastConfiguration",
+     .configA = "<Events ID='{EventPI}'><Event ID='1'><SoftTriggers ID='{SoftTriggerPI}'><Input Number='1'/>"
+                "</SoftTriggers></Event></Events>",
+     .configB = "<Events ID='{EventPI}'><Event ID='2'><SoftTriggers ID='{SoftTriggerPI}'><Input Number='1'/>"
+                "</SoftTriggers></Event></Events>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           // B's first configuration is a first one: it reports no link as added.
+           for (const Event& event : host.TakeEvents(HXAPI_EVENT_LINK_CHANGED)) {
+             EXPECT_NE(event.value, HXAPI_CHANGE_ADDED);
+           }
+         }},
+    {.name = "Cameras",
+     .configA = DevicesSection(2),
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumCameras(host), 0); }},
+};
+
+class ConnectionState : public testing::TestWithParam<Held> {};
+
+TEST_P(ConnectionState, NothingOfOneServerReachesTheNext) {
+  const Held& held = GetParam();
+  const WithSettingsKey key;
+  Server a({.config = ConfigDocument(held.configA), .status = Document(held.statusA)});
+  Server b({.config = ConfigDocument(held.configB)});
+  Host host;
+  ASSERT_EQ(host.LogIn(a), 0);
+  held.onA(host, a);
+  ASSERT_EQ(HXAPI_Close(host), 0);
+  host.TakeEvents();
+
+  ASSERT_EQ(host.LogIn(b), 0);
+  const std::vector<Packet> requests = host.TakeRequests();
+  held.onB(host, requests);
+  EXPECT_TRUE(host.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, ConnectionState, testing::ValuesIn(kHeld),
+                         [](const testing::TestParamInfo<Held>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace hx::test
