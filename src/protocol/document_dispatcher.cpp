@@ -1,5 +1,6 @@
 #include "protocol/document_dispatcher.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/xml_document.h"
@@ -27,10 +28,23 @@ void ApplyUsers(CData& data, XmlElement section) {
   data.services.rights.ApplyLoggedInUserRights(section, data.services.identity);
 }
 
+/// The sections whose tables a configuration that lacks them leaves alone. The first configuration of a connection
+/// reads an empty one in place of each that it lacks, so that nothing of another server's remains.
+constexpr const char* kSectionsKeptWhenAbsent = "<hxDVR><SoftTriggers/><TimeTriggers/><Views/><Events/></hxDVR>";
+
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
   data.services.documents.configBegun = true;
-  if (std::exchange(data.services.documents.newConnection, false)) data.server.OnNewServer();
+  std::optional<XmlDocument> noSections;
+  if (std::exchange(data.services.documents.newConnection, false)) {
+    data.server.OnNewServer();
+    data.ownerships.OnNewServer();
+    // Capabilities that a section leaves out keep their values, but not those of another server.
+    data.supportedEvents = SupportedEvents();
+    noSections.emplace(XmlDocument::Parse(kSectionsKeptWhenAbsent));
+  }
+  const XmlElement none = noSections ? noSections->root() : XmlElement();
+  const auto kept = [&](const char* name) { return root.Child(name) ? root.Child(name) : none.Child(name); };
 
   // The document as it came, before anything changes
   data.settings.OnConfigDocument();
@@ -58,8 +72,8 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Updates, triggers and automatic connections
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
-  data.softTriggers.ParseSoftTriggers(kKind, root.Child("SoftTriggers"));
-  data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
+  data.softTriggers.ParseSoftTriggers(kKind, kept("SoftTriggers"));
+  data.timeTriggers.ParseTimeTriggers(kKind, kept("TimeTriggers"));
   data.autoConnections.ParseAutoConnections(kKind, root.Child("AutoConnections"));
 
   // Storage and sensors
@@ -81,7 +95,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   // Groups, layouts and views
   data.groups.ParseGroups(root.Child("Groups"));
   data.customLayouts.ReadCustomLayouts(root.Child("Layouts"));
-  data.views.ReadViews(root.Child("Views"));
+  data.views.ReadViews(kept("Views"));
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));
@@ -89,7 +103,9 @@ void ApplyConfig(CData& data, XmlElement root) {
   data.exportProfiles.ParseExportProfiles(root.Child("Export"));
 
   // Events, associations and alerts
-  data.eventsParser.ParseEvents(kKind, root.Child("Events"));
+  data.eventsParser.ParseEvents(kKind, kept("Events"));
+  // A server without events has told no capabilities.
+  if (noSections && !root.Child("Events")) data.supportedEvents = SupportedEvents();
   data.associations.ParseAssociations(root.Child("Associations"));
   data.indicators.Parse(root.Child("Alerts"));
 

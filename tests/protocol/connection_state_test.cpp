@@ -115,7 +115,38 @@ const Held kHeld[] = {
            for (const Event& event : host.TakeEvents(HXAPI_EVENT_LINK_CHANGED)) {
              EXPECT_NE(event.value, HXAPI_CHANGE_ADDED);
            }
+           EXPECT_EQ(HXAPI_NumEventLinks(host), 1);
          }},
+    {.name = "EventLinksOfAServerWithoutEvents",
+     .configA = "<Events ID='{EventPI}'><Event ID='1'><SoftTriggers ID='{SoftTriggerPI}'><Input Number='1'/>"
+                "</SoftTriggers></Event></Events>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumEventLinks(host), 0); }},
+    {.name = "EventCapabilities",
+     .configA = "<Events VideoMotion='1'/>",
+     .configB = "<Events/>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           std::array<uint32_t, 8> kinds{};
+           uint32_t count = kinds.size();
+           EXPECT_EQ(HXAPI_GetSupportedEventSources(host, kinds.data(), &count), 0);
+           EXPECT_THAT(std::vector(kinds.begin(), kinds.begin() + count), ElementsAre(HXAPI_SOURCE_NONE));
+         }},
+    {.name = "SoftAndTimeTriggers",
+     .configA = "<SoftTriggers ID='{SoftTriggerPI}'><Input Number='1' Name='Gate'/></SoftTriggers>"
+                "<TimeTriggers ID='{SoftTriggerPI}'><Input Number='1' Name='Night' Days='127'/></TimeTriggers>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_NumSoftTriggers(host), 0);
+           EXPECT_EQ(HXAPI_NumTimeTriggers(host), 0);
+         }},
+    {.name = "Views",
+     .configA = DevicesSection(1) + "<Views><View Name='Hall' Layout='1'><Devices ID='{CameraPI}'><Device Number='1'>"
+                                    "<Video><Input Number='0'/></Video></Device></Devices></View></Views>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_GetNumViews(host), 0); }},
+    {.name = "Ownerships",
+     .configA = "<Ownerships><Ownership ClientID='HQ'><Alerts ID='{GroupsPI}'><Alert ID='4'/></Alerts></Ownership>"
+                "</Ownerships>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_LE(HXAPI_NumOwners(host), 0); }},
     {.name = "Cameras",
      .configA = DevicesSection(2),
      .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumCameras(host), 0); }},
