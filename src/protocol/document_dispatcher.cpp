@@ -30,17 +30,36 @@ void ApplyUsers(CData& data, XmlElement section) {
 
 /// The sections whose tables a configuration that lacks them leaves alone. The first configuration of a connection
 /// reads an empty one in place of each that it lacks, so that nothing of another server's remains.
-constexpr const char* kSectionsKeptWhenAbsent = "<hxDVR><SoftTriggers/><TimeTriggers/><Views/><Events/></hxDVR>";
+constexpr const char* kSectionsKeptWhenAbsent =
+    "<hxDVR><SoftTriggers/><TimeTriggers/><Sensors/><Views/><Notify/><Export/><Events/><Alerts/></hxDVR>";
+
+/// A new connection's first configuration is about to be applied: the domains whose state no empty section resets
+/// forget what another server told. The rights are the login's and stay.
+void ForgetOtherServer(CData& data) {
+  data.server.OnNewServer();
+  data.time.OnNewServer();
+  data.network.OnNewServer();
+  data.ownerships.OnNewServer();
+  data.update.OnNewServer();
+  data.autoConnections.OnNewServer();
+  data.storage.OnNewServer();
+  data.archives.OnNewServer();
+  data.serialProfiles.OnNewServer();
+  data.serialPorts.OnNewServer();
+  data.serialPtz.OnNewServer();
+  data.users.OnNewServer();
+  data.groups.OnNewServer();
+  data.associations.OnNewServer();
+  // Capabilities that a section leaves out keep their values, but not those of another server.
+  data.supportedEvents = SupportedEvents();
+}
 
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
   data.services.documents.configBegun = true;
   std::optional<XmlDocument> noSections;
   if (std::exchange(data.services.documents.newConnection, false)) {
-    data.server.OnNewServer();
-    data.ownerships.OnNewServer();
-    // Capabilities that a section leaves out keep their values, but not those of another server.
-    data.supportedEvents = SupportedEvents();
+    ForgetOtherServer(data);
     noSections.emplace(XmlDocument::Parse(kSectionsKeptWhenAbsent));
   }
   const XmlElement none = noSections ? noSections->root() : XmlElement();
@@ -79,7 +98,7 @@ void ApplyConfig(CData& data, XmlElement root) {
   // Storage and sensors
   data.storage.ParseStorage(kKind, root);
   data.archives.ParseArchivesSection(kKind, root);
-  data.sensors.ParseSensors(kKind, root.Child("Sensors"));
+  data.sensors.ParseSensors(kKind, kept("Sensors"));
 
   // Point of sale, serial ports and cases
   data.serialProfiles.ParseSerialPlugin(kKind, root.Child("POSATM"));
@@ -99,15 +118,15 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));
-  data.notifications.ParseNotify(root.Child("Notify"));
-  data.exportProfiles.ParseExportProfiles(root.Child("Export"));
+  data.notifications.ParseNotify(kept("Notify"));
+  data.exportProfiles.ParseExportProfiles(kept("Export"));
 
   // Events, associations and alerts
   data.eventsParser.ParseEvents(kKind, kept("Events"));
   // A server without events has told no capabilities.
   if (noSections && !root.Child("Events")) data.supportedEvents = SupportedEvents();
   data.associations.ParseAssociations(root.Child("Associations"));
-  data.indicators.Parse(root.Child("Alerts"));
+  data.indicators.Parse(kept("Alerts"));
 
   data.services.documents.configReceived = true;
 }

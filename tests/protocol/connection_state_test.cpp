@@ -1,5 +1,6 @@
 #include <array>
 #include <functional>
+#include <tuple>
 
 #include "model/settings_blobs.h"
 #include "support/devices.h"
@@ -147,6 +148,116 @@ const Held kHeld[] = {
      .configA = "<Ownerships><Ownership ClientID='HQ'><Alerts ID='{GroupsPI}'><Alert ID='4'/></Alerts></Ownership>"
                 "</Ownerships>",
      .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_LE(HXAPI_NumOwners(host), 0); }},
+    {.name = "CameraGroupsOfAServerWithoutTheModule",
+     .configA = DevicesSection(1) + "<Groups ID='{GroupsPI}'><Group Name='Site'><Devices ID='{CameraPI}'>"
+                                    "<Device Number='1'><Video><Input Number='0'/></Video></Device></Devices>"
+                                    "</Group></Groups>",
+     .configB = ModulesSection("GroupsPI"),
+     .onA = [](Host& host, Server&) { ASSERT_EQ(HXAPI_NumGroups(host), 1); },
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumGroups(host), 0); }},
+    {.name = "NotifyAndExportProfiles",
+     .configA = "<Notify><Servers><smtp description='Office' address='mail.corp' port='587'/></Servers>"
+                "<Profiles><smtp ID='1' description='Guards'/></Profiles></Notify>"
+                "<Export><Profile ID='2' Name='Incident' Before='30' After='60'/></Export>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_NumNotifyServers(host), 0);
+           EXPECT_EQ(HXAPI_NumNotifyProfiles(host), 0);
+           EXPECT_EQ(HXAPI_NumExportProfiles(host), 0);
+         }},
+    {.name = "Sensors",
+     .configA = "<Sensors><Temperature ID='1' Label='CPU' Value='48' Max='85'/></Sensors>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_GetNumSensors(host), 0); }},
+    {.name = "SerialPortsProfilesAndPtzProtocols",
+     .configA = "<POSATM ID='{POSPI}'><Profile ID='3' Name='Till'/></POSATM>"
+                "<PTZ ID='3145728'><Protocol Name='One'/></PTZ>"
+                "<Serial ID='{SerialPI}'><Input><Device ID='5' Name='Lane' Address='10.0.0.5' Type='3'/></Input>"
+                "</Serial>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_NumSerials(host), 0);
+           EXPECT_EQ(HXAPI_NumSerialProfiles(host), 0);
+           EXPECT_EQ(HXAPI_NumSerialPTZProtocols(host), 0);
+         }},
+    {.name = "Associations",
+     .configA = DevicesSection(1) + "<Associations ID='{GroupsPI}'><Association ID='abc'><Devices ID='{CameraPI}'>"
+                                    "<Device Number='1'><Video><Input Number='0'/></Video></Device></Devices>"
+                                    "</Association></Associations>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumAssociations(host), -1); }},
+    {.name = "AutoConnections",
+     .configA = "<AutoConnections ID='{StreamPI}'><AutoConnection Number='3' Address='10.0.0.8' Port='22609'/>"
+                "</AutoConnections>",
+     .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumAutoConnections(host), -1); }},
+    {.name = "UsersAndUserGroups",
+     .configA = "<Users><UserGroup ID='{00000000-0000-0000-0000-000000000007}' Name='Guards' Privileges='1'/>"
+                "<User Username='Ann' Role='1'/></Users>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_GetNumUsers(host), 0);
+           EXPECT_EQ(HXAPI_GetNumUserGroups(host), 0);
+         }},
+    {.name = "StorageAndArchives",
+     .configA = "<Storage ContentAge='30'><Drive Name='/data1'/></Storage><Archives ID='{ArchivePI}' MaxTargets='2'>"
+                "<Archive ID='1' Address='//nas/video' MountPoint='/mnt/nas' Type='1'/></Archives>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_NumDrives(host), 0);
+           EXPECT_LE(HXAPI_GetNumTargets(host), 0);
+         }},
+    {.name = "NetworkAdapters",
+     .configA =
+         "<Servers><Server><Network Rate='100' HasBonding='1' MaxAdapters='4'><Bandwidth Rate='100' Name='Fast'/>"
+         "<Adapter Handle='eth0' DisplayName='Left' MACAddress='bb'/></Network></Server></Servers>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           HXAPI_NetworkInfo info{sizeof info};
+           ASSERT_EQ(HXAPI_GetNetworkInfo(host, &info), 0);
+           EXPECT_EQ(std::tuple(info.hasBonding, info.rate, info.adapterCount, info.maxAdapters),
+                     std::tuple(0, 0, 0u, 0));
+           uint32_t count = 0;
+           HXAPI_GetAvailableNetworkRates(host, nullptr, &count);
+           EXPECT_EQ(count, 0u);
+         }},
+    {.name = "TimeAndTimeServers",
+     .configA =
+         "<Servers><Server><TimeServer Server='ntp.example' Enabled='1'/><Globals IPCameraNTPAddress='10.0.0.1'/>"
+         "<Time TimeZoneDelta='300' IsDST='1' TimeZoneName='Eastern'/></Server></Servers>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_GetServerTimezone(host), 0);
+           EXPECT_EQ(HXAPI_IsServerDST(host), 0);
+           std::array<char, 32> server{}, camera{};
+           HXAPI_TimeServers servers{sizeof servers, server.data(), server.size(), 0, camera.data(), camera.size()};
+           ASSERT_EQ(HXAPI_GetTimeServers(host, &servers), 0);
+           EXPECT_EQ(std::tuple(std::string(server.data()), servers.serverEnabled, std::string(camera.data())),
+                     std::tuple("", 0, ""));
+         }},
+    {.name = "Alerts",
+     .configA = "<Alerts IsSupported='1'><Alert ID='1' Level='1' Enabled='1'/></Alerts>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           uint32_t count = 0;
+           EXPECT_EQ(HXAPI_GetIndicatorSettings(host, nullptr, &count), HXAPI_INDICATORS_UNSUPPORTED);
+         }},
+    {.name = "SoftwareUpdateAndFailover",
+     .configA = "<Update PackageType='deb' HasFailover='1' FailoverState='101'/><Memory Throttling='2'/>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           std::array<char, 16> package{'?'};
+           HXAPI_GetServerPackageType(host, package.data(), package.size());
+           EXPECT_STREQ(package.data(), "");
+           EXPECT_EQ(HXAPI_GetFailoverState(host), 0);
+           EXPECT_EQ(HXAPI_GetMemoryThrottle(host), -1);
+         }},
+    {.name = "ModulesOfAServerWithoutThem",
+     .configA = DevicesSection(1),
+     .configB = "<hxDVR/>",
+     .onA = [](Host& host, Server&) { ASSERT_EQ(HXAPI_NumCameras(host), 1); },
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_NumCameras(host), 0);
+           EXPECT_EQ(HXAPI_NumDevicePlugins(host), 0);
+         }},
     {.name = "Cameras",
      .configA = DevicesSection(2),
      .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumCameras(host), 0); }},
