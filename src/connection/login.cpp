@@ -241,10 +241,13 @@ bool Login::Fail(int32_t outcome) {
 void Login::OnTick() {
   if (!accepted_ || !exchange_.hasSavedSecret() || !services_.connection.passwordExchangeOffered()) return;
   if (reauthenticationIntervalMs_ == 0) return;
-  // An exchange whose answer has come runs to its result; the next one is due an interval after that.
+  // An exchange whose answer has come runs to its result; the next one is due an interval after that, or after a
+  // start that could not be queued, which is not retried at every tick while the queue stays full.
   if (exchange_.awaitsResult()) return;
   if (!exchange_.awaitsProof()) {
-    if (HasElapsed(exchange_.endedMs(), reauthenticationIntervalMs_)) Reauthenticate();
+    if (HasElapsed(std::max(exchange_.endedMs(), exchange_.startedMs()), reauthenticationIntervalMs_)) {
+      Reauthenticate();
+    }
     return;
   }
   // An exchange that the server has left unanswered for a whole interval gives way to a new one, or a single lost

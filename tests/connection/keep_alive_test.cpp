@@ -148,6 +148,29 @@ TEST_F(Reauthentication, UnansweredOneGivesWayToTheNextAtTheFollowingInterval) {
   EXPECT_TRUE(session.isOpen());
 }
 
+TEST_F(Reauthentication, AStartThatFindsTheQueueFullIsRetriedAnIntervalLater) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  const SessionKey before = session.peer().key();
+  // Fills the queue to the last byte while the server reads nothing, so that not even an opening fits.
+  session.peer().Stall();
+  const std::string data = Noise(1'000'000);
+  while (HXAPI_PutBinaryData(session, kKey, data.data(), data.size()) == 0) HXAPI_Send(session);
+  for (uint32_t size = data.size() / 2; size > 0; size /= 2) HXAPI_PutBinaryData(session, kKey, data.data(), size);
+  clock_.Advance(1h + 1ms);
+  const int32_t full = HXAPI_IsWriting(session);
+  EXPECT_EQ(HXAPI_IsWriting(session), full) << "the opening found no room";
+
+  session.peer().Resume();
+  ASSERT_TRUE(session.PollUntil([&] { return HXAPI_IsWriting(session) == 0; }));
+  for (const Packet& request : session.TakeRequests()) EXPECT_FALSE(request.Is(kLogin, 5)) << "retried at once";
+  EXPECT_EQ(Wait(session, 1h), 0) << "the interval counts from the start that failed";
+  session.TakeEvents(HXAPI_EVENT_BINARY_DATA_STORED);
+
+  clock_.Advance(1ms);
+  ExpectOneReauthentication(session, before);
+}
+
 TEST_F(Reauthentication, AnAnswerThatComesAfterTheNextExchangeBeganIsPassedOver) {
   Session session;
   HXAPI_SetDiscoverInterval(session, kNever);
