@@ -36,6 +36,7 @@ constexpr const char* kSectionsKeptWhenAbsent =
 /// A new connection's first configuration is about to be applied: the domains whose state no empty section resets
 /// forget what another server told. The rights are the login's and stay.
 void ForgetOtherServer(CData& data) {
+  data.services.modules.OnNewServer();
   data.server.OnNewServer();
   data.time.OnNewServer();
   data.network.OnNewServer();

@@ -257,6 +257,9 @@ const Held kHeld[] = {
          [](Host& host, const std::vector<Packet>&) {
            EXPECT_EQ(HXAPI_NumCameras(host), 0);
            EXPECT_EQ(HXAPI_NumDevicePlugins(host), 0);
+           std::array<char, 16> version{'?'};
+           HXAPI_GetServerVersion(host, version.data(), version.size());
+           EXPECT_STREQ(version.data(), "") << "the version of A's modules";
          }},
     {.name = "Cameras",
      .configA = DevicesSection(2),
