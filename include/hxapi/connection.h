@@ -120,8 +120,13 @@ HXAPI_EXPORT int32_t HXAPI_Cleanup(HXAPI_Handle handle);
 HXAPI_EXPORT int32_t HXAPI_Open(HXAPI_Handle handle, const char* host, uint16_t port);
 
 /**
- * Closes the connection and drops what was not sent yet. The handle keeps its settings and what it knows of the server,
- * and can be opened again. Returns 0, also when nothing was open, or -1 when the socket could not be closed.
+ * Closes the connection and drops what was not sent yet. The handle keeps its settings, and what the server's
+ * documents told stays readable until the next connection's documents replace it; the rights stay until the next
+ * login. What belongs to the connection alone ends here: a password exchange under way, a request for the server's
+ * settings, the video-push identities and targets. The next connection's first configuration reports no additions, as
+ * a new handle's does, and leaves nothing of another server's: a table whose section it lacks is empty, as on a new
+ * handle. The handle can be opened again. Returns 0, also when nothing was open, or -1 when the socket
+ * could not be closed.
  */
 HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 
@@ -144,7 +149,10 @@ HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const ch
 
 /**
  * As HXAPI_Login, with a session token. An empty token stands for single sign-on as the user whose tickets the process
- * holds. On a handle that was never given a user name the call returns as soon as the token is queued: poll on, and
+ * holds. Where no ticket can be had, the login falls back to a password login with an empty password, under the user
+ * name that the handle holds (none since a login was sent, so mostly the empty name): a server that offers the
+ * password exchange receives its opening for that name, another server a login document with that name and an empty
+ * password. On a handle that was never given a user name the call returns as soon as the token is queued: poll on, and
  * watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
  */
 HXAPI_EXPORT int32_t HXAPI_LoginWithToken(HXAPI_Handle handle, const void* token, uint32_t length);
@@ -221,13 +229,20 @@ HXAPI_EXPORT int32_t HXAPI_Discover(HXAPI_Handle handle);
  * The heartbeat interval: 30 seconds by default. After one silent interval the library sends a keep-alive, after the
  * second (or the first, on a handle that has heard nothing yet) it raises HXAPI_EVENT_SERVER_SILENT. The server learns
  * the value when the next connection opens. 0 does not switch it off: each millisecond without data is then an
- * interval. Returns the low 32 bits of the interval in milliseconds.
+ * interval. Seconds whose milliseconds 64 bits cannot hold give the longest interval, 2^64 - 1 milliseconds, instead
+ * of wrapping round to a short one. Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds);
 
 /**
- * Sets how often a password exchange is repeated for a fresh key: hourly by default, never with 0.
- * Returns the low 32 bits of the interval in milliseconds.
+ * Sets how often a password exchange is repeated for a fresh key: hourly by default, never with 0. It repeats only
+ * after a password exchange that this connection's server accepted. Each exchange runs to its end (the server's answer,
+ * our proof, the server's result) before the next begins, and the interval counts from that end, so a host that polls
+ * seldom only makes it later. One whose answer has not come an interval after it began, while nothing that the server
+ * sent waits to be read, gives way to a new one; a late answer to it changes nothing. One that cannot start, for the
+ * send queue is full, is tried again an interval later. A refused exchange ends the connection (HXAPI_EVENT_LOGIN).
+ * Seconds whose milliseconds 64 bits cannot hold give the longest interval, 2^64 - 1 milliseconds, instead of wrapping
+ * round to a short one. Returns the low 32 bits of the interval in milliseconds.
  */
 HXAPI_EXPORT uint32_t HXAPI_SetReauthenticationInterval(HXAPI_Handle handle, uint64_t seconds);
 

@@ -122,7 +122,8 @@ HXAPI_EXPORT int32_t HXAPI_GetFailoverState(HXAPI_Handle handle);
 
 /**
  * Asks the server for its configuration. The next one that arrives raises HXAPI_EVENT_SERVER_SETTINGS with its blob
- * before it is applied. Returns 0 when queued, else -1.
+ * before it is applied. HXAPI_Close forgets the request, so another server's configuration never answers it.
+ * Returns 0 when queued, else -1.
  */
 HXAPI_EXPORT int32_t HXAPI_ExportServerSettings(HXAPI_Handle handle);
 
@@ -139,7 +140,8 @@ HXAPI_EXPORT int32_t HXAPI_GetServerSettings(HXAPI_Handle handle, const void** b
 /**
  * Has the server take the configuration in a blob. It deletes the event links that this handle knows and makes those
  * of the blob anew; of the blob's server sections only the network settings are sent. The configuration that follows
- * reports no additions, as a handle's first one does. Returns 0 when queued, else -1, also for a blob that does not
+ * reports no additions, as a handle's first one does, also for an import from inside a callback that a configuration
+ * raises (HXAPI_EVENT_SERVER_SETTINGS among them). Returns 0 when queued, else -1, also for a blob that does not
  * decode to a document.
  */
 HXAPI_EXPORT int32_t HXAPI_ImportServerSettings(HXAPI_Handle handle, const void* blob, uint32_t size);

@@ -5,7 +5,8 @@
  * handle raises HXAPI_EVENT_VIDEO_PUSH, and may answer with HXAPI_VideoPushAcknowledgement.
  *
  * All of it needs a server that supports remote clients. Identities and targets are named by GUID texts, compared
- * exactly. Client types, flags and message counts are the hosts' own: the library carries the numbers.
+ * exactly. Both belong to one connection: HXAPI_Close forgets them, and the next connection starts without any, as a
+ * new handle does. Client types, flags and message counts are the hosts' own: the library carries the numbers.
  */
 #ifndef HXAPI_VIDEO_PUSH_H
 #define HXAPI_VIDEO_PUSH_H

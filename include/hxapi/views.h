@@ -12,7 +12,7 @@
  *
  * A tour runs through views: each step shows one view for a while. The texts and steps that HXAPI_GetTourInfo and the
  * custom-layout getters hand out belong to the handle: a tour's stay valid until the next HXAPI_EVENT_CONFIG that lists
- * views, a layout's until a configuration redefines that layout.
+ * views, a layout's until the next configuration.
  *
  * The tables are filled from each configuration that lists views, and stay empty for a user who has neither
  * HXAPI_PRIVILEGE_LIVE_VIEWS nor HXAPI_PRIVILEGE_SEARCH_VIEWS. A view that shows nothing this handle knows is left out,
@@ -112,7 +112,10 @@ HXAPI_EXPORT uint32_t HXAPI_GetViewItem(HXAPI_Handle handle, const char* view, u
 HXAPI_EXPORT uint32_t HXAPI_GetViewItemEx(HXAPI_Handle handle, const char* view, uint32_t position, int32_t* itemKind,
                                           uint32_t kind);
 
-/** The number of custom layouts. */
+/**
+ * The number of custom layouts. They are those of the last configuration: one without a `Layouts` section has none, so
+ * a connection to a server without layouts keeps none of another server's.
+ */
 HXAPI_EXPORT int32_t HXAPI_GetNumCustomLayouts(HXAPI_Handle handle);
 
 /** The name of custom layout `index`, in the order of the names; NULL for an index out of range. */

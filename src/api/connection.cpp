@@ -1,6 +1,8 @@
 #include <hxapi/callback.h>
 #include <hxapi/connection.h>
 
+#include <limits>
+
 #include "api/call.h"
 
 using namespace hx;
@@ -9,6 +11,12 @@ using namespace hx::api;
 namespace {
 
 constexpr uint64_t kMsPerSecond = 1000;
+
+/// Seconds in milliseconds, at most the longest interval that 64 bits hold: a product that wrapped would be short.
+uint64_t IntervalMs(uint64_t seconds) {
+  constexpr uint64_t kLongest = std::numeric_limits<uint64_t>::max();
+  return seconds > kLongest / kMsPerSecond ? kLongest : seconds * kMsPerSecond;
+}
 
 }  // namespace
 
@@ -92,15 +100,17 @@ int32_t HXAPI_Discover(HXAPI_Handle handle) {
 
 uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t seconds) {
   return Call(handle, 0, [&](Handle& h) {
-    h.heartbeat().SetIntervalMs(seconds * kMsPerSecond);
-    return static_cast<uint32_t>(seconds * kMsPerSecond);
+    const uint64_t intervalMs = IntervalMs(seconds);
+    h.heartbeat().SetIntervalMs(intervalMs);
+    return static_cast<uint32_t>(intervalMs);
   });
 }
 
 uint32_t HXAPI_SetReauthenticationInterval(HXAPI_Handle handle, uint64_t seconds) {
   return Call(handle, 0, [&](Handle& h) {
-    h.login().SetReauthenticationIntervalMs(static_cast<int64_t>(seconds * kMsPerSecond));
-    return static_cast<uint32_t>(seconds * kMsPerSecond);
+    const uint64_t intervalMs = IntervalMs(seconds);
+    h.login().SetReauthenticationIntervalMs(intervalMs);
+    return static_cast<uint32_t>(intervalMs);
   });
 }
 

@@ -225,6 +225,10 @@ void CConnection::AcceptConnection() {
   events_.NotifyRecord(HXAPI_EVENT_ACCEPTED, error, record);
 }
 
+bool CConnection::HasUnreadData() const {
+  return IsOpen() && (receiveBuffer_.HoldsPart() || socket_.Wait(false, 0).readable);
+}
+
 size_t CConnection::PendingBytes() {
   Tick();
   return sendQueue_.pending().size();

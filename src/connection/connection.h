@@ -69,6 +69,9 @@ class CConnection {
   bool isReceiving() const { return receiving_; }
   /// Changes whenever the connection closes.
   uint64_t epoch() const { return epoch_; }
+  /// True when something that the server sent has yet to be handled: it waits in the socket, or part of a packet
+  /// waits for the rest. Such data may answer what the caller is waiting for.
+  bool HasUnreadData() const;
   /// "a.b.c.d:port" after Open, else empty.
   const std::string& address() const { return address_; }
   /// Whether the connection stands: bytes have passed, or the socket is writable. False while it is being made.

@@ -212,7 +212,9 @@ bool Login::SendPassword(ByteView password) {
   CConnection& connection = services_.connection;
   const std::string& userName = services_.identity.userName;
   if (connection.passwordExchangeOffered()) {
-    return exchange_.StartPasswordExchange(userName, services_.hello.serial, password);
+    // The server proves the identity that its hello announced; a configuration may later name the server otherwise.
+    exchangeSerial_ = services_.hello.serial;
+    return exchange_.StartPasswordExchange(userName, exchangeSerial_, password);
   }
   // The password itself goes only to a server that we dialled, and only under an agreed key.
   if (connection.isExternal() || !connection.sealer().HasSendKey()) return false;
@@ -233,7 +235,11 @@ bool Login::OnPasswordExchange(const Packet& packet) {
 bool Login::OnLoginResult(const Packet& packet) {
   const LoginResult result = ParseLoginResult(packet.payload, !services_.identity.directoryId.empty());
   const bool accepts = packet.status == 0;
-  if (accepts && exchange_.awaitsProof()) {
+  // The result of the exchange whose proof we sent ends it, even where a later one has begun meanwhile; an accepting
+  // one that comes before the server has proved the password is no result of ours.
+  const bool answersOurProof = exchange_.awaitsResult();
+  exchange_.OnLoginResult();
+  if (accepts && !answersOurProof && exchange_.awaitsProof()) {
     if (result.type <= 0) return Fail(HXAPI_LOGIN_EXCHANGE_FAILED);
   } else if (accepts) {
     accepted_ = true;
@@ -269,15 +275,29 @@ bool Login::Fail(int32_t outcome) {
 
 void Login::OnTick() {
   if (!accepted_ || !exchange_.hasSavedSecret() || !services_.connection.passwordExchangeOffered()) return;
-  if (reauthenticationIntervalMs_ <= 0) return;
-  if (!HasElapsed(exchange_.startedMs(), static_cast<uint64_t>(reauthenticationIntervalMs_))) return;
+  if (reauthenticationIntervalMs_ == 0) return;
+  // An exchange whose answer has come runs to its result; the next one is due an interval after that, or after a
+  // start that could not be queued, which is not retried at every tick while the queue stays full.
+  if (exchange_.awaitsResult()) return;
+  if (!exchange_.awaitsProof()) {
+    if (HasElapsed(std::max(exchange_.endedMs(), exchange_.startedMs()), reauthenticationIntervalMs_)) {
+      Reauthenticate();
+    }
+    return;
+  }
   // An exchange that the server has left unanswered for a whole interval gives way to a new one, or a single lost
-  // answer would end re-authentication for good, and fail the login at the server's next accepting result.
-  exchange_.StartPasswordExchange(services_.identity.userName, services_.hello.serial, {});
+  // answer would end re-authentication for good. What the server sent and a host that polls seldom has yet to read
+  // may hold the answer, so the exchange waits for that to be handled.
+  if (HasElapsed(exchange_.startedMs(), reauthenticationIntervalMs_) && !services_.connection.HasUnreadData()) {
+    Reauthenticate();
+  }
 }
+
+void Login::Reauthenticate() { exchange_.StartPasswordExchange(services_.identity.userName, exchangeSerial_, {}); }
 
 void Login::OnClosed() {
   exchange_.Abandon();
+  exchangeSerial_.clear();
   accepted_ = false;
   helloTaken_ = false;
   // What was stored for this connection goes with it.

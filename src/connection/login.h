@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "connection/packet.h"
@@ -46,7 +47,8 @@ class Login {
   void SetTimeoutMs(uint64_t timeoutMs) { timeoutMs_ = timeoutMs; }
   /// It also bounds the wait of a search.
   uint64_t timeoutMs() const { return timeoutMs_; }
-  void SetReauthenticationIntervalMs(int64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
+  /// 0 switches re-authentication off.
+  void SetReauthenticationIntervalMs(uint64_t intervalMs) { reauthenticationIntervalMs_ = intervalMs; }
   void SetSelfAuditing(bool on) { selfAuditing_ = on; }
   bool selfAuditing() const { return selfAuditing_; }
   /// True from a login with a password until the server's hello has taken it, the login has failed or the connection
@@ -64,6 +66,7 @@ class Login {
   SecretBytes NegotiateLogin(ByteView password) const;
   bool SendPassword(ByteView password);
   bool RequestDocuments();
+  void Reauthenticate();
   bool Fail(int32_t outcome);
 
   Services& services_;
@@ -82,7 +85,10 @@ class Login {
   bool accepted_ = false;
   bool waiting_ = false;
   uint64_t timeoutMs_ = 10'000;
-  int64_t reauthenticationIntervalMs_ = 3'600'000;
+  uint64_t reauthenticationIntervalMs_ = 3'600'000;
+  /// The server's serial as its hello on this connection gave it: the identity that each exchange proves.
+  std::string exchangeSerial_;
+
   bool selfAuditing_ = false;
 };
 

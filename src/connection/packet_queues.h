@@ -40,6 +40,8 @@ class ReceiveBuffer {
   bool IsBroken() const;
   /// The length that the next packet announces, once its header is held.
   size_t announcedLength() const { return Needed(); }
+  /// True while part of a packet waits for the rest.
+  bool HoldsPart() const { return end_ > begin_; }
 
   /// Forgets what is held. Payloads handed out stay valid.
   void Clear() { begin_ = end_ = 0; }

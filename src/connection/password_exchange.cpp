@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "connection/connection.h"
 #include "connection/security/spake2.h"
@@ -43,10 +44,17 @@ PasswordExchange::~PasswordExchange() = default;
 void PasswordExchange::Abandon() {
   exchange_.reset();
   superseded_.reset();
+  awaitsResult_ = false;
+}
+
+void PasswordExchange::OnLoginResult() {
+  if (!std::exchange(awaitsResult_, false)) return;
+  endedMs_ = NowMs();
 }
 
 bool PasswordExchange::StartPasswordExchange(std::string_view userName, std::string_view serverSerial,
                                              ByteView password) {
+  if (awaitsResult_) return false;
   startedMs_ = NowMs();
   const bool saved = password.empty() && hasSavedSecret();
   auto exchange = std::make_unique<CSpake2>(CSpake2::Role::kClient, AsBytes(userName), AsBytes(serverSerial),
@@ -91,6 +99,7 @@ PasswordExchange::Outcome PasswordExchange::OnServerMessage(ByteView payload) {
   AesKey key;
   std::copy_n(exchange->GetKey().begin(), key.size(), key.begin());
   connection_.sealer().SetPasswordKey(key);
+  awaitsResult_ = true;
   return Outcome::kConfirmed;
 }
 

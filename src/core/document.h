@@ -11,6 +11,8 @@ struct DocumentState {
   bool configReceived = false;
   /// A configuration has begun to arrive. It stays set for the handle's life.
   bool configBegun = false;
+  /// No configuration has been applied since the connection opened.
+  bool newConnection = true;
 };
 
 }  // namespace hx

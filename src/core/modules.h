@@ -36,6 +36,12 @@ class hxPlugin {
 
   /// Refills the registry and returns the libraries and plug-ins found. Their texts lie in the document.
   std::vector<HXAPI_Module> ParseModules(XmlElement section);
+  /// A new connection's first configuration is about to be applied: another server's modules and version are gone.
+  void OnNewServer() {
+    coreVersion_.clear();
+    ids_.clear();
+    descriptions_.clear();
+  }
 
   uint32_t GetPluginId(std::string_view name, uint32_t whenAbsent = 0) const;
   /// The module id that the module's sources carry: its id when that lies in bits 16 to 27 alone, else 0, as for a

@@ -17,6 +17,16 @@ CConnectionImpl::CConnectionImpl() = default;
 
 CConnectionImpl::~CConnectionImpl() = default;
 
+void CConnectionImpl::OnClosed() {
+  login_.OnClosed();
+  DocumentState& documents = services_.documents;
+  // The next server's first configuration reports no changes against this one's.
+  documents.configReceived = false;
+  documents.newConnection = true;
+  data_.settings.OnClosed();
+  data_.videoPushClients.OnClosed();
+}
+
 bool CConnectionImpl::Dispatch(const Packet& packet) {
   switch (packet.kind.type) {
     case PacketType::kHello:

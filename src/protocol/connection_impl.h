@@ -25,7 +25,9 @@ class CConnectionImpl : public CConnection {
   virtual bool OnMediaPacket(bool isLive, ByteView header, ByteView frame);
   virtual SearchListener& searchListener() = 0;
 
-  void OnClosed() override { login_.OnClosed(); }
+  /// Forgets what belongs to the connection alone. What the server's documents told stays readable until the next
+  /// connection's documents replace it.
+  void OnClosed() override;
   void OnTick() override { login_.OnTick(); }
 
  private:

@@ -1,5 +1,8 @@
 #include "protocol/document_dispatcher.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/xml_document.h"
 #include "protocol/data.h"
 
@@ -25,9 +28,43 @@ void ApplyUsers(CData& data, XmlElement section) {
   data.services.rights.ApplyLoggedInUserRights(section, data.services.identity);
 }
 
+/// The sections whose tables a configuration that lacks them leaves alone. The first configuration of a connection
+/// reads an empty one in place of each that it lacks, so that nothing of another server's remains.
+constexpr const char* kSectionsKeptWhenAbsent =
+    "<hxDVR><SoftTriggers/><TimeTriggers/><Sensors/><Views/><Notify/><Export/><Events/><Alerts/></hxDVR>";
+
+/// A new connection's first configuration is about to be applied: the domains whose state no empty section resets
+/// forget what another server told. The rights are the login's and stay.
+void ForgetOtherServer(CData& data) {
+  data.services.modules.OnNewServer();
+  data.server.OnNewServer();
+  data.time.OnNewServer();
+  data.network.OnNewServer();
+  data.ownerships.OnNewServer();
+  data.update.OnNewServer();
+  data.autoConnections.OnNewServer();
+  data.storage.OnNewServer();
+  data.archives.OnNewServer();
+  data.serialProfiles.OnNewServer();
+  data.serialPorts.OnNewServer();
+  data.serialPtz.OnNewServer();
+  data.users.OnNewServer();
+  data.groups.OnNewServer();
+  data.associations.OnNewServer();
+  // Capabilities that a section leaves out keep their values, but not those of another server.
+  data.supportedEvents = SupportedEvents();
+}
+
 void ApplyConfig(CData& data, XmlElement root) {
   constexpr DocumentKind kKind = DocumentKind::kConfig;
   data.services.documents.configBegun = true;
+  std::optional<XmlDocument> noSections;
+  if (std::exchange(data.services.documents.newConnection, false)) {
+    ForgetOtherServer(data);
+    noSections.emplace(XmlDocument::Parse(kSectionsKeptWhenAbsent));
+  }
+  const XmlElement none = noSections ? noSections->root() : XmlElement();
+  const auto kept = [&](const char* name) { return root.Child(name) ? root.Child(name) : none.Child(name); };
 
   // The document as it came, before anything changes
   data.settings.OnConfigDocument();
@@ -55,14 +92,14 @@ void ApplyConfig(CData& data, XmlElement root) {
 
   // Updates, triggers and automatic connections
   data.update.ParseUpdateStatus(kKind, root.Child("Update"));
-  data.softTriggers.ParseSoftTriggers(kKind, root.Child("SoftTriggers"));
-  data.timeTriggers.ParseTimeTriggers(kKind, root.Child("TimeTriggers"));
+  data.softTriggers.ParseSoftTriggers(kKind, kept("SoftTriggers"));
+  data.timeTriggers.ParseTimeTriggers(kKind, kept("TimeTriggers"));
   data.autoConnections.ParseAutoConnections(kKind, root.Child("AutoConnections"));
 
   // Storage and sensors
   data.storage.ParseStorage(kKind, root);
   data.archives.ParseArchivesSection(kKind, root);
-  data.sensors.ParseSensors(kKind, root.Child("Sensors"));
+  data.sensors.ParseSensors(kKind, kept("Sensors"));
 
   // Point of sale, serial ports and cases
   data.serialProfiles.ParseSerialPlugin(kKind, root.Child("POSATM"));
@@ -78,17 +115,19 @@ void ApplyConfig(CData& data, XmlElement root) {
   // Groups, layouts and views
   data.groups.ParseGroups(root.Child("Groups"));
   data.customLayouts.ReadCustomLayouts(root.Child("Layouts"));
-  data.views.ReadViews(root.Child("Views"));
+  data.views.ReadViews(kept("Views"));
 
   // PTZ and profiles
   data.serialPtz.ParsePTZ(root.Child("PTZ"));
-  data.notifications.ParseNotify(root.Child("Notify"));
-  data.exportProfiles.ParseExportProfiles(root.Child("Export"));
+  data.notifications.ParseNotify(kept("Notify"));
+  data.exportProfiles.ParseExportProfiles(kept("Export"));
 
   // Events, associations and alerts
-  data.eventsParser.ParseEvents(kKind, root.Child("Events"));
+  data.eventsParser.ParseEvents(kKind, kept("Events"));
+  // A server without events has told no capabilities.
+  if (noSections && !root.Child("Events")) data.supportedEvents = SupportedEvents();
   data.associations.ParseAssociations(root.Child("Associations"));
-  data.indicators.Parse(root.Child("Alerts"));
+  data.indicators.Parse(kept("Alerts"));
 
   data.services.documents.configReceived = true;
 }

@@ -64,9 +64,22 @@ TEST_F(KeepAlive, IntervalIsToldToTheServerAndKept) {
 
 TEST_F(KeepAlive, HugeIntervalsDoNotWrapIntoThePast) {
   Session session;
-  for (const uint64_t seconds : {uint64_t{4'294'968}, uint64_t{INT64_MAX} / 1000, UINT64_MAX / 1000}) {
-    EXPECT_EQ(HXAPI_SetDiscoverInterval(session, seconds), static_cast<uint32_t>(seconds * 1000));
-    EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, seconds), static_cast<uint32_t>(seconds * 1000));
+  constexpr uint64_t kLongest = UINT64_MAX / 1000;  // The most seconds whose milliseconds 64 bits hold.
+  const struct {
+    uint64_t seconds;
+    uint32_t result;
+  } cases[] = {
+      {4'294'968, static_cast<uint32_t>(uint64_t{4'294'968'000})},
+      {uint64_t{INT64_MAX} / 1000, static_cast<uint32_t>(uint64_t{INT64_MAX} / 1000 * 1000)},
+      {uint64_t{INT64_MAX} / 1000 + 1, static_cast<uint32_t>((uint64_t{INT64_MAX} / 1000 + 1) * 1000)},
+      {kLongest, static_cast<uint32_t>(kLongest * 1000)},
+      // These stop at the longest interval: wrapped, the first would be 384 ms.
+      {kLongest + 1, UINT32_MAX},
+      {UINT64_MAX, UINT32_MAX},
+  };
+  for (const auto& [seconds, result] : cases) {
+    EXPECT_EQ(HXAPI_SetDiscoverInterval(session, seconds), result);
+    EXPECT_EQ(HXAPI_SetReauthenticationInterval(session, seconds), result);
     EXPECT_EQ(Wait(session, 2h), 0) << seconds;
   }
 }
@@ -133,6 +146,29 @@ TEST_F(Reauthentication, UnansweredOneGivesWayToTheNextAtTheFollowingInterval) {
   clock_.Advance(1ms);
   ExpectOneReauthentication(session, before);
   EXPECT_TRUE(session.isOpen());
+}
+
+TEST_F(Reauthentication, AStartThatFindsTheQueueFullIsRetriedAnIntervalLater) {
+  Session session;
+  HXAPI_SetDiscoverInterval(session, kNever);
+  const SessionKey before = session.peer().key();
+  // Fills the queue to the last byte while the server reads nothing, so that not even an opening fits.
+  session.peer().Stall();
+  const std::string data = Noise(1'000'000);
+  while (HXAPI_PutBinaryData(session, kKey, data.data(), data.size()) == 0) HXAPI_Send(session);
+  for (uint32_t size = data.size() / 2; size > 0; size /= 2) HXAPI_PutBinaryData(session, kKey, data.data(), size);
+  clock_.Advance(1h + 1ms);
+  const int32_t full = HXAPI_IsWriting(session);
+  EXPECT_EQ(HXAPI_IsWriting(session), full) << "the opening found no room";
+
+  session.peer().Resume();
+  ASSERT_TRUE(session.PollUntil([&] { return HXAPI_IsWriting(session) == 0; }));
+  for (const Packet& request : session.TakeRequests()) EXPECT_FALSE(request.Is(kLogin, 5)) << "retried at once";
+  EXPECT_EQ(Wait(session, 1h), 0) << "the interval counts from the start that failed";
+  session.TakeEvents(HXAPI_EVENT_BINARY_DATA_STORED);
+
+  clock_.Advance(1ms);
+  ExpectOneReauthentication(session, before);
 }
 
 TEST_F(Reauthentication, AnAnswerThatComesAfterTheNextExchangeBeganIsPassedOver) {

@@ -139,6 +139,32 @@ TEST(NegotiatedLoginWithoutKdc, FallsBackToThePassword) {
   EXPECT_THAT(host.TakeRequests(), IsLoginByPasswordExchange());
 }
 
+// With no ticket to be had, an empty token is a password login with an empty password, under no user name.
+TEST(NegotiatedLoginWithoutKdc, AnEmptyTokenFallsBackToAnEmptyPasswordAndName) {
+  const UnreachableRealm realm;
+  for (const bool exchange : {false, true}) {
+    Server server({.passwordExchange = exchange});
+    Host host;
+    host.Open(server);
+    ASSERT_EQ(HXAPI_LoginWithToken(host, nullptr, 0), 0);
+    ASSERT_TRUE(host.PollUntilEvent(HXAPI_EVENT_LOGIN));
+    const std::vector<Packet> requests = host.TakeRequests();
+    ASSERT_EQ(requests.size(), 3u) << exchange;
+    const Packet& login = requests[2];
+    if (exchange) {
+      // The opening of the exchange: a head of 16 bytes, the masked value, and the user name, here empty.
+      EXPECT_TRUE(login.Is(kLogin, 5));
+      EXPECT_EQ(Le32At(login.payload, 4), 56u);
+      EXPECT_EQ(Le32At(login.payload, 8), 0u);
+    } else {
+      EXPECT_TRUE(login.Is(kLogin, 1));
+      EXPECT_EQ(AttributeAt(login.payload, "Users/User", "Username"), "");
+      EXPECT_EQ(AttributeAt(login.payload, "Users/User", "Password"), "");
+    }
+    EXPECT_NE(host.TakeEvent(HXAPI_EVENT_LOGIN).value, HXAPI_LOGIN_ACCEPTED);
+  }
+}
+
 /// A mechanism that does what a test says.
 struct FakeMechanism final : KerberosSession {
   static inline KerberosStatus::Code step = KerberosStatus::Code::kComplete;

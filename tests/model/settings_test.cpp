@@ -87,11 +87,34 @@ TEST(ServerSettings, ImportMakesTheNextConfigurationAFirstOneOnlyWhenItWasSent) 
   EXPECT_EQ(added({1, 2, 3}), 0u);
   EXPECT_EQ(added({1, 2, 3, 4}), 1u);
 
+  // The first configuration of a connection reports none either.
   ASSERT_EQ(HXAPI_Close(session), 0);
   EXPECT_EQ(Import(session, MakeBlob("<hxDVR/>")), -1);
   session.server().SetConfig(ConfigDocument(Links({1, 2, 3, 4, 5})));
   ASSERT_EQ(session.LogIn(session.server()), 0);
-  EXPECT_EQ(session.TakeEvents(HXAPI_EVENT_LINK_CHANGED).size(), 1u);
+  EXPECT_THAT(session.TakeEvents(HXAPI_EVENT_LINK_CHANGED), IsEmpty());
+  EXPECT_EQ(added({1, 2, 3, 4, 5, 6}), 1u);
+}
+
+TEST(ServerSettings, ImportFromInsideTheSettingsEventReportsNoAdditions) {
+  const WithSettingsKey key;
+  Session session(Links({1, 2}));
+  int32_t imported = -7;
+  session.onEvent = [&](const Event& event) {
+    if (event.code == HXAPI_EVENT_SERVER_SETTINGS) imported = Import(session, event.data);
+  };
+  ASSERT_EQ(HXAPI_ExportServerSettings(session), 0);
+  ASSERT_EQ(session.TakeEvents(HXAPI_EVENT_SERVER_SETTINGS).size(), 1u);
+  ASSERT_EQ(imported, 0);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsPacket(kConfig, 1, ""), IsPacket(kConfig, 3)));
+
+  // The server deletes links 1 and 2 and makes them anew, as 3 and 4.
+  session.ApplyConfig(Links({3, 4}));
+  EXPECT_THAT(session.TakeEvents(HXAPI_EVENT_LINK_CHANGED),
+              testing::Each(testing::Field(&Event::value, testing::Ne(HXAPI_CHANGE_ADDED))));
+  session.ApplyConfig(Links({3, 4, 5}));
+  EXPECT_THAT(session.TakeEvents(HXAPI_EVENT_LINK_CHANGED),
+              ElementsAre(IsEvent(HXAPI_EVENT_LINK_CHANGED, HXAPI_CHANGE_ADDED)));
 }
 
 TEST(ServerSettings, BlobsThatDoNotDecodeFailAndSendNothing) {

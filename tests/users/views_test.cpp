@@ -321,7 +321,7 @@ TEST(Views, PanesLieInTheViewsGridOrInTheStandardLayout) {
   EXPECT_EQ(HXAPI_GetPositionInViewEx(session, "Six", 10, 10, 0, &x, &x, &x, &x, 3), -1);
 }
 
-TEST(Views, CustomLayoutsAreAddedOrReplacedButNeverDropped) {
+TEST(Views, CustomLayoutsAreThoseOfTheLastConfiguration) {
   const auto items = [](int count, const std::string& bad = "") {
     std::string xml;
     for (int i = 0; i < count; ++i)
@@ -371,10 +371,18 @@ TEST(Views, CustomLayoutsAreAddedOrReplacedButNeverDropped) {
             HXAPI_LAYOUT_NO_SLOT);
   EXPECT_EQ(HXAPI_GetCustomLayoutSlot(session, "None", 0, &slot[0], &slot[1], &slot[2], &slot[3]), -1);
 
+  // A shorter list leaves only its own, an empty or missing one none.
   session.ApplyConfig("<Layouts><Layout Name='Wide' Rows='1' Cols='1'>" + items(1) + "</Layout></Layouts>");
-  EXPECT_EQ(HXAPI_GetNumCustomLayouts(session), 8);
+  EXPECT_EQ(HXAPI_GetNumCustomLayouts(session), 1);
   EXPECT_THAT(size("Wide"), FieldsAre(1, 1, 1));
   EXPECT_STREQ(HXAPI_GetCustomLayoutDescription(session, "Wide"), "");
+  EXPECT_THAT(size("Loose"), FieldsAre(0, -7, -7));
+  for (const char* none : {"<Layouts/>", ""}) {
+    session.ApplyConfig("<Layouts><Layout Name='Wide' Rows='1' Cols='1'>" + items(1) + "</Layout></Layouts>");
+    session.ApplyConfig(none);
+    EXPECT_EQ(HXAPI_GetNumCustomLayouts(session), 0) << none;
+    EXPECT_EQ(HXAPI_GetCustomLayoutName(session, 0), nullptr);
+  }
 }
 
 TEST(Views, APaneGivesItsDigitalPtzToADigitalPtzCamera) {

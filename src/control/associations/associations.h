@@ -37,6 +37,11 @@ class Associations {
 
   /// Either kind of document replaces them all. Without a section nothing changes.
   void ParseAssociations(XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer() {
+    received_ = false;
+    byCamera_ = {};
+  }
 
   // Each gives its export's result.
   int32_t NumAssociations() const { return received_ ? static_cast<int32_t>(byCamera_.size()) : HXAPI_FAILED; }

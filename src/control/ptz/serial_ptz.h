@@ -27,6 +27,8 @@ class SerialPtz {
 
   /// After the cameras have been read. A configuration without the section keeps the protocols.
   void ParsePTZ(XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer() { protocols_ = {}; }
 
   const SerialPtzProtocols& protocols() const { return protocols_; }
   /// Returns the export's result.

@@ -33,6 +33,11 @@ class SerialPorts {
 
   /// After the profiles have been read. Without a section that has an `Input` nothing changes.
   void ParseSerial(DocumentKind kind, XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer() {
+    inputs_ = {};
+    table_ = {};
+  }
 
   const SortedTable<SourceId, SerialInput>& inputs() const { return inputs_; }
   const SerialInput* FindSerialPort(SourceId id) const { return inputs_.Find(id); }

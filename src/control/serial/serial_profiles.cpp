@@ -33,6 +33,14 @@ void SerialProfiles::ParseSerialPlugin(DocumentKind kind, XmlElement section) {
   }
 }
 
+void SerialProfiles::OnNewServer() {
+  profiles_ = {};
+  idsByNumber_ = {};
+  capabilities_ = {};
+  idBase_ = 0;
+  searchSupported_ = false;
+}
+
 void SerialProfiles::ParseConfig(XmlElement section) {
   // Profiles are numbered below the section's id, so it must be a module id alone.
   const auto idBase = section.Field("ID", kModuleField);

@@ -18,6 +18,8 @@ class SerialProfiles {
 
   /// Reads a `POSATM` section. Without one nothing changes.
   void ParseSerialPlugin(DocumentKind kind, XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
   /// Reads the capabilities from a configuration's section.
   void ParsePOSATM(XmlElement section) { capabilities_.Read(section); }
 

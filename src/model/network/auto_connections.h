@@ -23,6 +23,11 @@ class AutoConnections {
 
   /// Without a section nothing changes.
   void ParseAutoConnections(DocumentKind kind, XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer() {
+    received_ = false;
+    connections_ = {};
+  }
 
   bool HasAutoConnection(uint32_t id) const { return connections_.Contains(id); }
 

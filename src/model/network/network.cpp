@@ -8,6 +8,15 @@
 
 namespace hx {
 
+void Network::OnNewServer() {
+  rate_ = 0;
+  hasBonding_ = 0;
+  maxAdapters_ = 0;
+  adaptersAllowed_ = false;
+  rates_.clear();
+  adapters_.clear();
+}
+
 void Network::ParseNetwork(XmlElement element) {
   if (!element) return;
   ReadAttribute(element, "Rate", rate_);

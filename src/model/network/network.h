@@ -12,6 +12,8 @@ class Network {
 
   /// Takes the `Network` element of a configuration's server, which may be absent.
   void ParseNetwork(XmlElement element);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
 
   // These return the results of the exports of the same names.
   int32_t GetNetworkInfo(HXAPI_NetworkInfo& info) const;

@@ -16,6 +16,11 @@ class Ownerships {
 
   /// Takes a configuration's `Ownerships` section, which may be absent.
   void ParseOwnerships(XmlElement section);
+  /// A new connection's first configuration is about to be applied: until it reports owners, there are none known.
+  void OnNewServer() {
+    reported_ = false;
+    owners_.clear();
+  }
 
   /// The first owner that covers the lookup, or an empty text. Valid until the next configuration.
   std::string_view FindOwnership(uint32_t areas, OwnedKind kind = OwnedKind::kNone, std::string_view name = {},

@@ -17,6 +17,12 @@ void ServerInfo::ParseServer(XmlElement server) {
   }
 }
 
+void ServerInfo::OnNewServer() {
+  supportsRemoteClient_ = false;
+  usesUtf8_.reset();
+  directory_ = DirectoryServiceSettings();
+}
+
 void ServerInfo::ParseSystemInfo(XmlElement section) const {
   if (IntAttributeOrZero(section, "ID") == 0) return;
   std::vector<const char*> processors;

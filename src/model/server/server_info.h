@@ -18,6 +18,8 @@ class ServerInfo {
 
   // Each takes an element of a configuration, which may be absent.
   void ParseServer(XmlElement server);
+  /// A new connection's first configuration is about to be applied: what another server said of itself is gone.
+  void OnNewServer();
   void ParseSystemInfo(XmlElement section) const;
 
   const ServerHello& identity() const { return hello_; }

@@ -22,6 +22,15 @@ bool CopyIfRoom(std::string_view text, char* buffer, uint32_t& size) {
 
 }  // namespace
 
+void ServerTime::OnNewServer() {
+  zoneOffset_ = 0;
+  daylightSaving_ = false;
+  zoneName_.clear();
+  timeServer_.clear();
+  timeServerEnabled_ = false;
+  cameraTimeServer_.clear();
+}
+
 void ServerTime::ParseTime(XmlElement server) {
   if (!server) return;
   if (const XmlElement timeServer = server.Child("TimeServer")) {

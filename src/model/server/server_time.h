@@ -16,6 +16,8 @@ class ServerTime {
 
   // Each takes an element below `Servers`, which may be absent.
   void ParseTime(XmlElement server);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
   void ParseTimezones(XmlElement timezones) const;
 
   int32_t zoneOffset() const { return zoneOffset_; }

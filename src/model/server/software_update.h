@@ -19,6 +19,11 @@ class SoftwareUpdate {
 
   /// Takes the `Update` section, which may be absent.
   void ParseUpdateStatus(DocumentKind kind, XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer() {
+    packageType_.clear();
+    failoverState_ = 0;
+  }
 
   const std::string& packageType() const { return packageType_; }
   int32_t failoverState() const { return failoverState_; }

@@ -3,6 +3,8 @@
 #include <hxapi/failover.h>
 #include <hxapi/server.h>
 
+#include <utility>
+
 #include "core/text.h"
 #include "model/settings/failover_check.h"
 #include "model/settings/settings_blob.h"
@@ -40,6 +42,7 @@ ServerSettings::DocumentScope::DocumentScope(ServerSettings& settings, ByteView 
 ServerSettings::DocumentScope::~DocumentScope() {
   settings_.document_.reset();
   settings_.blob_ = Bytes();
+  if (std::exchange(settings_.importedInDocument_, false)) settings_.documents_.configReceived = false;
 }
 
 const Bytes* ServerSettings::CurrentBlob() {
@@ -115,6 +118,7 @@ bool ServerSettings::ImportServerSettings(ByteView bytes, bool isBlob) {
   if (!requests_.SendRequest(packet::kConfigChange, document, "import")) return false;
   // The configuration that the server sends in answer is the first of the new settings.
   documents_.configReceived = false;
+  importedInDocument_ = document_.has_value();
   return true;
 }
 

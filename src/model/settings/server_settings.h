@@ -39,6 +39,8 @@ class ServerSettings {
 
   /// Before the sections of a configuration are applied: hands the host the settings that it asked for.
   void OnConfigDocument();
+  /// The connection has closed: a request for its settings must not take the next server's.
+  void OnClosed() { exportRequested_ = false; }
 
   // These return the results of the exports of the same names.
   int32_t ExportServerSettings();
@@ -63,6 +65,9 @@ class ServerSettings {
   KnownLinks knownLinks_;
 
   bool exportRequested_ = false;
+  /// An import went out while the document was being processed, so its end must not count the configuration as
+  /// received: the server's answer is the first of the new settings.
+  bool importedInDocument_ = false;
   std::optional<ByteView> document_;
   /// The document's blob, once it has been made.
   Bytes blob_;

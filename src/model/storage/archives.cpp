@@ -32,6 +32,13 @@ bool Archives::Scan::Read(XmlElement section, const char* beginAttribute, const 
   return first && last;
 }
 
+void Archives::OnNewServer() {
+  targets_ = {};
+  maxTargets_ = 0;
+  fullScan_ = {};
+  deltaScan_ = {};
+}
+
 void Archives::ParseArchivesSection(DocumentKind kind, XmlElement root) {
   if (!root.Child("Archives")) return;
   if (kind == DocumentKind::kConfig) targets_ = {};

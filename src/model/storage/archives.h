@@ -35,6 +35,8 @@ class Archives {
 
   /// Reads every `Archives` section of a document.
   void ParseArchivesSection(DocumentKind kind, XmlElement root);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
 
   const SortedTable<int32_t, ArchiveTarget>& targets() const { return targets_; }
 

@@ -34,6 +34,17 @@ std::optional<uint32_t> StorageUnits::ApplyStatus(XmlElement element) {
   return found->second;
 }
 
+void Storage::OnNewServer() {
+  drives_ = {};
+  volumes_ = {};
+  thumbnailLevel_ = 0;
+  contentAge_ = 0;
+  changeTime_ = 0;
+  timeLapse_ = 0;
+  timeLapseSchedule_ = 0;
+  timeLapses_.clear();
+}
+
 void Storage::ParseStorage(DocumentKind kind, XmlElement root) {
   const bool isConfig = kind == DocumentKind::kConfig;
   if (isConfig && root.Child("Storage")) {

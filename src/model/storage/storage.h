@@ -47,6 +47,8 @@ class Storage {
 
   /// Reads every `Storage` section of a document.
   void ParseStorage(DocumentKind kind, XmlElement root);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
 
   const StorageUnits& drives() const { return drives_; }
   const StorageUnits& volumes() const { return volumes_; }

@@ -49,6 +49,15 @@ std::optional<UserGroupRecord> ReadGroup(XmlElement element, const hxPlugin& mod
 
 }  // namespace
 
+void Users::OnNewServer() {
+  // The rights are the login's, and stay until the next one.
+  users_.clear();
+  firstByName_.clear();
+  groups_ = {};
+  restricted_.clear();
+  usesLevels_ = false;
+}
+
 void Users::ReadUserGroups(XmlElement section) {
   std::map<std::string, std::shared_ptr<const UserGroupRecord>> groups;
   for (const XmlElement element : section.Children("UserGroup")) {

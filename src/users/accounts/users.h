@@ -21,6 +21,8 @@ class Users {
 
   // Each takes a configuration's `Users` section and replaces what it holds: the groups first, since users name them.
   void ReadUserGroups(XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
   void ReadUsers(XmlElement section);
 
   const std::vector<UserRecord>& users() const { return users_; }

@@ -23,6 +23,13 @@ const CameraGroup* TopLevelOf(const CameraGroup& group) {
 
 }  // namespace
 
+void CameraGroups::OnNewServer() {
+  root_ = CameraGroup();
+  ids_.clear();
+  topLevelIds_.clear();
+  section_.reset();
+}
+
 void CameraGroups::ParseGroups(XmlElement section) {
   if (!section.Has("ID") || !modules_.HasPlugin(kGroupsModule)) return;
   // The previous tree names elements of the previous copy.

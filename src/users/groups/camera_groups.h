@@ -27,6 +27,8 @@ class CameraGroups {
   /// Rebuilds the tree from a configuration's section, so that groups whose paths stay keep their ids. Without the
   /// user's right to see groups or maps the tree is empty.
   void ParseGroups(XmlElement section);
+  /// A new connection's first configuration is about to be applied: nothing of another server's remains.
+  void OnNewServer();
 
   /// The group with the id, or null. Valid until the next configuration.
   const CameraGroup* GetGroupEntry(uint32_t id) const;

@@ -24,6 +24,11 @@ void VideoPushClients::ReadVideoPushTargets(XmlElement users) {
   }
 }
 
+void VideoPushClients::OnClosed() {
+  identities_.clear();
+  targets_.clear();
+}
+
 std::string VideoPushClients::FirstIdentityGuid() const {
   const auto own =
       std::ranges::find_if(identities_, [](const VideoPushClient& identity) { return !identity.guid.empty(); });

@@ -34,6 +34,9 @@ class VideoPushClients {
   /// user's right there are none.
   void ReadVideoPushTargets(XmlElement users);
 
+  /// The connection has closed: the next one starts without identities or targets, as a new handle does.
+  void OnClosed();
+
   bool IsOwnIdentity(std::string_view guid) const { return FindClient(guid, identities_) != nullptr; }
   /// The GUID of the first identity that has one: how other clients, and access-control panels, know this one. Empty
   /// when there is none.

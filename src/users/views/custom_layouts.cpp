@@ -12,13 +12,13 @@ void Put(int32_t* out, int32_t value) {
 }  // namespace
 
 void CustomLayouts::ReadCustomLayouts(XmlElement section) {
-  if (!section) return;
+  records_.clear();
+  order_.clear();
   for (const XmlElement element : section.Children("Layout")) {
     std::string name(element.Text("Name"));
     CustomLayoutRecord& record = records_[name];
     record = {std::move(name), std::string(element.Text("Description")), ReadLayoutGrid(element)};
   }
-  order_.clear();
   for (const auto& [name, record] : records_) order_.push_back(&record);
 }
 

@@ -8,11 +8,12 @@
 
 namespace hx {
 
-/// The layouts that the server defines by name. Each configuration that lists layouts adds or replaces them; none is
-/// removed while the handle lives, so the texts handed out stay valid until their layout is replaced.
+/// The layouts that the server defines by name. Each configuration replaces them all with those that it lists, as it
+/// does the devices, so a server without layouts leaves none of another's; the texts handed out stay valid until the
+/// next configuration.
 class CustomLayouts {
  public:
-  /// Takes a configuration's `Layouts` section, which may be absent.
+  /// Takes a configuration's `Layouts` section; an absent one lists none.
   void ReadCustomLayouts(XmlElement section);
 
   size_t size() const { return order_.size(); }
