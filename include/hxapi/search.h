@@ -1,12 +1,12 @@
 /*
  * Searching recordings, and playing back what was found.
  *
- * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required. It stops all live streams, also
- * when it is then refused. It blocks until the server says what it found, at most for the time of HXAPI_SetTimeout,
- * also on a non-blocking handle; without an answer it raises HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are raised
- * meanwhile, and the first frames or even the end may come before the function returns. From the callback of an event
- * that a packet raised it fails, since the packet is still being handled; from one that no packet raised (such as
- * those of HXAPI_SetFrame) it runs whole.
+ * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required or one was accepted
+ * (<hxapi/users.h>). It stops all live streams, also when it is then refused. It blocks until the server says what it
+ * found, at most for the time of HXAPI_SetTimeout, also on a non-blocking handle; without an answer it raises
+ * HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are raised meanwhile, and the first frames or even the end may come
+ * before the function returns. From the callback of an event that a packet raised it fails, since the packet is still
+ * being handled; from one that no packet raised (such as those of HXAPI_SetFrame) it runs whole.
  *
  * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be

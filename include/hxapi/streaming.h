@@ -37,7 +37,7 @@ typedef struct HXAPI_FrameInfo {
 
 /**
  * Stops all streams, then streams these sources: cameras, audio inputs or serial ports. Unknown ones are left out.
- * Needs HXAPI_PRIVILEGE_ALLOW_LIVE, and that no second reviewer is required.
+ * Needs HXAPI_PRIVILEGE_ALLOW_LIVE, and that no second reviewer is required or one was accepted (<hxapi/users.h>).
  * Returns 0 when at least one stream was requested, else -1; so an empty list stops all streams and returns -1.
  * A NULL list, or one with a negative count, is empty.
  */

@@ -25,7 +25,11 @@ class CConnectionImpl : public CConnection {
   virtual bool OnMediaPacket(bool isLive, ByteView header, ByteView frame);
   virtual SearchListener& searchListener() = 0;
 
-  void OnClosed() override { login_.OnClosed(); }
+  void OnClosed() override {
+    login_.OnClosed();
+    data_.secondReviewer.OnClosed();
+    data_.cases.OnClosed();
+  }
   void OnTick() override { login_.OnTick(); }
 
  private:

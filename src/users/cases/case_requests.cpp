@@ -32,11 +32,8 @@ bool HasUsableLists(const HXAPI_BookmarkInfo& bookmark) {
   return std::ranges::all_of(ListsOf(bookmark), &IdList::isUsable);
 }
 
-bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark) {
-  const auto lists = ListsOf(bookmark);
-  return TextOrEmpty(bookmark.name).empty() || std::ranges::all_of(lists, &IdList::isEmpty) ||
-         std::ranges::all_of(lists, &IdList::isNull);
-}
+/// Only the explicit mark: a bookmark without a name or sources is one that the server keeps so.
+bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark) { return bookmark.videoCount == HXAPI_DELETE_BOOKMARK; }
 
 template <typename Convert>
 auto Converted(const uint32_t* ids, uint32_t count, Convert convert) {
@@ -55,8 +52,7 @@ XmlNode WriteCaseElement(XmlNode section, HXAPI_CaseInfo& info, bool isDefault) 
   if (isDefault) return element.Set("ID", 0).Set("Name", "(No Case)").Set("Description", "");
   const bool isNew = FillNewGuid(info.guid);
   element.Set("ID", HostGuidText(info.guid));
-  const bool deletes = info.bookmarkCount == HXAPI_DELETE_CASE || (info.name && *info.name == '\0');
-  if (deletes && !isNew) return element.Set("Delete", true);
+  if (info.bookmarkCount == HXAPI_DELETE_CASE && !isNew) return element.Set("Delete", true);
   return element.Set("Name", info.name).Set("Description", info.description);
 }
 
@@ -70,7 +66,7 @@ int32_t CaseRequests::UpdateBookmarkInfo(HXAPI_CaseInfo& info, HXAPI_BookmarkInf
 int32_t CaseRequests::ValidateBookmarkInfo(const HXAPI_BookmarkInfo& bookmark) const {
   if (bookmark.size != sizeof bookmark) return HXAPI_CASE_BAD_BOOKMARK;
   if (HostGuidText(bookmark.guid) != HXAPI_NEW_GUID) return HXAPI_OK;
-  if (!HasUsableLists(bookmark)) return HXAPI_CASE_BAD_BOOKMARK;
+  if (AsksForDeletion(bookmark) || !HasUsableLists(bookmark)) return HXAPI_CASE_BAD_BOOKMARK;
 
   const auto isCamera = [&](uint32_t id) {
     return sources_.GetPluginKind({id}) == SourceKind::kVideo && cameras_.Find(CameraOf(id)) != nullptr;
@@ -106,11 +102,13 @@ int32_t CaseRequests::WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& b
     return HXAPI_OK;
   }
   if (!HasUsableLists(bookmark)) return HXAPI_CASE_BAD_BOOKMARK;
-  if (bookmark.start >= bookmark.end) return HXAPI_CASE_BAD_SPAN;
+  if (!IsWireTime(bookmark.start) || !IsWireTime(bookmark.end) || bookmark.start >= bookmark.end) {
+    return HXAPI_CASE_BAD_SPAN;
+  }
   element.Set("Name", bookmark.name)
       .Set("Description", bookmark.description)
-      .Set("Start", static_cast<int32_t>(bookmark.start))
-      .Set("End", static_cast<int32_t>(bookmark.end));
+      .Set("Start", bookmark.start)
+      .Set("End", bookmark.end);
   WriteReferences(element, bookmark);
   return HXAPI_OK;
 }
