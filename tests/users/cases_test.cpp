@@ -345,14 +345,14 @@ TEST(Cases, AServerWithoutSupportsCasesIsRestrictedFromItsFirstConfiguration) {
 }
 
 TEST(Cases, NoneOutliveTheirConnection) {
-  // The first server keeps no cases, the second does.
+  // The first server keeps no cases; the second sends none.
   Session session(kSources + Cases(Case(kTheft, Bookmark(kEntry), "Name='Theft'"), ""));
-  Server other({.config = ConfigDocument(kSources + Cases(Case("c9", "", "Name='Other'")))});
+  Server other({.config = ConfigDocument(kSources)});
   auto info = Named<HXAPI_CaseInfo>(kTheft, "Theft");
   ASSERT_EQ(HXAPI_UpdateCaseInfo(session, &info), HXAPI_CASE_NOT_ALLOWED);
   HXAPI_Close(session);
   ASSERT_EQ(session.LogIn(other), 0);
-  EXPECT_EQ(HXAPI_GetNumCases(session), 1);
+  EXPECT_EQ(HXAPI_GetNumCases(session), 0);
   auto bookmark = Named<HXAPI_BookmarkInfo>(kEntry);
   EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 37, &bookmark), HXAPI_CASE_GET_UNKNOWN);
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
