@@ -50,19 +50,26 @@ typedef struct HXAPI_SearchStreamRecord {
   uint32_t reserved;
 } HXAPI_SearchStreamRecord;
 
+/**
+ * The word that follows the 0 in front of a text. The library gives no source this id, so no list of ids holds a 0
+ * followed by it: a 0 anywhere else is an id, which names nothing.
+ */
+#define HXAPI_SEARCH_TEXT_MARK 0xF000FFFFu
+
 /** The items that HXAPI_PutSearchText writes. */
-enum { HXAPI_SEARCH_TEXT_ITEMS = 1 + sizeof(const char*) / sizeof(uint32_t) };
+enum { HXAPI_SEARCH_TEXT_ITEMS = 2 + sizeof(const char*) / sizeof(uint32_t) };
 
 /**
- * Writes the text that serial ports are searched for into a list of items, anywhere among the ids: a 0, then the
- * pointer, low word first. The text must live until the search function returns; NULL is the empty text.
- * Returns the place of the next item.
+ * Writes the text that serial ports are searched for into a list of items, anywhere among the ids: a 0,
+ * HXAPI_SEARCH_TEXT_MARK, then the pointer, low word first. Only these items are read as a text. The text must live
+ * until the search function returns; NULL is the empty text. Returns the place of the next item.
  */
 static inline uint32_t* HXAPI_PutSearchText(uint32_t* items, const char* text) {
   uint64_t address = (uintptr_t)text;
   int i;
   items[0] = 0;
-  for (i = 1; i < HXAPI_SEARCH_TEXT_ITEMS; ++i, address >>= 32) items[i] = (uint32_t)address;
+  items[1] = HXAPI_SEARCH_TEXT_MARK;
+  for (i = 2; i < HXAPI_SEARCH_TEXT_ITEMS; ++i, address >>= 32) items[i] = (uint32_t)address;
   return items + HXAPI_SEARCH_TEXT_ITEMS;
 }
 

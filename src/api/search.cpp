@@ -8,21 +8,22 @@ using namespace hx::api;
 
 namespace {
 
-/// Parts the ids from the text that HXAPI_PutSearchText wrote among them. Of several texts the last counts.
+/// Parts the ids from the text that HXAPI_PutSearchText wrote among them. Of several texts the last counts. Only a 0
+/// followed by the mark and a whole pointer is a text: a list of ids never holds the mark, so its 0 stays an id.
 std::optional<SearchItems> SplitItems(const uint32_t* items, int32_t count) {
   constexpr size_t kTextItems = HXAPI_SEARCH_TEXT_ITEMS;
   if (!items || count < 0) return std::nullopt;
   SearchItems split;
   for (std::span rest(items, static_cast<size_t>(count)); !rest.empty();) {
-    if (rest.front() != 0) {
+    if (rest.size() < kTextItems || rest[0] != 0 || rest[1] != HXAPI_SEARCH_TEXT_MARK) {
       split.sources.push_back({rest.front()});
       rest = rest.subspan(1);
       continue;
     }
     const char* text = nullptr;
-    if (rest.size() >= kTextItems) std::memcpy(&text, &rest[1], sizeof text);
+    std::memcpy(&text, &rest[2], sizeof text);
     split.text = text ? text : "";
-    rest = rest.subspan(std::min(rest.size(), kTextItems));
+    rest = rest.subspan(kTextItems);
   }
   return split;
 }
