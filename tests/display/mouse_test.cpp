@@ -88,6 +88,39 @@ TEST_F(WindowMouse, TheWheelZoomsThroughAViewThatGoesWhenZoomedOut) {
   EXPECT_TRUE(Shows(cornerAndMiddle, "RB"));
 }
 
+/// Camera 0 is configured smaller than its pictures come: red and green above blue and white, 1280 x 960.
+class LargerPictures : public WindowMouse {
+ protected:
+  LargerPictures() {
+    session.ApplyConfig(DevicesSection({{.codec = kMjpeg, .width = 320, .height = 240, .children = "<DigPTZ/>"}}));
+  }
+  const MediaFrame large = ClipOf(MakeVideoStream(
+      {.codec = kMjpeg,
+       .width = 1280,
+       .height = 960,
+       .frames = 1,
+       .source = "color=red:size=1280x960,drawbox=640:0:640:480:lime:fill,drawbox=0:480:640:480:blue:fill,"
+                 "drawbox=640:480:640:480:white:fill"}))[0];
+};
+
+TEST_F(LargerPictures, ANewViewShowsThemWhole) {
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, CameraId(0), HXAPI_DIGITAL_PTZ_CROP);
+  ASSERT_EQ(view, kView);
+  Stream({view});
+  Send(0, large);
+  EXPECT_TRUE(Shows("RGBW"));
+  EXPECT_THAT(RectOf(view), ElementsAre(0, 0, 1280, 960));
+}
+
+TEST_F(LargerPictures, AWheelNotchOverAPlainTileZoomsOneStep) {
+  Stream({CameraId(0)});
+  Send(0, large);
+  ASSERT_TRUE(Shows("RGBW"));
+  Mouse({200, 150}, "click 4");
+  EXPECT_THAT(RectOf(kView), ElementsAre(12, 9, 1256, 942));
+  EXPECT_TRUE(Shows("RGBW"));
+}
+
 TEST_F(WindowMouse, AnIdThatNamesNoCameraTakesNoTileForTheMouseEither) {
   const auto framed = [](const std::string& colour) {
     return FrameOf("color=" + colour + ":size=400x300,drawbox=20:15:360:270:blue:fill");

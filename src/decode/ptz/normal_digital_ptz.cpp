@@ -68,8 +68,12 @@ void RelateToPicture(double& start, double& length, int32_t pictureStart, int32_
 
 void NormalDigitalPTZ::SetSourceSize(Size size) {
   if (size == source_) return;
+  // A view of the whole picture shows the whole of the new one: pictures may come larger than configured.
+  const bool whole = GetSourceRect() == Rect::Whole(source_);
   source_ = size;
-  if (crop_.empty() || crop_.width >= size.width || crop_.height >= size.height) SetSourceRect(Rect::Whole(size));
+  if (whole || crop_.empty() || crop_.width >= size.width || crop_.height >= size.height) {
+    SetSourceRect(Rect::Whole(size));
+  }
 }
 
 float NormalDigitalPTZ::GetAspect() const {

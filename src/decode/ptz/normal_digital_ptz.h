@@ -19,7 +19,8 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
   /// For ZoomAt: the middle of the view.
   static constexpr Point kCentre{-1, -1};
 
-  /// A crop that is smaller than the new picture in both directions stays; any other becomes the whole picture.
+  /// A crop that is smaller than the new picture in both directions stays, unless it showed the whole of the last;
+  /// any other becomes the whole picture.
   void SetSourceSize(Size size);
   void SetOutputSize(Size size) { output_ = size; }
   Size GetOutputSize() const { return output_; }
