@@ -176,6 +176,52 @@ TEST_F(WindowMouse, ABoxDrawnWithCtrlBecomesTheTilesView) {
   EXPECT_FALSE(Exists(kView));
 }
 
+TEST_F(WindowMouse, ABoxIsFittedToWhatIsPaintedAcrossTheBars) {
+  // A picture narrower than the window has bars at its sides, and a wider one above and below. A green box in a
+  // picture of red, with blue beside it in the other direction; the drag covers the box.
+  struct Case {
+    const char* what;
+    int width, height;
+    std::string source;
+    ui::Point from, to;  ///< The box's corners in the window; the first lies in green.
+    std::array<int32_t, 4> view;
+    std::vector<ui::Point> points;
+    std::string colours;
+  };
+  const Case cases[] = {
+      {"wide window",
+       200,
+       300,
+       "color=red:size=200x300,drawbox=125:150:30:22:lime:fill,drawbox=0:0:200:100:blue:fill",
+       {225, 150},
+       {255, 172},
+       {125, 150, 29, 22},
+       {{5, 5}, {200, 150}, {5, 290}},
+       "GGG"},
+      {"tall window",
+       400,
+       150,
+       "color=red:size=400x150,drawbox=150:40:30:70:lime:fill,drawbox=0:0:100:150:blue:fill",
+       {150, 115},
+       {180, 185},
+       {118, 40, 92, 69},
+       {{200, 5}, {200, 295}, {5, 150}, {395, 150}},
+       "GGRR"},
+  };
+  uint32_t view = kView;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stream({CameraId(0)});
+    Send(0, ClipOf(MakeVideoStream(
+                {.codec = kMjpeg, .width = c.width, .height = c.height, .frames = 1, .source = c.source}))[0]);
+    ASSERT_TRUE(Shows({c.from}, "G"));
+    Mouse(c.from, "keydown ctrl mousedown 1");
+    Mouse(c.to, "mouseup 1 keyup ctrl");
+    EXPECT_EQ(RectOf(view++), c.view);
+    EXPECT_TRUE(Shows(c.points, c.colours));
+  }
+}
+
 TEST_F(WindowMouse, ABoxWithoutWidthOrLetGoOfZoomsNothing) {
   ShowAlone(0);
   Mouse({20, 20}, "keydown ctrl mousedown 1");

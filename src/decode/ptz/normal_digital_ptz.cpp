@@ -191,6 +191,23 @@ Rect NormalDigitalPTZ::GetOutputRect(float aspect) const {
   return rect;
 }
 
+Rect NormalDigitalPTZ::CropShowing(Rect box) const {
+  const Rect whole = GetOutputRect(GetAspect());
+  if (source_.empty() || whole.size().empty() || box.size().empty()) return box;
+  // The zoom draws the picture this many times as large as it is drawn whole; the crop's width sets it.
+  const double across =
+      static_cast<double>(output_.width) * source_.width / (static_cast<double>(box.width) * whole.width);
+  const double down =
+      static_cast<double>(output_.height) * source_.height / (static_cast<double>(box.height) * whole.height);
+  const double zoom = std::max(1.0, std::min(across, down));
+  const int32_t width = std::max(1, Within(Truncate(source_.width / zoom), source_.width));
+  const int32_t height = std::max(1, Within(Truncate(source_.height / zoom), source_.height));
+  const double middleX = box.x + box.width / 2.0;
+  const double middleY = box.y + box.height / 2.0;
+  return {Truncate(StartWithin(middleX - width / 2.0, width, source_.width)),
+          Truncate(StartWithin(middleY - height / 2.0, height, source_.height)), width, height};
+}
+
 ViewRects NormalDigitalPTZ::GetViewRects() const {
   const float aspect = GetAspect();
   Rect view = GetSourceRect();

@@ -32,6 +32,9 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
 
   /// Where a whole picture of `aspect` lies in the output, letterboxed.
   Rect GetOutputRect(float aspect) const;
+  /// The crop that shows all of `box`, a part of the picture, as large as the output holds it, around its middle. A
+  /// zoomed view spreads into the bars, so this crop is smaller than the box where the picture is letterboxed.
+  Rect CropShowing(Rect box) const;
   /// A zoomed view spreads into the letterbox bars. The destination never leaves the output.
   ViewRects GetViewRects() const;
 
