@@ -23,7 +23,9 @@ enum {
 
 /**
  * A mechanical camera moves until it is stopped; a digital-PTZ camera makes one step for each call. These return 1 when
- * the command was queued or the step made, else 0. A digital-PTZ camera has neither focus nor iris.
+ * the command was queued or the step made, else 0. A digital-PTZ camera has neither focus nor iris, and makes a step
+ * only of direction 1 or -1 and where HXAPI_CanDigitalPTZ says that it can: not past an edge of the picture, not into
+ * a crop smaller than the least, not out of the whole picture, nor before its first picture.
  */
 HXAPI_EXPORT int32_t HXAPI_PTZPan(HXAPI_Handle handle, uint32_t camera, int32_t direction);
 HXAPI_EXPORT int32_t HXAPI_PTZTilt(HXAPI_Handle handle, uint32_t camera, int32_t direction);
