@@ -97,7 +97,10 @@ typedef struct HXAPI_SearchFrameRequest {
   const int64_t* times;
 } HXAPI_SearchFrameRequest;
 
-/** Fetches single frames. Returns their number, or -1 as above and on a server that does not offer this. */
+/**
+ * Fetches single frames. Returns their number, or -1 as above, for a time that 32 bits do not hold (from -2^31 to
+ * 2^32 - 1; each is sent as given), and on a server that does not offer this.
+ */
 HXAPI_EXPORT int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchFrameRequest* requests, int32_t count);
 
 /**

@@ -1,5 +1,7 @@
 #include <hxapi/search.h>
 
+#include <algorithm>
+
 #include "api/call.h"
 #include "api/source_list.h"
 
@@ -62,6 +64,8 @@ int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchFrameRequest* 
     std::vector<SearchFrameRequest> copies;
     for (const HXAPI_SearchFrameRequest& request : std::span(requests, static_cast<size_t>(count))) {
       if (request.count > 0 && !request.times) return HXAPI_FAILED;
+      // The server takes a time in 32 bits: a wider one is refused, not cut to another.
+      if (!std::all_of(request.times, request.times + request.count, IsWireTime)) return HXAPI_FAILED;
       copies.push_back({{request.cameraId}, {request.times, request.times + request.count}});
     }
     if (!h.media().searches.SearchFrames(std::move(copies))) return HXAPI_FAILED;

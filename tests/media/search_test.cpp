@@ -100,8 +100,8 @@ TEST(SearchRequest, AZeroAmongTheIdsNamesNothing) {
   }
   int32_t start = 1, end = 2;
   EXPECT_EQ(HXAPI_SearchMultiCamera(session, lists[0].data(), 5, &start, &end), 0);
-  EXPECT_THAT(session.TakeRequests(),
-              Contains(IsSearch("Start='1' End='2' Type='1'", "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>")));
+  EXPECT_THAT(session.TakeRequests(), Contains(IsSearch("Start='1' End='2' Type='1'",
+                                                        "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>")));
 }
 
 TEST(SearchRequest, AGroupOfTheTreeIsASource) {
@@ -160,6 +160,9 @@ TEST(SearchRequest, ARefusedSearchStillStopsLiveVideoButBadArgumentsDoNot) {
     session.TakeRequests();
     int32_t time = 0;
     const HXAPI_SearchFrameRequest noTimes{0, kCamera, 1, nullptr};
+    const int64_t wide[] = {kClipStart, int64_t{1} << 32};
+    const HXAPI_SearchFrameRequest tooLate{0, kCamera, 2, wide};
+    EXPECT_EQ(HXAPI_SearchFrames(session, &tooLate, 1), -1);
     EXPECT_EQ(Search(session, 2, 1), -1);
     EXPECT_EQ(HXAPI_SearchCamera(session, CameraId(5), &time, &time), -1);
     EXPECT_EQ(HXAPI_SearchCamera(session, kCamera, nullptr, &time), -1);
