@@ -21,7 +21,7 @@
 #define HXAPI_NEW_GUID "ffffffff-ffff-ffff-ffff-ffffffffffff"
 /** As `bookmarkCount` in a request: remove the case. */
 #define HXAPI_DELETE_CASE 0xFFFFFFFFu
-/** As `videoCount` in a request for an existing bookmark: remove it. Nothing else removes one. */
+/** As `videoCount` in a request for an existing bookmark: remove it, whatever else the structure holds. */
 #define HXAPI_DELETE_BOOKMARK 0xFFFFFFFFu
 
 enum { HXAPI_CASE_NOTICE_CASE = 0, HXAPI_CASE_NOTICE_BOOKMARK = 1 };
@@ -130,7 +130,7 @@ HXAPI_EXPORT int32_t HXAPI_GetBookmarkInfo(HXAPI_Handle handle, const char* case
 enum {
   /** The user lacks the rights, or the server keeps no cases and so takes only the bookmarks of "(No Case)". */
   HXAPI_CASE_NOT_ALLOWED = -2,
-  /** NULL, a wrong size, or no name where a bookmark comes with it. */
+  /** NULL, a wrong size, or no name where a bookmark comes with it and the server wrote the case with one. */
   HXAPI_CASE_BAD_CASE = -3,
   /** NULL, a wrong size, or a NULL list with a count. */
   HXAPI_CASE_BAD_BOOKMARK = -4,
@@ -141,16 +141,21 @@ enum {
 };
 
 /**
- * Asks the server to add or change a case: it is sent with the name and the description given, empty ones included.
- * Only HXAPI_DELETE_CASE removes it.
+ * Asks the server to add or change a case, sent with the name and the description given. HXAPI_DELETE_CASE removes it,
+ * and so does a name that is empty but not NULL, unless the server wrote the case without a name: then the case goes
+ * back nameless with the description given. A case that the library does not list is removed by an empty name.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info);
 
 /**
- * Asks the server to add or change a bookmark: it is sent with the texts and the lists given, empty ones included, so
- * give all that HXAPI_GetBookmarkInfo gave. Only HXAPI_DELETE_BOOKMARK removes an existing one; a new one with it is
- * refused with HXAPI_CASE_BAD_BOOKMARK. The case is sent with it, as by HXAPI_UpdateCaseInfo, so give its name and
- * description too; "(No Case)" needs neither.
+ * Asks the server to add or change a bookmark, sent with the texts and the lists given, so give all that
+ * HXAPI_GetBookmarkInfo gave. An existing bookmark is removed by HXAPI_DELETE_BOOKMARK; by a NULL or empty name where
+ * the server wrote one; and by four counts of 0 or four NULL lists where the server wrote any list. One that the server
+ * wrote without a name or lists thus goes back so, with the other fields changed, and only HXAPI_DELETE_BOOKMARK
+ * removes it; one that the library does not list is removed by any of the three. A new bookmark is never a removal, and
+ * one with HXAPI_DELETE_BOOKMARK is refused with HXAPI_CASE_BAD_BOOKMARK. The case is sent with it, as by
+ * HXAPI_UpdateCaseInfo, so give its name (which may be empty only where the server wrote none) and description too;
+ * "(No Case)" needs neither.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateBookmarkInfo(HXAPI_Handle handle, HXAPI_CaseInfo* caseInfo,
                                               HXAPI_BookmarkInfo* bookmark);

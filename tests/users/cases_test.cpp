@@ -203,8 +203,10 @@ TEST(Cases, ACaseIsCreatedChangedAndRemoved) {
   EXPECT_THAT(guid, ::testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}"));
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
   info = Named<HXAPI_CaseInfo>(kTheft, "");
-  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0) << "a case without a name keeps it";
-  info.bookmarkCount = HXAPI_DELETE_CASE;
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0) << "the server wrote a name, so emptying it removes the case";
+  info.name = nullptr, info.bookmarkCount = HXAPI_DELETE_CASE;
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
+  info = Named<HXAPI_CaseInfo>("unlisted", "");
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
   // A GUID without its terminating zero, in a structure that has no zero behind it either.
   char description[] = "d";
@@ -217,9 +219,10 @@ TEST(Cases, ACaseIsCreatedChangedAndRemoved) {
   const auto sends = [](const std::string& id, const std::string& attributes) {
     return IsConfigChange(Cases(Case(id, "", attributes), ""));
   };
-  EXPECT_THAT(session.TakeRequests(), ElementsAre(sends(guid, "Name='New' Description=''"), sends(guid, "Delete='1'"),
-                                                  sends(kTheft, "Name='' Description=''"), sends(kTheft, "Delete='1'"),
-                                                  sends(std::string(37, 'x'), "Name='' Description='d'")));
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(sends(guid, "Name='New' Description=''"), sends(guid, "Delete='1'"),
+                          sends(kTheft, "Delete='1'"), sends(kTheft, "Delete='1'"), sends("unlisted", "Delete='1'"),
+                          sends(std::string(37, 'x'), "Name='' Description='d'")));
 }
 
 class Bookmarks : public ::testing::Test {
@@ -251,19 +254,21 @@ TEST_F(Bookmarks, AreCreatedChangedAndRemoved) {
   EXPECT_THAT(session_.TakeRequests(), ElementsAre(Sends(Bookmark(created.guid, attributes, kReferences)),
                                                    Sends(Bookmark(kEntry, attributes, kReferences))));
 
-  // What a bookmark lacks is sent as it is: only the mark removes one.
-  auto nameless = Complete(kEntry), unlisted = nameless, removal = nameless;
-  nameless.name = nullptr;
-  unlisted.videoCount = unlisted.audioCount = unlisted.posPortCount = unlisted.eventCount = 0;
+  // The server wrote a name and lists, so emptying either removes the bookmark; so does the mark. A bookmark that the
+  // library does not list is judged by what is given alone.
+  auto nameless = Complete(kEntry), uncounted = nameless, unlisted = nameless, marked = nameless;
+  nameless.name = const_cast<char*>(""), nameless.video = nullptr;
+  uncounted.videoCount = uncounted.audioCount = uncounted.posPortCount = uncounted.eventCount = 0;
   unlisted.video = unlisted.audio = unlisted.posPorts = unlisted.events = nullptr;
-  removal.videoCount = HXAPI_DELETE_BOOKMARK;
-  EXPECT_EQ(Update(nameless), 0);
-  EXPECT_EQ(Update(unlisted), 0);
-  EXPECT_EQ(Update(removal), 0);
-  EXPECT_THAT(session_.TakeRequests(),
-              ElementsAre(Sends(Bookmark(kEntry, "Name='' Description='' Start='1' End='2'", kReferences)),
-                          Sends(Bookmark(kEntry, "Name='Mark' Description='' Start='1' End='2'")),
-                          Sends(Bookmark(kEntry, "Delete='1'"))));
+  marked.videoCount = HXAPI_DELETE_BOOKMARK;
+  auto unknown = nameless;
+  std::strcpy(unknown.guid, "unknown");
+  for (const HXAPI_BookmarkInfo& removal : {nameless, uncounted, unlisted, marked}) {
+    EXPECT_EQ(Update(removal), 0);
+    EXPECT_THAT(session_.TakeRequest(), Sends(Bookmark(kEntry, "Delete='1'")));
+  }
+  EXPECT_EQ(Update(unknown), 0);
+  EXPECT_THAT(session_.TakeRequest(), Sends(Bookmark("unknown", "Delete='1'")));
   auto newRemoval = Complete(HXAPI_NEW_GUID);
   newRemoval.videoCount = HXAPI_DELETE_BOOKMARK;
   EXPECT_EQ(Update(newRemoval), -4);
@@ -276,16 +281,22 @@ TEST_F(Bookmarks, AnEditOfOneFieldSendsBackTheRest) {
                                              Bookmark(kEntry, "Start='2200000000' End='2200000100'") +
                                                  Bookmark("bare", "Name='Bare' Start='5' End='6'"),
                                              "Description='Old'")));
-  char description[8] = {};
+  // A host's buffers, which the getters leave empty for what the server did not write.
+  char name[8] = {}, description[8] = {};
   auto kase = Named<HXAPI_CaseInfo>(kTheft);
+  kase.name = name, kase.nameSize = sizeof name;
   kase.description = description, kase.descriptionSize = sizeof description;
   ASSERT_EQ(HXAPI_GetCaseInfo(session_, &kase), 0);
   std::strcpy(description, "New");
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session_, &kase), 0);
   EXPECT_THAT(session_.TakeRequest(), IsConfigChange(Cases(Case(kTheft, "", "Name='' Description='New'"), "")));
 
-  case_.name = const_cast<char*>("Theft");
-  auto moved = Named<HXAPI_BookmarkInfo>(kEntry);
+  // The nameless case goes with its bookmarks as it came.
+  case_ = kase;
+  const auto sends = [](const std::string& bookmark) {
+    return IsConfigChange(Cases(Case(kTheft, bookmark, "Name='' Description='New'"), ""));
+  };
+  auto moved = Named<HXAPI_BookmarkInfo>(kEntry, name);
   ASSERT_EQ(HXAPI_GetBookmarkInfo(session_, kTheft, 37, &moved), 0);
   EXPECT_EQ(moved.start, 2200000000);
   EXPECT_EQ(moved.end, 2200000100);
@@ -296,8 +307,8 @@ TEST_F(Bookmarks, AnEditOfOneFieldSendsBackTheRest) {
   renamed.name = const_cast<char*>("Renamed");
   EXPECT_EQ(Update(renamed), 0);
   EXPECT_THAT(session_.TakeRequests(),
-              ElementsAre(Sends(Bookmark(kEntry, "Name='' Description='' Start='2200000000' End='2200000150'")),
-                          Sends(Bookmark("bare", "Name='Renamed' Description='' Start='5' End='6'"))));
+              ElementsAre(sends(Bookmark(kEntry, "Name='' Description='' Start='2200000000' End='2200000150'")),
+                          sends(Bookmark("bare", "Name='Renamed' Description='' Start='5' End='6'"))));
 }
 
 TEST_F(Bookmarks, TimesTravelWholeOrNotAtAll) {
@@ -388,9 +399,7 @@ TEST_F(Bookmarks, AServerWithoutCasesTakesOnlyThoseOfNoCase) {
   EXPECT_EQ(Update(Complete(kEntry)), -2);
   case_ = Named<HXAPI_CaseInfo>(HXAPI_NO_CASE_GUID);
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session_, &case_), -2);
-  auto removal = Named<HXAPI_BookmarkInfo>(kEntry);
-  removal.videoCount = HXAPI_DELETE_BOOKMARK;
-  EXPECT_EQ(Update(removal), 0);
+  EXPECT_EQ(Update(Named<HXAPI_BookmarkInfo>(kEntry)), 0);
   EXPECT_THAT(session_.TakeRequest(),
               IsConfigChange(Cases(Case("0", Bookmark(kEntry, "Delete='1'"), "Name='(No Case)' Description=''"), "")));
 }

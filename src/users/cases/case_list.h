@@ -39,6 +39,8 @@ class CaseList {
                           int32_t* size) const;
   int32_t GetCaseInfo(HXAPI_CaseInfo& info) const;
   int32_t GetBookmarkInfo(const char* caseGuid, int32_t caseGuidSize, HXAPI_BookmarkInfo& info) const;
+  /// The case as the server last wrote it, or null. "(No Case)" stands under the nil GUID text.
+  const CaseRecord* Find(const std::string& guid) const { return cases_.Find(guid); }
 
  private:
   using Table = SortedTable<std::string, CaseRecord>;

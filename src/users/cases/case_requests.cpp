@@ -32,8 +32,29 @@ bool HasUsableLists(const HXAPI_BookmarkInfo& bookmark) {
   return std::ranges::all_of(ListsOf(bookmark), &IdList::isUsable);
 }
 
-/// Only the explicit mark: a bookmark without a name or sources is one that the server keeps so.
 bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark) { return bookmark.videoCount == HXAPI_DELETE_BOOKMARK; }
+
+bool HasSources(const BookmarkRecord& record) {
+  return !record.video.empty() || !record.audio.empty() || !record.posPorts.empty() || !record.events.empty();
+}
+
+/// An empty name or no lists remove a bookmark only where they empty what the server wrote: one that came without a
+/// name or sources and goes back so, with another field changed, is an edit. One that the mirror lacks is judged by
+/// what the host gave alone.
+bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark, const BookmarkRecord* held) {
+  if (AsksForDeletion(bookmark)) return true;
+  const auto lists = ListsOf(bookmark);
+  const bool nameless = TextOrEmpty(bookmark.name).empty();
+  const bool unlisted = std::ranges::all_of(lists, &IdList::isEmpty) || std::ranges::all_of(lists, &IdList::isNull);
+  if (!held) return nameless || unlisted;
+  return (nameless && !held->name.empty()) || (unlisted && HasSources(*held));
+}
+
+/// Likewise, a name that is empty but not NULL removes a case only where the server wrote one.
+bool AsksForDeletion(const HXAPI_CaseInfo& info, const CaseRecord* held) {
+  if (info.bookmarkCount == HXAPI_DELETE_CASE) return true;
+  return info.name && *info.name == '\0' && (!held || !held->name.empty());
+}
 
 template <typename Convert>
 auto Converted(const uint32_t* ids, uint32_t count, Convert convert) {
@@ -47,12 +68,13 @@ bool FillNewGuid(std::span<char, HXAPI_GUID_TEXT_SIZE> field) {
   return HostGuidText(field.data()) == HXAPI_NEW_GUID && GuidToString(NewGuid(), field);
 }
 
-XmlNode WriteCaseElement(XmlNode section, HXAPI_CaseInfo& info, bool isDefault) {
+XmlNode WriteCaseElement(XmlNode section, HXAPI_CaseInfo& info, bool isDefault, const CaseList& cases) {
   const XmlNode element = XmlAppendChild(section, "Case");
   if (isDefault) return element.Set("ID", 0).Set("Name", "(No Case)").Set("Description", "");
   const bool isNew = FillNewGuid(info.guid);
-  element.Set("ID", HostGuidText(info.guid));
-  if (info.bookmarkCount == HXAPI_DELETE_CASE && !isNew) return element.Set("Delete", true);
+  const std::string guid = HostGuidText(info.guid);
+  element.Set("ID", guid);
+  if (!isNew && AsksForDeletion(info, cases.Find(guid))) return element.Set("Delete", true);
   return element.Set("Name", info.name).Set("Description", info.description);
 }
 
@@ -86,18 +108,23 @@ int32_t CaseRequests::Update(HXAPI_CaseInfo& info, HXAPI_BookmarkInfo* bookmark)
   if (info.size != sizeof info) return HXAPI_CASE_BAD_CASE;
   const bool isDefault = bookmark && HostGuidText(info.guid) == HXAPI_NO_CASE_GUID;
   if (!isDefault && cases_.mode() == CaseMode::kRestricted) return HXAPI_CASE_NOT_ALLOWED;
-  if (!isDefault && bookmark && TextOrEmpty(info.name).empty()) return HXAPI_CASE_BAD_CASE;
+  // A bookmark's case goes with it, so it needs a name, unless the server wrote it without one.
+  const CaseRecord* held = cases_.Find(HostGuidText(info.guid));
+  if (!isDefault && bookmark && TextOrEmpty(info.name).empty() && (!held || !held->name.empty())) {
+    return HXAPI_CASE_BAD_CASE;
+  }
 
   const Request request = requests_.BuildRequestEnvelope("Cases", kStreamModule);
-  const XmlNode element = WriteCaseElement(request.body, info, isDefault);
-  if (const int32_t refusal = bookmark ? WriteBookmarkElement(element, *bookmark) : 0) return refusal;
+  const XmlNode element = WriteCaseElement(request.body, info, isDefault, cases_);
+  if (const int32_t refusal = bookmark ? WriteBookmarkElement(element, *bookmark, held) : 0) return refusal;
   return requests_.SendRequest(packet::kConfigChange, request, "case") ? HXAPI_OK : HXAPI_FAILED;
 }
 
-int32_t CaseRequests::WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& bookmark) const {
+int32_t CaseRequests::WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& bookmark, const CaseRecord* held) const {
   const bool isNew = FillNewGuid(bookmark.guid);
-  const XmlNode element = XmlAppendChild(parent, "Bookmark").Set("ID", HostGuidText(bookmark.guid));
-  if (!isNew && AsksForDeletion(bookmark)) {
+  const std::string guid = HostGuidText(bookmark.guid);
+  const XmlNode element = XmlAppendChild(parent, "Bookmark").Set("ID", guid);
+  if (!isNew && AsksForDeletion(bookmark, held ? held->bookmarks.Find(guid) : nullptr)) {
     element.Set("Delete", true);
     return HXAPI_OK;
   }
