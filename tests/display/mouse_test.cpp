@@ -121,6 +121,21 @@ TEST_F(LargerPictures, AWheelNotchOverAPlainTileZoomsOneStep) {
   EXPECT_TRUE(Shows("RGBW"));
 }
 
+TEST_F(LargerPictures, AWheelNotchZoomsWhatTheWindowShowsBeforeTheNextPicture) {
+  // Streamed again, the camera has no picture decoded yet, while its last one is still painted. The notch zooms one
+  // step of the configured size, and the next picture shows the same part of itself.
+  Stream({CameraId(0)});
+  Send(0, large);
+  ASSERT_TRUE(Shows("RGBW"));
+  Stream({CameraId(0)});
+  Mouse({200, 150}, "click 4");
+  EXPECT_THAT(RectOf(kView), ElementsAre(12, 9, 296, 222));
+  EXPECT_TRUE(Shows("RGBW"));
+  Send(0, large);
+  EXPECT_TRUE(PumpUntil([&] { return RectOf(kView) == std::array{48, 36, 1184, 888}; }));
+  EXPECT_TRUE(Shows("RGBW"));
+}
+
 TEST_F(WindowMouse, AnIdThatNamesNoCameraTakesNoTileForTheMouseEither) {
   const auto framed = [](const std::string& colour) {
     return FrameOf("color=" + colour + ":size=400x300,drawbox=20:15:360:270:blue:fill");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace hx {
 namespace {
@@ -66,7 +67,27 @@ void RelateToPicture(double& start, double& length, int32_t pictureStart, int32_
 
 }  // namespace
 
+void NormalDigitalPTZ::AssumeSourceSize(Size size) {
+  SetSourceSize(size);
+  sizeAssumed_ = !source_.empty();
+}
+
 void NormalDigitalPTZ::SetSourceSize(Size size) {
+  // A decoder that has no picture yet knows no size, while the last picture may still be shown and zoomed.
+  if (size.empty()) return;
+  if (std::exchange(sizeAssumed_, false) && size != source_) {
+    // The crop was chosen against a size that no picture had: it keeps showing the same part of the real one.
+    const Size assumed = std::exchange(source_, size);
+    const Rect crop = GetSourceRect();
+    const auto scaled = [](int32_t value, int32_t to, int32_t from) {
+      return static_cast<int32_t>(int64_t{value} * to / from);
+    };
+    const int32_t width = std::clamp(scaled(crop.width, size.width, assumed.width), 1, size.width);
+    const int32_t height = std::clamp(scaled(crop.height, size.height, assumed.height), 1, size.height);
+    SetSourceRect({std::clamp(scaled(crop.x, size.width, assumed.width), 0, size.width - width),
+                   std::clamp(scaled(crop.y, size.height, assumed.height), 0, size.height - height), width, height});
+    return;
+  }
   if (size == source_) return;
   // A view of the whole picture shows the whole of the new one: pictures may come larger than configured.
   const bool whole = GetSourceRect() == Rect::Whole(source_);

@@ -20,8 +20,11 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
   static constexpr Point kCentre{-1, -1};
 
   /// A crop that is smaller than the new picture in both directions stays, unless it showed the whole of the last;
-  /// any other becomes the whole picture.
+  /// any other becomes the whole picture. An empty size changes nothing.
   void SetSourceSize(Size size);
+  /// A size to work with until a picture gives the real one, such as the configured one. A crop chosen against it is
+  /// scaled to the first other size given, so that it shows the same part of the picture.
+  void AssumeSourceSize(Size size);
   void SetOutputSize(Size size) { output_ = size; }
   Size GetOutputSize() const { return output_; }
   /// The picture's display aspect; 0 takes it from the picture's size.
@@ -62,6 +65,7 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
   float cropY_ = 0;
   float displayAspect_ = 0;
   bool aspectFromOutput_ = false;
+  bool sizeAssumed_ = false;
 };
 
 }  // namespace hx
