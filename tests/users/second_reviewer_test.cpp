@@ -109,5 +109,26 @@ TEST(SecondReviewer, OneThatIsAcceptedOpensWhatTheServerGatedForTheConnection) {
   EXPECT_EQ(gates(), std::tuple(false, false, 0));
 }
 
+TEST(SecondReviewer, TheAcceptanceOpensLiveFromItsOwnEventAndADroppedReviewerGoes) {
+  const std::string reviewed = std::string(kReviewed) + DevicesSection(1);
+  Session session(reviewed);
+  session.server().On(kLogin, 6, [](Peer& peer, const Packet&) { peer.Push({kLogin, 7}); });
+  std::optional<int32_t> streamed;
+  session.onEvent = [&](const Event& event) {
+    if (event.code == HXAPI_EVENT_SECOND_REVIEWER) streamed = HXAPI_StreamCamera(session, CameraId(0));
+  };
+  ASSERT_EQ(HXAPI_StreamCamera(session, CameraId(0)), -1);
+  ASSERT_EQ(HXAPI_SecondReviewerAuthenticate(session, "one", "two"), 0);
+  session.TakeEvent(HXAPI_EVENT_SECOND_REVIEWER);
+  EXPECT_EQ(streamed, 0);
+  session.onEvent = nullptr;
+
+  // Settings without a reviewer forget it, so settings that want one again close the gate.
+  session.ApplyConfig("<Users/>" + DevicesSection(1));
+  EXPECT_EQ(HXAPI_StreamCamera(session, CameraId(0)), 0);
+  session.ApplyConfig(reviewed);
+  EXPECT_EQ(HXAPI_StreamCamera(session, CameraId(0)), -1);
+}
+
 }  // namespace
 }  // namespace hx::test
