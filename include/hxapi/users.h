@@ -260,7 +260,8 @@ typedef struct HXAPI_DirectoryQueryResult {
 /* Second reviewers: a second person whose passwords the server may demand before video is viewed, searched or
  * exported. Where its settings want one, the library refuses those activities until HXAPI_EVENT_SECOND_REVIEWER comes
  * with 0: then they are open for the rest of the connection, as long as the server keeps a second reviewer in its
- * settings. A configuration without one, and the end of the connection, forget the reviewer. */
+ * settings. A later verdict other than 0, a configuration without a second reviewer, and the end of the connection
+ * forget the reviewer. */
 
 typedef struct HXAPI_SecondReviewerInfo {
   uint32_t size;     /**< sizeof(HXAPI_SecondReviewerInfo), set by the caller. */
