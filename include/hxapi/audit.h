@@ -67,8 +67,12 @@ HXAPI_EXPORT int32_t HXAPI_BeginAuditRecord(HXAPI_Handle handle);
 /**
  * Adds an entry to the audit record: HXAPI_AUDIT_SAVE_IMAGE, HXAPI_AUDIT_COPY_CLIPBOARD or HXAPI_AUDIT_PRINT_IMAGE
  * for a picture of `source` taken at `time` (seconds since 1970, UTC) and `milliseconds`, or
- * HXAPI_AUDIT_EXPORT_SETTINGS, which a record holds once and which ignores the other arguments.
- * Returns 0, or -1 for another action and when no record was begun since the handle was made.
+ * HXAPI_AUDIT_EXPORT_SETTINGS, which ignores the other arguments. Each call adds an entry of its own. A packet holds
+ * entries of one action and each source once, so an entry of another action than those collected, one for a source
+ * that the record holds already, and any second HXAPI_AUDIT_EXPORT_SETTINGS first send what was collected, as
+ * HXAPI_EndAuditRecord does, and begin the next packet with it.
+ * Returns 0, or -1 for another action, a `time` that 32 bits do not hold (from -2^31 to 2^32 - 1; it is sent as
+ * given), `milliseconds` of 1000 or more, and when no record was begun since the handle was made.
  */
 HXAPI_EXPORT int32_t HXAPI_Audit(HXAPI_Handle handle, uint32_t source, int64_t time, uint32_t milliseconds,
                                  int32_t action);
@@ -76,7 +80,9 @@ HXAPI_EXPORT int32_t HXAPI_Audit(HXAPI_Handle handle, uint32_t source, int64_t t
 /** Sends the audit record when it has entries, and begins an empty one. Returns 1. */
 HXAPI_EXPORT int32_t HXAPI_EndAuditRecord(HXAPI_Handle handle);
 
-/** Asks for the entries from `start` to `end`, seconds since 1970, UTC. Returns 1 when the request was queued, else 0.
+/**
+ * Asks for the entries from `start` to `end`, seconds since 1970, UTC, each sent as given. Returns 1 when the request
+ * was queued, else 0, as for a time that 32 bits do not hold (from -2^31 to 2^32 - 1).
  */
 HXAPI_EXPORT int32_t HXAPI_GetAuditTrail(HXAPI_Handle handle, int64_t start, int64_t end);
 

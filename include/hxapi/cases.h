@@ -3,7 +3,9 @@
  * point-of-sale ports and event links. Both are named by GUID texts, which are compared exactly.
  *
  * Cases are for full admins, power users and case admins. For any other user, and before the first status, the getters
- * return -1, the requests HXAPI_CASE_NOT_ALLOWED, and HXAPI_EVENT_CASE_CHANGED is not raised.
+ * return -1, the requests HXAPI_CASE_NOT_ALLOWED, and HXAPI_EVENT_CASE_CHANGED is not raised. The latest configuration
+ * with cases says whether the server keeps them (its `SupportsCases`); one that does not takes only the bookmarks of
+ * "(No Case)". A connection's cases end with it.
  *
  * In the structures, a size or count gives the room and receives the room needed, and a text or list is copied whole or
  * not at all. An empty text or list leaves both of its fields as they were, so clear them first.
@@ -19,6 +21,8 @@
 #define HXAPI_NEW_GUID "ffffffff-ffff-ffff-ffff-ffffffffffff"
 /** As `bookmarkCount` in a request: remove the case. */
 #define HXAPI_DELETE_CASE 0xFFFFFFFFu
+/** As `videoCount` in a request for an existing bookmark: remove it, whatever else the structure holds. */
+#define HXAPI_DELETE_BOOKMARK 0xFFFFFFFFu
 
 enum { HXAPI_CASE_NOTICE_CASE = 0, HXAPI_CASE_NOTICE_BOOKMARK = 1 };
 
@@ -44,10 +48,14 @@ typedef struct HXAPI_BookmarkInfo {
   char guid[HXAPI_GUID_TEXT_SIZE]; /**< Set by the caller. */
   uint32_t nameSize;
   char* name;
-  uint64_t sizeKB; /**< What its recordings take. A request does not read it. */
+  uint64_t sizeKB; /**< What its recordings take, the sum over the server's parts. A request does not read it. */
   uint32_t descriptionSize;
   char* description;
-  int64_t start; /**< Seconds since 1970, UTC. Both times travel as 32 signed bits. */
+  /**
+   * Seconds since 1970, UTC, as the server wrote them. A request sends them as given, and refuses one that 32 bits do
+   * not hold (from -2^31 to 2^32 - 1); one that the server wrote wider reads as 0.
+   */
+  int64_t start;
   int64_t end;
   uint32_t videoCount;
   uint32_t* video;
@@ -122,23 +130,32 @@ HXAPI_EXPORT int32_t HXAPI_GetBookmarkInfo(HXAPI_Handle handle, const char* case
 enum {
   /** The user lacks the rights, or the server keeps no cases and so takes only the bookmarks of "(No Case)". */
   HXAPI_CASE_NOT_ALLOWED = -2,
-  /** NULL, a wrong size, or no name where a bookmark comes with it. */
+  /** NULL, a wrong size, or no name where a bookmark comes with it and the server wrote the case with one. */
   HXAPI_CASE_BAD_CASE = -3,
   /** NULL, a wrong size, or a NULL list with a count. */
   HXAPI_CASE_BAD_BOOKMARK = -4,
-  /** `end` is not after `start`. */
+  /** `end` is not after `start`, or one of them does not fit 32 bits. */
   HXAPI_CASE_BAD_SPAN = -5,
   /** A new bookmark names a source or link that the server does not have. */
   HXAPI_CASE_UNKNOWN_SOURCE = -6,
 };
 
-/** Asks the server to add or change a case. HXAPI_DELETE_CASE, or a name that is empty but not NULL, removes it. */
+/**
+ * Asks the server to add or change a case, sent with the name and the description given. HXAPI_DELETE_CASE removes it,
+ * and so does a name that is empty but not NULL, unless the server wrote the case without a name: then the case goes
+ * back nameless with the description given. A case that the library does not list is removed by an empty name.
+ */
 HXAPI_EXPORT int32_t HXAPI_UpdateCaseInfo(HXAPI_Handle handle, HXAPI_CaseInfo* info);
 
 /**
- * Asks the server to add or change a bookmark. No name, four counts of 0 or four NULL lists remove an existing one.
- * The case is sent with it, as by HXAPI_UpdateCaseInfo, so give its name and description too; "(No Case)" needs
- * neither.
+ * Asks the server to add or change a bookmark, sent with the texts and the lists given, so give all that
+ * HXAPI_GetBookmarkInfo gave. An existing bookmark is removed by HXAPI_DELETE_BOOKMARK; by a NULL or empty name where
+ * the server wrote one; and by four counts of 0 or four NULL lists where the server wrote any list. One that the server
+ * wrote without a name or lists thus goes back so, with the other fields changed, and only HXAPI_DELETE_BOOKMARK
+ * removes it; one that the library does not list is removed by any of the three. A new bookmark is never a removal, and
+ * one with HXAPI_DELETE_BOOKMARK is refused with HXAPI_CASE_BAD_BOOKMARK. The case is sent with it, as by
+ * HXAPI_UpdateCaseInfo, so give its name (which may be empty only where the server wrote none) and description too;
+ * "(No Case)" needs neither.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateBookmarkInfo(HXAPI_Handle handle, HXAPI_CaseInfo* caseInfo,
                                               HXAPI_BookmarkInfo* bookmark);

@@ -67,7 +67,7 @@ enum {
 enum {
   /** The user lacks HXAPI_PRIVILEGE_EXPORT_VIDEO. */
   HXAPI_EXPORT_NOT_ALLOWED = 1,
-  /** The server wants a second reviewer for exports. */
+  /** The server wants a second reviewer for exports, and none was accepted (<hxapi/users.h>). */
   HXAPI_EXPORT_NEEDS_REVIEWER = 2,
 };
 

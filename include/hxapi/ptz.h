@@ -23,7 +23,9 @@ enum {
 
 /**
  * A mechanical camera moves until it is stopped; a digital-PTZ camera makes one step for each call. These return 1 when
- * the command was queued or the step made, else 0. A digital-PTZ camera has neither focus nor iris.
+ * the command was queued or the step made, else 0. A digital-PTZ camera has neither focus nor iris, and makes a step
+ * only of direction 1 or -1 and where HXAPI_CanDigitalPTZ says that it can: not past an edge of the picture, not into
+ * a crop smaller than the least, not out of the whole picture, nor while the picture's size is unknown.
  */
 HXAPI_EXPORT int32_t HXAPI_PTZPan(HXAPI_Handle handle, uint32_t camera, int32_t direction);
 HXAPI_EXPORT int32_t HXAPI_PTZTilt(HXAPI_Handle handle, uint32_t camera, int32_t direction);
@@ -105,7 +107,9 @@ HXAPI_EXPORT uint32_t HXAPI_GetDigitalPTZTypes(HXAPI_Handle handle, uint32_t cam
 
 /**
  * Makes a view of one of the camera's types and returns its id, or 0. It outlasts configurations, and keeps the mode
- * and lens that the camera has now.
+ * and lens that the camera has now. A crop shows the whole picture. Until its first picture it takes the camera's
+ * configured size, and its rectangle is in those pixels; a picture of another size then shows the same part of itself,
+ * its rectangle scaled. Later pictures of another size keep a zoomed rectangle that fits them.
  */
 HXAPI_EXPORT uint32_t HXAPI_CreateDigitalPTZCamera(HXAPI_Handle handle, uint32_t camera, uint32_t type);
 

@@ -1,12 +1,12 @@
 /*
  * Searching recordings, and playing back what was found.
  *
- * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required. It stops all live streams, also
- * when it is then refused. It blocks until the server says what it found, at most for the time of HXAPI_SetTimeout,
- * also on a non-blocking handle; without an answer it raises HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are raised
- * meanwhile, and the first frames or even the end may come before the function returns. From the callback of an event
- * that a packet raised it fails, since the packet is still being handled; from one that no packet raised (such as
- * those of HXAPI_SetFrame) it runs whole.
+ * A search needs HXAPI_PRIVILEGE_ALLOW_SEARCH, and that no second reviewer is required or one was accepted
+ * (<hxapi/users.h>). It stops all live streams, also when it is then refused. It blocks until the server says what it
+ * found, at most for the time of HXAPI_SetTimeout, also on a non-blocking handle; without an answer it raises
+ * HXAPI_EVENT_SEARCH_TIMED_OUT and fails. Events are raised meanwhile, and the first frames or even the end may come
+ * before the function returns. From the callback of an event that a packet raised it fails, since the packet is still
+ * being handled; from one that no packet raised (such as those of HXAPI_SetFrame) it runs whole.
  *
  * The frames follow while the host drives the handle, until HXAPI_EVENT_SEARCH_END. They are kept in a temporary file
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
@@ -58,20 +58,27 @@ typedef struct HXAPI_SearchStreamRecord {
   uint32_t reserved;
 } HXAPI_SearchStreamRecord;
 
+/**
+ * The word that follows the 0 in front of a text. The library gives no source this id, so no list of ids holds a 0
+ * followed by it: a 0 anywhere else is an id, which names nothing.
+ */
+#define HXAPI_SEARCH_TEXT_MARK 0xF000FFFFu
+
 /** The items that HXAPI_PutSearchText writes. */
-enum { HXAPI_SEARCH_TEXT_ITEMS = 1 + sizeof(const char*) / sizeof(uint32_t) };
+enum { HXAPI_SEARCH_TEXT_ITEMS = 2 + sizeof(const char*) / sizeof(uint32_t) };
 
 /**
  * Not in the library, since it is static inline: a host in another language writes the same items itself.
- * Writes the text that serial ports are searched for into a list of items, anywhere among the ids: a 0, then the
- * pointer, low word first. The text must live until the search function returns; NULL is the empty text.
- * Returns the place of the next item.
+ * Writes the text that serial ports are searched for into a list of items, anywhere among the ids: a 0,
+ * HXAPI_SEARCH_TEXT_MARK, then the pointer, low word first. Only these items are read as a text. The text must live
+ * until the search function returns; NULL is the empty text. Returns the place of the next item.
  */
 static inline uint32_t* HXAPI_PutSearchText(uint32_t* items, const char* text) {
   uint64_t address = (uintptr_t)text;
   int i;
   items[0] = 0;
-  for (i = 1; i < HXAPI_SEARCH_TEXT_ITEMS; ++i, address >>= 32) items[i] = (uint32_t)address;
+  items[1] = HXAPI_SEARCH_TEXT_MARK;
+  for (i = 2; i < HXAPI_SEARCH_TEXT_ITEMS; ++i, address >>= 32) items[i] = (uint32_t)address;
   return items + HXAPI_SEARCH_TEXT_ITEMS;
 }
 
@@ -99,7 +106,10 @@ typedef struct HXAPI_SearchFrameRequest {
   const int64_t* times;
 } HXAPI_SearchFrameRequest;
 
-/** Fetches single frames. Returns their number, or -1 as above and on a server that does not offer this. */
+/**
+ * Fetches single frames. Returns their number, or -1 as above, for a time that 32 bits do not hold (from -2^31 to
+ * 2^32 - 1; each is sent as given), and on a server that does not offer this.
+ */
 HXAPI_EXPORT int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchFrameRequest* requests, int32_t count);
 
 /**

@@ -76,7 +76,8 @@ HXAPI_EXPORT int32_t HXAPI_GetServerTimezoneInfo(HXAPI_Handle handle, HXAPI_Time
 
 /**
  * Sets the server's clock, in seconds since 1970; 0 or less stands for this machine's time. Of `zone` the name and
- * the daylight-saving flag are read; where it or its name is NULL, the server's stay. Returns 0 when queued, else -1.
+ * the daylight-saving flag are read; where it or its name is NULL, the server's stay. Returns 0 when queued, else -1,
+ * as for a time past 2^32 - 1, which the server's clock does not hold.
  */
 HXAPI_EXPORT int32_t HXAPI_SetServerTime(HXAPI_Handle handle, int64_t utcTime, const HXAPI_TimezoneInfo* zone);
 

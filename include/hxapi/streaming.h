@@ -37,7 +37,7 @@ typedef struct HXAPI_FrameInfo {
 
 /**
  * Stops all streams, then streams these sources: cameras, audio inputs or serial ports. Unknown ones are left out.
- * Needs HXAPI_PRIVILEGE_ALLOW_LIVE, and that no second reviewer is required.
+ * Needs HXAPI_PRIVILEGE_ALLOW_LIVE, and that no second reviewer is required or one was accepted (<hxapi/users.h>).
  * Returns 0 when at least one stream was requested, else -1; so an empty list stops all streams and returns -1.
  * A NULL list, or one with a negative count, is empty.
  */
@@ -49,7 +49,10 @@ HXAPI_EXPORT int32_t HXAPI_StreamCamera(HXAPI_Handle handle, uint32_t source);
 /** Streams one more source, under the same conditions; one that runs already starts afresh. Returns 0 or -1. */
 HXAPI_EXPORT int32_t HXAPI_StreamAddCamera(HXAPI_Handle handle, uint32_t source);
 
-/** Stops one stream and forgets its picture. Returns 0. */
+/**
+ * Stops one stream and forgets its picture. In the handle's window its tile goes; a camera that another tile still
+ * shows, itself or through a digital-PTZ view of it, keeps its stream. Returns 0.
+ */
 HXAPI_EXPORT int32_t HXAPI_StreamDelCamera(HXAPI_Handle handle, uint32_t source);
 
 /**

@@ -258,7 +258,10 @@ typedef struct HXAPI_DirectoryQueryResult {
 } HXAPI_DirectoryQueryResult;
 
 /* Second reviewers: a second person whose passwords the server may demand before video is viewed, searched or
- * exported. */
+ * exported. Where its settings want one, the library refuses those activities until HXAPI_EVENT_SECOND_REVIEWER comes
+ * with 0: then they are open for the rest of the connection, as long as the server keeps a second reviewer in its
+ * settings. A later verdict other than 0, a configuration without a second reviewer, and the end of the connection
+ * forget the reviewer. */
 
 typedef struct HXAPI_SecondReviewerInfo {
   uint32_t size;     /**< sizeof(HXAPI_SecondReviewerInfo), set by the caller. */
@@ -267,7 +270,7 @@ typedef struct HXAPI_SecondReviewerInfo {
   uint8_t live;
   uint8_t search;
   uint8_t exportVideo;
-  uint8_t authenticated; /**< A second reviewer was accepted. A request does not read it. */
+  uint8_t authenticated; /**< A second reviewer was accepted on this connection. A request does not read it. */
   /** A request changes the passwords when both are given. The getter leaves them alone. */
   const char* password1;
   const char* password2;

@@ -1,5 +1,7 @@
 #include <hxapi/search.h>
 
+#include <algorithm>
+
 #include "api/call.h"
 #include "api/source_list.h"
 
@@ -8,21 +10,22 @@ using namespace hx::api;
 
 namespace {
 
-/// Parts the ids from the text that HXAPI_PutSearchText wrote among them. Of several texts the last counts.
+/// Parts the ids from the text that HXAPI_PutSearchText wrote among them. Of several texts the last counts. Only a 0
+/// followed by the mark and a whole pointer is a text: a list of ids never holds the mark, so its 0 stays an id.
 std::optional<SearchItems> SplitItems(const uint32_t* items, int32_t count) {
   constexpr size_t kTextItems = HXAPI_SEARCH_TEXT_ITEMS;
   if (!items || count < 0) return std::nullopt;
   SearchItems split;
   for (std::span rest(items, static_cast<size_t>(count)); !rest.empty();) {
-    if (rest.front() != 0) {
+    if (rest.size() < kTextItems || rest[0] != 0 || rest[1] != HXAPI_SEARCH_TEXT_MARK) {
       split.sources.push_back({rest.front()});
       rest = rest.subspan(1);
       continue;
     }
     const char* text = nullptr;
-    if (rest.size() >= kTextItems) std::memcpy(&text, &rest[1], sizeof text);
+    std::memcpy(&text, &rest[2], sizeof text);
     split.text = text ? text : "";
-    rest = rest.subspan(std::min(rest.size(), kTextItems));
+    rest = rest.subspan(kTextItems);
   }
   return split;
 }
@@ -61,6 +64,8 @@ int32_t HXAPI_SearchFrames(HXAPI_Handle handle, const HXAPI_SearchFrameRequest* 
     std::vector<SearchFrameRequest> copies;
     for (const HXAPI_SearchFrameRequest& request : std::span(requests, static_cast<size_t>(count))) {
       if (request.count > 0 && !request.times) return HXAPI_FAILED;
+      // The server takes a time in 32 bits: a wider one is refused, not cut to another.
+      if (!std::all_of(request.times, request.times + request.count, IsWireTime)) return HXAPI_FAILED;
       copies.push_back({{request.cameraId}, {request.times, request.times + request.count}});
     }
     if (!h.media().searches.SearchFrames(std::move(copies))) return HXAPI_FAILED;

@@ -16,4 +16,7 @@ std::optional<double> ParseReal(std::string_view text);
 /// An integer (true unless 0), or "true" or "false" in any letter case.
 std::optional<bool> ParseFlag(std::string_view text);
 
+/// A sum that stops at the largest value instead of wrapping.
+constexpr uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
 }  // namespace hx

@@ -52,6 +52,10 @@ struct NumberField {
 /// What 32 bits hold, read signed or unsigned: servers write ids both ways.
 inline constexpr NumberField kWordField{"32-bit number", INT32_MIN, UINT32_MAX};
 
+/// Whether a time in seconds fits a document's 32-bit field. Servers write times both ways, so it goes out as given,
+/// and a wider one is refused rather than cut.
+constexpr bool IsWireTime(int64_t seconds) { return kWordField.Holds(seconds); }
+
 // The parts of a source id.
 inline constexpr NumberField kModuleField{"module id", 0, SourceId::kModuleMask, SourceId::kModuleMask};
 inline constexpr NumberField kDeviceNumberField{"device number", 0, SourceId::kDeviceNumbers - 1};

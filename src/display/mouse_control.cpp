@@ -155,8 +155,11 @@ void MouseControl::ZoomIntoSelection() {
   if (!id || !drawn || drawn->size().empty() || views_.GetDigitalPTZSourceRect(*id, source) != HXAPI_OK) return;
   // The picture may have changed its place since the drag began.
   const Rect box = Spanning(Clamp(selection_->from, *drawn), Clamp(selection_->to, *drawn));
-  const Rect chosen = SourceUnder(box, *drawn, source);
-  if (!chosen.size().empty()) views_.SetDigitalPTZSourceRect(*id, chosen);
+  Rect chosen = SourceUnder(box, *drawn, source);
+  if (chosen.size().empty()) return;
+  // A crop is painted across the letterbox bars, so the box is fitted to what will be painted.
+  if (NormalDigitalPTZ* crop = digitalPtzCameras_.Find(*id)->GetCrop()) chosen = crop->CropShowing(chosen);
+  views_.SetDigitalPTZSourceRect(*id, chosen);
 }
 
 }  // namespace hx

@@ -12,6 +12,10 @@ namespace hx {
 
 bool Tiles::Contains(SourceId id) const { return std::ranges::find(ids_, id) != ids_.end(); }
 
+bool Tiles::ShowsCamera(SourceId camera) const {
+  return std::ranges::any_of(ids_, [&](SourceId id) { return cameras_.Resolve(id) == camera; });
+}
+
 void Tiles::Replace(std::span<const SourceId> ids) {
   ids_.assign(ids.begin(), ids.end());
   for (const SourceId id : std::exchange(madeHere_, {})) digitalPtzCameras_.DeleteDigitalPTZCamera(id);

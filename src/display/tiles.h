@@ -24,6 +24,8 @@ class Tiles {
   /// In tile order. Valid until the next event.
   std::span<const SourceId> ids() const { return ids_; }
   bool Contains(SourceId id) const;
+  /// Whether a tile shows this camera, itself or through a view of it.
+  bool ShowsCamera(SourceId camera) const;
 
   void Replace(std::span<const SourceId> ids);
   void Add(SourceId id) { ids_.push_back(id); }

@@ -61,8 +61,11 @@ bool CWindowConnection::StreamAddCamera(SourceId id) {
 }
 
 void CWindowConnection::StreamDelCamera(SourceId id, bool dropRequested) {
-  CMediaConnection::StreamDelCamera(data().cameras.Resolve(id), dropRequested);
+  const SourceId camera = data().cameras.Resolve(id);
   tiles_.Remove(id);
+  // A view and its camera share one stream, which the other tile still needs.
+  if (!tiles_.ShowsCamera(camera)) CMediaConnection::StreamDelCamera(camera, dropRequested);
+  window_.Invalidate();
 }
 
 bool CWindowConnection::SearchCamera(SourceId id, int64_t start, int64_t end, int32_t resolution) {

@@ -25,6 +25,8 @@ void CConnectionImpl::OnClosed() {
   documents.newConnection = true;
   data_.settings.OnClosed();
   data_.videoPushClients.OnClosed();
+  data_.secondReviewer.OnClosed();
+  data_.cases.OnClosed();
 }
 
 bool CConnectionImpl::Dispatch(const Packet& packet) {

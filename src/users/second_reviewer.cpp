@@ -32,8 +32,14 @@ void SecondReviewer::OnResult(int16_t status) {
   events_.NotifyCode(HXAPI_EVENT_SECOND_REVIEWER, status);
 }
 
+void SecondReviewer::OnClosed() {
+  present_ = live_ = search_ = export_ = false;
+  ResetSecondReviewerSettings();
+}
+
 bool SecondReviewer::IsSecondReviewerRequired(Activity activity) const {
-  if (!present_ || !enabled_) return false;
+  // The server serves the gated activities to a connection whose second reviewer it accepted.
+  if (!present_ || !enabled_ || authenticated_) return false;
   switch (activity) {
     case Activity::kLive: return live_;
     case Activity::kSearch: return search_;

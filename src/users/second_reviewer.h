@@ -22,6 +22,10 @@ class SecondReviewer {
   /// Takes the server's verdict on a second reviewer's password.
   void OnResult(int16_t status);
 
+  /// A reviewer is accepted for one connection: a new one starts with nothing of the last.
+  void OnClosed();
+
+  /// True until a second reviewer is accepted, where the server's settings want one for `activity`.
   bool IsSecondReviewerRequired(Activity activity) const;
 
   /// Fills all but the passwords. False for a wrong size.

@@ -278,7 +278,7 @@ AT(HXAPI_SearchStreamRecord, standard, 32);
 AT(HXAPI_SearchStreamRecord, bufferSamples, 48);
 SIZE(HXAPI_SearchFrameRequest, 16);
 AT(HXAPI_SearchFrameRequest, times, 12);
-_Static_assert(HXAPI_SEARCH_TEXT_ITEMS == 2, "a text takes a zero and one item");
+_Static_assert(HXAPI_SEARCH_TEXT_ITEMS == 3, "a text takes a zero, the mark and one item");
 
 /* server_log.h */
 SIZE(HXAPI_ServerLogRequest, 32);

@@ -248,6 +248,38 @@ TEST(DigitalPtzCameras, CropsMoveLocallyAndOutlastConfigurations) {
   EXPECT_EQ(HXAPI_IsPTZEnabled(session, 1), 0);
 }
 
+TEST(DigitalPtzCameras, AStepIsMadeExactlyWhereItCanBe) {
+  Session session(CameraWith("<DigPTZ/>"));
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, CameraId(0), HXAPI_DIGITAL_PTZ_CROP);
+  ASSERT_NE(view, 0u);
+  const struct {
+    decltype(&HXAPI_PTZPan) step;
+    int32_t direction;
+    std::array<int32_t, 3> along;
+  } runs[] = {{HXAPI_PTZZoom, HXAPI_PTZ_OUT, {0, 0, -1}},  {HXAPI_PTZPan, HXAPI_PTZ_LEFT, {-1, 0, 0}},
+              {HXAPI_PTZZoom, HXAPI_PTZ_IN, {0, 0, 1}},    {HXAPI_PTZPan, HXAPI_PTZ_RIGHT, {1, 0, 0}},
+              {HXAPI_PTZTilt, HXAPI_PTZ_DOWN, {0, -1, 0}}, {HXAPI_PTZPan, HXAPI_PTZ_LEFT, {-1, 0, 0}},
+              {HXAPI_PTZZoom, HXAPI_PTZ_OUT, {0, 0, -1}}};
+  // Each run goes on to its limit: from the whole picture, to the least crop, to the edges, and back out.
+  for (const auto& run : runs) {
+    int32_t steps = 0;
+    for (;;) {
+      const auto [pan, tilt, zoom] = run.along;
+      const bool can = HXAPI_CanDigitalPTZ(session, view, pan, tilt, zoom) == 0;
+      const auto before = RectOf(session, view);
+      const int32_t made = run.step(session, view, run.direction);
+      EXPECT_EQ(made, can ? 1 : 0);
+      if (!made) {
+        EXPECT_EQ(RectOf(session, view), before);
+        break;
+      }
+      ASSERT_LT(++steps, 1000);
+    }
+  }
+  EXPECT_THAT(RectOf(session, view), ElementsAre(0, 0, 640, 480));
+  for (const int32_t direction : {0, 2, -2}) EXPECT_EQ(HXAPI_PTZPan(session, view, direction), 0) << direction;
+}
+
 TEST(DigitalPtzCameras, ViewsOfACameraShareItsRectangles) {
   const std::string till = "<Preset Number='2' Name='Till' SubMode='0' Left='32' Top='24' Width='320' Height='240'/>";
   Session session(CameraWith("<DigPTZ><Presets MaxPresets='2'>" + till + "</Presets></DigPTZ>"));

@@ -293,7 +293,7 @@ TEST(Shop, CasesAndBookmarksAreMadeChangedAndRemovedThroughTheServer) {
   mark.end += 20;
   ASSERT_EQ(HXAPI_UpdateBookmarkInfo(session, &theCase, &mark), 0);
   EXPECT_THAT(take(), ElementsAre("~bookmark Seen at till 1"));
-  mark.name = nullptr;
+  mark.videoCount = HXAPI_DELETE_BOOKMARK;
   ASSERT_EQ(HXAPI_UpdateBookmarkInfo(session, &theCase, &mark), 0);
   EXPECT_THAT(take(), ElementsAre("-bookmark ", "~case Till theft"));
   theCase.bookmarkCount = HXAPI_DELETE_CASE;

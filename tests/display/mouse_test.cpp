@@ -88,6 +88,54 @@ TEST_F(WindowMouse, TheWheelZoomsThroughAViewThatGoesWhenZoomedOut) {
   EXPECT_TRUE(Shows(cornerAndMiddle, "RB"));
 }
 
+/// Camera 0 is configured smaller than its pictures come: red and green above blue and white, 1280 x 960.
+class LargerPictures : public WindowMouse {
+ protected:
+  LargerPictures() {
+    session.ApplyConfig(DevicesSection({{.codec = kMjpeg, .width = 320, .height = 240, .children = "<DigPTZ/>"}}));
+  }
+  const MediaFrame large = ClipOf(MakeVideoStream(
+      {.codec = kMjpeg,
+       .width = 1280,
+       .height = 960,
+       .frames = 1,
+       .source = "color=red:size=1280x960,drawbox=640:0:640:480:lime:fill,drawbox=0:480:640:480:blue:fill,"
+                 "drawbox=640:480:640:480:white:fill"}))[0];
+};
+
+TEST_F(LargerPictures, ANewViewShowsThemWhole) {
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, CameraId(0), HXAPI_DIGITAL_PTZ_CROP);
+  ASSERT_EQ(view, kView);
+  Stream({view});
+  Send(0, large);
+  EXPECT_TRUE(Shows("RGBW"));
+  EXPECT_THAT(RectOf(view), ElementsAre(0, 0, 1280, 960));
+}
+
+TEST_F(LargerPictures, AWheelNotchOverAPlainTileZoomsOneStep) {
+  Stream({CameraId(0)});
+  Send(0, large);
+  ASSERT_TRUE(Shows("RGBW"));
+  Mouse({200, 150}, "click 4");
+  EXPECT_THAT(RectOf(kView), ElementsAre(12, 9, 1256, 942));
+  EXPECT_TRUE(Shows("RGBW"));
+}
+
+TEST_F(LargerPictures, AWheelNotchZoomsWhatTheWindowShowsBeforeTheNextPicture) {
+  // Streamed again, the camera has no picture decoded yet, while its last one is still painted. The notch zooms one
+  // step of the configured size, and the next picture shows the same part of itself.
+  Stream({CameraId(0)});
+  Send(0, large);
+  ASSERT_TRUE(Shows("RGBW"));
+  Stream({CameraId(0)});
+  Mouse({200, 150}, "click 4");
+  EXPECT_THAT(RectOf(kView), ElementsAre(12, 9, 296, 222));
+  EXPECT_TRUE(Shows("RGBW"));
+  Send(0, large);
+  EXPECT_TRUE(PumpUntil([&] { return RectOf(kView) == std::array{48, 36, 1184, 888}; }));
+  EXPECT_TRUE(Shows("RGBW"));
+}
+
 TEST_F(WindowMouse, AnIdThatNamesNoCameraTakesNoTileForTheMouseEither) {
   const auto framed = [](const std::string& colour) {
     return FrameOf("color=" + colour + ":size=400x300,drawbox=20:15:360:270:blue:fill");
@@ -141,6 +189,52 @@ TEST_F(WindowMouse, ABoxDrawnWithCtrlBecomesTheTilesView) {
   // The host knows the tile by its camera.
   HXAPI_StreamDelCamera(session, CameraId(1));
   EXPECT_FALSE(Exists(kView));
+}
+
+TEST_F(WindowMouse, ABoxIsFittedToWhatIsPaintedAcrossTheBars) {
+  // A picture narrower than the window has bars at its sides, and a wider one above and below. A green box in a
+  // picture of red, with blue beside it in the other direction; the drag covers the box.
+  struct Case {
+    const char* what;
+    int width, height;
+    std::string source;
+    ui::Point from, to;  ///< The box's corners in the window; the first lies in green.
+    std::array<int32_t, 4> view;
+    std::vector<ui::Point> points;
+    std::string colours;
+  };
+  const Case cases[] = {
+      {"wide window",
+       200,
+       300,
+       "color=red:size=200x300,drawbox=125:150:30:22:lime:fill,drawbox=0:0:200:100:blue:fill",
+       {225, 150},
+       {255, 172},
+       {125, 150, 29, 22},
+       {{5, 5}, {200, 150}, {5, 290}},
+       "GGG"},
+      {"tall window",
+       400,
+       150,
+       "color=red:size=400x150,drawbox=150:40:30:70:lime:fill,drawbox=0:0:100:150:blue:fill",
+       {150, 115},
+       {180, 185},
+       {118, 40, 92, 69},
+       {{200, 5}, {200, 295}, {5, 150}, {395, 150}},
+       "GGRR"},
+  };
+  uint32_t view = kView;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stream({CameraId(0)});
+    Send(0, ClipOf(MakeVideoStream(
+                {.codec = kMjpeg, .width = c.width, .height = c.height, .frames = 1, .source = c.source}))[0]);
+    ASSERT_TRUE(Shows({c.from}, "G"));
+    Mouse(c.from, "keydown ctrl mousedown 1");
+    Mouse(c.to, "mouseup 1 keyup ctrl");
+    EXPECT_EQ(RectOf(view++), c.view);
+    EXPECT_TRUE(Shows(c.points, c.colours));
+  }
 }
 
 TEST_F(WindowMouse, ABoxWithoutWidthOrLetGoOfZoomsNothing) {

@@ -75,6 +75,29 @@ TEST_F(WindowPictures, DigitalPtzCamerasAreStreamedAsTheirSourceAndDeletedByTheN
   EXPECT_TRUE(Shows("KGKK"));
 }
 
+TEST_F(WindowPictures, RemovingAViewKeepsTheStreamThatItsCameraStillShows) {
+  // The camera in both tiles, the upper one zoomed in by the wheel.
+  Stream({CameraId(0), CameraId(0)});
+  Send(0, Quarters());
+  ASSERT_TRUE(Shows({{150, 40}, {150, 190}}, "RR"));
+  Mouse({200, 75}, "click 4 click 4 click 4 click 4");
+  const uint32_t view = 1;
+  ASSERT_EQ(HXAPI_CanDigitalPTZ(session, view, 0, 0, 0), 0);
+  session.peer().TakeRequests();
+
+  EXPECT_EQ(HXAPI_StreamDelCamera(session, view), 0);
+  EXPECT_TRUE(Shows("RGBW")) << "the camera alone fills the window at once";
+  Send(0, FrameOf("color=yellow"));
+  EXPECT_TRUE(Shows("YYYY"));
+  for (const Packet& request : session.peer().TakeRequests()) {
+    EXPECT_NE(request.type, kLive) << request.payload;
+  }
+
+  // The last tile of the camera takes its stream with it.
+  EXPECT_EQ(HXAPI_StreamDelCamera(session, CameraId(0)), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !session.peer().TakeRequests().empty(); }));
+}
+
 TEST_F(WindowTransport, RequestsLeaveAtOnceAndTheRestWhenThereIsRoom) {
   Peer& peer = session.peer();
   std::vector<Packet> received;

@@ -77,12 +77,32 @@ TEST(SearchRequest, NamesEachValidSourceAndTheText) {
   EXPECT_THAT((std::array{start, end}), ElementsAre(0, 0));
   EXPECT_THAT(session.TakeEvents(), ElementsAre(IsEvent(HXAPI_EVENT_SEARCH_END, 0)));
 
-  // A null text, and one whose pointer the list cuts short.
-  for (const auto& list : std::vector<std::vector<uint32_t>>{{kPort, 0, 0, 0}, {kPort, 0}, {kPort, 0, kCamera}}) {
+  // A null text.
+  uint32_t nullText[1 + HXAPI_SEARCH_TEXT_ITEMS] = {kPort};
+  HXAPI_PutSearchText(nullText + 1, nullptr);
+  EXPECT_EQ(HXAPI_SearchMetaData(session, nullText, std::size(nullText), 1, 2), 0);
+  EXPECT_THAT(session.TakeRequests(), Contains(IsSearch("Start='1' End='2' Type='0'",
+                                                        "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>")));
+}
+
+TEST(SearchRequest, AZeroAmongTheIdsNamesNothing) {
+  // A getter's 0 for an index past the end, before ids that would make a pointer; and a mark whose pointer the list
+  // cuts short.
+  Session session(WithPort(true));
+  session.server().Reply(kPlayback, 1, kNothingFound);
+  const uint32_t none = HXAPI_GetCameraId(session, 99);
+  ASSERT_EQ(none, 0u);
+  const std::vector<std::vector<uint32_t>> lists = {
+      {kPort, none, 0xDEAD, 0xBEEF, none}, {none, kPort, 0, 0x0BAD'F00D}, {kPort, 0, HXAPI_SEARCH_TEXT_MARK}};
+  for (const auto& list : lists) {
     EXPECT_EQ(HXAPI_SearchMetaData(session, list.data(), static_cast<int32_t>(list.size()), 1, 2), 0);
     EXPECT_THAT(session.TakeRequests(), Contains(IsSearch("Start='1' End='2' Type='0'",
                                                           "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>")));
   }
+  int32_t start = 1, end = 2;
+  EXPECT_EQ(HXAPI_SearchMultiCamera(session, lists[0].data(), 5, &start, &end), 0);
+  EXPECT_THAT(session.TakeRequests(), Contains(IsSearch("Start='1' End='2' Type='1'",
+                                                        "<POSATM ID='{POSPI}' Value=''><Port ID='3'/></POSATM>")));
 }
 
 TEST(SearchRequest, AGroupOfTheTreeIsASource) {
@@ -141,6 +161,9 @@ TEST(SearchRequest, ARefusedSearchStillStopsLiveVideoButBadArgumentsDoNot) {
     session.TakeRequests();
     int32_t time = 0;
     const HXAPI_SearchFrameRequest noTimes{0, kCamera, 1, nullptr};
+    const int64_t wide[] = {kClipStart, int64_t{1} << 32};
+    const HXAPI_SearchFrameRequest tooLate{0, kCamera, 2, wide};
+    EXPECT_EQ(HXAPI_SearchFrames(session, &tooLate, 1), -1);
     EXPECT_EQ(Search(session, 2, 1), -1);
     EXPECT_EQ(HXAPI_SearchCamera(session, CameraId(5), &time, &time), -1);
     EXPECT_EQ(HXAPI_SearchCamera(session, kCamera, nullptr, &time), -1);

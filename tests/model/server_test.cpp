@@ -149,12 +149,18 @@ TEST(Server, SettersSendTheirDocuments) {
 
   char name[] = "UTC";
   const HXAPI_TimezoneInfo zone{.name = name};
-  EXPECT_EQ(HXAPI_SetServerTime(session, 0x1'F000'0000, &zone), 0);
+  for (const int64_t time : {int64_t{1} << 32, (int64_t{1} << 33) + 7}) {
+    EXPECT_EQ(HXAPI_SetServerTime(session, time, &zone), -1) << time;
+  }
+  EXPECT_EQ(HXAPI_SetServerTime(session, INT32_MAX, &zone), 0);
+  EXPECT_EQ(HXAPI_SetServerTime(session, int64_t{1} << 31, &zone), 0);
   EXPECT_EQ(HXAPI_SetServerTime(session, 5, nullptr), 0);
-  EXPECT_THAT(
-      session.TakeRequests(),
-      ElementsAre(IsSystemChange(R"(<System><Time UTCTime="4026531840" TimeZoneName="UTC" IsDST="0"/></System>)"),
-                  IsSystemChange(R"(<System><Time UTCTime="5" TimeZoneName="Eastern" IsDST="1"/></System>)")));
+  const auto sets = [](const std::string& time, const std::string& zoneAttributes) {
+    return IsSystemChange("<System><Time UTCTime='" + time + "' " + zoneAttributes + "/></System>");
+  };
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(sets("2147483647", "TimeZoneName='UTC' IsDST='0'"),
+                                                  sets("2147483648", "TimeZoneName='UTC' IsDST='0'"),
+                                                  sets("5", "TimeZoneName='Eastern' IsDST='1'")));
   EXPECT_EQ(HXAPI_SetServerTime(session, 0, nullptr), 0);
   EXPECT_NEAR(std::stod(AttributeAt(session.TakeRequest().payload, "Systems/System/Time", "UTCTime")),
               static_cast<double>(std::time(nullptr)), 600);

@@ -11,30 +11,53 @@ struct Audited : Session {
   Audited() : Session(DevicesSection(2, {}, {AudioSpec{}})) {}
 };
 
-TEST(AuditRecord, TheHostsEntriesGoOutTogether) {
+TEST(AuditRecord, EachEntryReachesTheServerWhole) {
   Audited session;
   EXPECT_EQ(HXAPI_Audit(session, CameraId(0), 1, 2, HXAPI_AUDIT_SAVE_IMAGE), -1);
   EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 
+  // One packet holds one action, and each source once; an entry that does not fit sends those before it.
+  const int64_t t = 2200000000;
   EXPECT_EQ(HXAPI_BeginAuditRecord(session), 1);
-  EXPECT_EQ(HXAPI_Audit(session, CameraId(0), 0x1'0000'0064, 0x10005, HXAPI_AUDIT_SAVE_IMAGE), 0);
-  EXPECT_EQ(HXAPI_Audit(session, AudioId(0), -1, 999, HXAPI_AUDIT_PRINT_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(0), t + 1, 5, HXAPI_AUDIT_SAVE_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(1), -1, 999, HXAPI_AUDIT_SAVE_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(0), t + 2, 0, HXAPI_AUDIT_SAVE_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, CameraId(0), t + 3, 0, HXAPI_AUDIT_PRINT_IMAGE), 0);
+  EXPECT_EQ(HXAPI_Audit(session, AudioId(0), UINT32_MAX, 0, HXAPI_AUDIT_PRINT_IMAGE), 0);
   EXPECT_EQ(HXAPI_Audit(session, CameraId(1), 7, 0, HXAPI_AUDIT_COPY_CLIPBOARD), 0);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(HXAPI_Audit(session, 0, 0, 0, HXAPI_AUDIT_EXPORT_SETTINGS), 0);
   for (const int32_t action : {HXAPI_AUDIT_BINARY_DATA, HXAPI_AUDIT_EXPORT, HXAPI_AUDIT_OTHER}) {
     EXPECT_EQ(HXAPI_Audit(session, CameraId(0), 1, 1, action), -1);
   }
+  // What the packet's fields cannot carry is refused, not cut.
+  for (const auto& [time, ms] :
+       {std::pair<int64_t, uint32_t>(int64_t{1} << 32, 0), {INT32_MIN - int64_t{1}, 0}, {t, 1000}, {t, 0x10005}}) {
+    EXPECT_EQ(HXAPI_Audit(session, CameraId(0), time, ms, HXAPI_AUDIT_SAVE_IMAGE), -1) << time << " " << ms;
+  }
   EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
-  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsRequest(kAudit, 1, R"(<hxDVR>
+  const auto camera = [](int input, const std::string& attributes) {
+    return "<Devices ID=\"{CameraPI}\"><Device Number=\"1\"><Video><Input Number=\"" + std::to_string(input) +
+           "\" Name=\"Camera " + std::to_string(input + 1) + "\" " + attributes + "/></Video></Device></Devices>";
+  };
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(
+          IsRequest(kAudit, 1, R"(<hxDVR>
+      <Devices ID="{CameraPI}"><Device Number="1"><Video>
+          <Input Number="0" Name="Camera 1" SaveImage="1" Time="2200000001" Milliseconds="5"/>
+          <Input Number="1" Name="Camera 2" SaveImage="1" Time="-1" Milliseconds="999"/>
+      </Video></Device></Devices></hxDVR>)"),
+          IsRequest(kAudit, 1,
+                    "<hxDVR>" + camera(0, R"(SaveImage="1" Time="2200000002" Milliseconds="0")") + "</hxDVR>"),
+          IsRequest(kAudit, 1, R"(<hxDVR>
       <Devices ID="{CameraPI}"><Device Number="1">
-        <Video>
-          <Input Number="0" Name="Camera 1" SaveImage="1" Time="100" Milliseconds="5"/>
-          <Input Number="1" Name="Camera 2" CopyClipboard="1" Time="7" Milliseconds="0"/>
-        </Video>
-        <Audio><Input Number="0" Name="Microphone 1" PrintImage="1" Time="-1" Milliseconds="999"/></Audio>
-      </Device></Devices>
-      <ExportSettings Audit="1"/></hxDVR>)")));
+        <Video><Input Number="0" Name="Camera 1" PrintImage="1" Time="2200000003" Milliseconds="0"/></Video>
+        <Audio><Input Number="0" Name="Microphone 1" PrintImage="1" Time="4294967295" Milliseconds="0"/></Audio>
+      </Device></Devices></hxDVR>)"),
+          IsRequest(kAudit, 1, "<hxDVR>" + camera(1, R"(CopyClipboard="1" Time="7" Milliseconds="0")") + "</hxDVR>"),
+          IsRequest(kAudit, 1, R"(<hxDVR><ExportSettings Audit="1"/></hxDVR>)"),
+          IsRequest(kAudit, 1, R"(<hxDVR><ExportSettings Audit="1"/></hxDVR>)")));
 
   // The end began an empty record, which a second end does not send.
   EXPECT_EQ(HXAPI_Audit(session, 0, 0, 0, HXAPI_AUDIT_EXPORT_SETTINGS), 0);
@@ -45,9 +68,16 @@ TEST(AuditRecord, TheHostsEntriesGoOutTogether) {
 
 TEST(AuditTrail, IsAskedForOverTheStreamModule) {
   Session session;
-  EXPECT_EQ(HXAPI_GetAuditTrail(session, 0x1'0000'0005, -1), 1);
-  EXPECT_THAT(session.TakeRequest(), IsRequest(kPlayback, 1, R"(<hxDVR Type="0" Start="5" End="4294967295"
-      Resolution="0"><Audit ID="{StreamPI}"><Audit ID="{StreamPI}"/></Audit></hxDVR>)"));
+  EXPECT_EQ(HXAPI_GetAuditTrail(session, INT32_MAX, int64_t{1} << 31), 1);
+  EXPECT_EQ(HXAPI_GetAuditTrail(session, -1, UINT32_MAX), 1);
+  EXPECT_EQ(HXAPI_GetAuditTrail(session, 0, (int64_t{1} << 32) + 100), 0);
+  EXPECT_EQ(HXAPI_GetAuditTrail(session, INT32_MIN - int64_t{1}, 0), 0);
+  const auto asks = [](const std::string& start, const std::string& end) {
+    return IsRequest(kPlayback, 1,
+                     "<hxDVR Type='0' Start='" + start + "' End='" + end +
+                         "' Resolution='0'><Audit ID='{StreamPI}'><Audit ID='{StreamPI}'/></Audit></hxDVR>");
+  };
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(asks("2147483647", "2147483648"), asks("-1", "4294967295")));
   EXPECT_EQ(HXAPI_GetAuditTrail(nullptr, 0, 1), 0);
 }
 

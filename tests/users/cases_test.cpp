@@ -203,6 +203,10 @@ TEST(Cases, ACaseIsCreatedChangedAndRemoved) {
   EXPECT_THAT(guid, ::testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}"));
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
   info = Named<HXAPI_CaseInfo>(kTheft, "");
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0) << "the server wrote a name, so emptying it removes the case";
+  info.name = nullptr, info.bookmarkCount = HXAPI_DELETE_CASE;
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
+  info = Named<HXAPI_CaseInfo>("unlisted", "");
   EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
   // A GUID without its terminating zero, in a structure that has no zero behind it either.
   char description[] = "d";
@@ -217,14 +221,15 @@ TEST(Cases, ACaseIsCreatedChangedAndRemoved) {
   };
   EXPECT_THAT(session.TakeRequests(),
               ElementsAre(sends(guid, "Name='New' Description=''"), sends(guid, "Delete='1'"),
-                          sends(kTheft, "Delete='1'"), sends(std::string(37, 'x'), "Name='' Description='d'")));
+                          sends(kTheft, "Delete='1'"), sends(kTheft, "Delete='1'"), sends("unlisted", "Delete='1'"),
+                          sends(std::string(37, 'x'), "Name='' Description='d'")));
 }
 
 class Bookmarks : public ::testing::Test {
  protected:
   HXAPI_BookmarkInfo Complete(const char* guid) {
     auto b = Named<HXAPI_BookmarkInfo>(guid, "Mark");
-    b.start = 1, b.end = 0x100000002;
+    b.start = 1, b.end = 2;
     b.video = video_, b.audio = &audio_, b.posPorts = &port_, b.events = &link_;
     b.videoCount = 2, b.audioCount = b.posPortCount = b.eventCount = 1;
     return b;
@@ -249,14 +254,119 @@ TEST_F(Bookmarks, AreCreatedChangedAndRemoved) {
   EXPECT_THAT(session_.TakeRequests(), ElementsAre(Sends(Bookmark(created.guid, attributes, kReferences)),
                                                    Sends(Bookmark(kEntry, attributes, kReferences))));
 
-  auto nameless = Complete(kEntry), uncounted = nameless, unlisted = nameless;
-  nameless.name = nullptr, nameless.video = nullptr;
+  // The server wrote a name and lists, so emptying either removes the bookmark; so does the mark. A bookmark that the
+  // library does not list is judged by what is given alone.
+  auto nameless = Complete(kEntry), uncounted = nameless, unlisted = nameless, marked = nameless;
+  nameless.name = const_cast<char*>(""), nameless.video = nullptr;
   uncounted.videoCount = uncounted.audioCount = uncounted.posPortCount = uncounted.eventCount = 0;
   unlisted.video = unlisted.audio = unlisted.posPorts = unlisted.events = nullptr;
-  for (const HXAPI_BookmarkInfo& removal : {nameless, uncounted, unlisted}) {
+  marked.videoCount = HXAPI_DELETE_BOOKMARK;
+  auto unknown = nameless;
+  std::strcpy(unknown.guid, "unknown");
+  for (const HXAPI_BookmarkInfo& removal : {nameless, uncounted, unlisted, marked}) {
     EXPECT_EQ(Update(removal), 0);
     EXPECT_THAT(session_.TakeRequest(), Sends(Bookmark(kEntry, "Delete='1'")));
   }
+  EXPECT_EQ(Update(unknown), 0);
+  EXPECT_THAT(session_.TakeRequest(), Sends(Bookmark("unknown", "Delete='1'")));
+  auto newRemoval = Complete(HXAPI_NEW_GUID);
+  newRemoval.videoCount = HXAPI_DELETE_BOOKMARK;
+  EXPECT_EQ(Update(newRemoval), -4);
+  EXPECT_THAT(session_.TakeRequests(), IsEmpty());
+}
+
+TEST_F(Bookmarks, AnEditOfOneFieldSendsBackTheRest) {
+  // Read from the server, one field changed, and sent back.
+  session_.ApplyConfig(kSources + Cases(Case(kTheft,
+                                             Bookmark(kEntry, "Start='2200000000' End='2200000100'") +
+                                                 Bookmark("bare", "Name='Bare' Start='5' End='6'"),
+                                             "Description='Old'")));
+  // A host's buffers, which the getters leave empty for what the server did not write.
+  char name[8] = {}, description[8] = {};
+  auto kase = Named<HXAPI_CaseInfo>(kTheft);
+  kase.name = name, kase.nameSize = sizeof name;
+  kase.description = description, kase.descriptionSize = sizeof description;
+  ASSERT_EQ(HXAPI_GetCaseInfo(session_, &kase), 0);
+  std::strcpy(description, "New");
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session_, &kase), 0);
+  EXPECT_THAT(session_.TakeRequest(), IsConfigChange(Cases(Case(kTheft, "", "Name='' Description='New'"), "")));
+
+  // The nameless case goes with its bookmarks as it came.
+  case_ = kase;
+  const auto sends = [](const std::string& bookmark) {
+    return IsConfigChange(Cases(Case(kTheft, bookmark, "Name='' Description='New'"), ""));
+  };
+  auto moved = Named<HXAPI_BookmarkInfo>(kEntry, name);
+  ASSERT_EQ(HXAPI_GetBookmarkInfo(session_, kTheft, 37, &moved), 0);
+  EXPECT_EQ(moved.start, 2200000000);
+  EXPECT_EQ(moved.end, 2200000100);
+  moved.end += 50;
+  EXPECT_EQ(Update(moved), 0);
+  auto renamed = Named<HXAPI_BookmarkInfo>("bare");
+  ASSERT_EQ(HXAPI_GetBookmarkInfo(session_, kTheft, 37, &renamed), HXAPI_CASE_MISSING_NAME);
+  renamed.name = const_cast<char*>("Renamed");
+  EXPECT_EQ(Update(renamed), 0);
+  EXPECT_THAT(session_.TakeRequests(),
+              ElementsAre(sends(Bookmark(kEntry, "Name='' Description='' Start='2200000000' End='2200000150'")),
+                          sends(Bookmark("bare", "Name='Renamed' Description='' Start='5' End='6'"))));
+}
+
+TEST_F(Bookmarks, TimesTravelWholeOrNotAtAll) {
+  const int64_t wide = int64_t{1} << 32;
+  const std::pair<int64_t, int64_t> spans[] = {
+      {INT32_MAX - 647, INT32_MAX + int64_t{353}}, {-(int64_t{1} << 31), 0}, {UINT32_MAX - 1, UINT32_MAX}};
+  for (const auto& [start, end] : spans) {
+    auto b = Complete(kEntry);
+    b.start = start, b.end = end;
+    EXPECT_EQ(Update(b), 0);
+    EXPECT_THAT(session_.TakeRequest(), Sends(Bookmark(kEntry,
+                                                       "Name='Mark' Description='' Start='" + std::to_string(start) +
+                                                           "' End='" + std::to_string(end) + "'",
+                                                       kReferences)));
+  }
+  for (const auto& [start, end] : {std::pair(wide + 10, wide + 20), {1, wide}, {-(int64_t{1} << 31) - 1, 1}}) {
+    auto b = Complete(kEntry);
+    b.start = start, b.end = end;
+    EXPECT_EQ(Update(b), -5) << start << " " << end;
+  }
+  EXPECT_THAT(session_.TakeRequests(), IsEmpty());
+
+  // What the server writes wider than 32 bits reads as none; sizes are unsigned, and a negative one is none.
+  session_.ApplyConfig(kSources + Cases(Case(kTheft, Bookmark(kEntry, "Start='4294967296' End='-1'"))));
+  session_.ApplyStatus("<Cases ID='1'>" + Case(kTheft, Bookmark(kEntry, "SizeKB='3000000000'")) +
+                       "</Cases><Cases ID='2'>" + Case(kTheft, Bookmark(kEntry, "SizeKB='-5'")) +
+                       "</Cases><Cases ID='3'>" + Case(kTheft, Bookmark(kEntry, "SizeKB='18446744073709551615'")) +
+                       "</Cases>");
+  auto read = Named<HXAPI_BookmarkInfo>(kEntry);
+  ASSERT_EQ(HXAPI_GetBookmarkInfo(session_, kTheft, 37, &read), 0);
+  EXPECT_EQ(std::tuple(read.start, read.end, read.sizeKB), std::tuple(0, -1, 3000000000u));
+}
+
+TEST(Cases, AServerWithoutSupportsCasesIsRestrictedFromItsFirstConfiguration) {
+  Session session(kSources + Cases(Case(kTheft, "", "Name='Theft'"), ""));
+  auto info = Named<HXAPI_CaseInfo>(kTheft, "Theft");
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), HXAPI_CASE_NOT_ALLOWED);
+  session.ApplyStatus("");
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), HXAPI_CASE_NOT_ALLOWED) << "a status does not lift it";
+  session.ApplyConfig(kSources + Cases(Case(kTheft, "", "Name='Theft'")));
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
+  session.ApplyConfig(kSources);
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0) << "a configuration without cases changes nothing";
+  EXPECT_EQ(session.TakeRequests().size(), 2u);
+}
+
+TEST(Cases, NoneOutliveTheirConnection) {
+  // The first server keeps no cases; the second sends none.
+  Session session(kSources + Cases(Case(kTheft, Bookmark(kEntry), "Name='Theft'"), ""));
+  Server other({.config = ConfigDocument(kSources)});
+  auto info = Named<HXAPI_CaseInfo>(kTheft, "Theft");
+  ASSERT_EQ(HXAPI_UpdateCaseInfo(session, &info), HXAPI_CASE_NOT_ALLOWED);
+  HXAPI_Close(session);
+  ASSERT_EQ(session.LogIn(other), 0);
+  EXPECT_EQ(HXAPI_GetNumCases(session), 0);
+  auto bookmark = Named<HXAPI_BookmarkInfo>(kEntry);
+  EXPECT_EQ(HXAPI_GetBookmarkInfo(session, kTheft, 37, &bookmark), HXAPI_CASE_GET_UNKNOWN);
+  EXPECT_EQ(HXAPI_UpdateCaseInfo(session, &info), 0);
 }
 
 TEST_F(Bookmarks, FaultyOnesAreRefused) {

@@ -77,8 +77,9 @@ SourceId DigitalPTZCameras::CreateDigitalPTZCamera(SourceId camera, uint32_t typ
     if (type == dewarpType) view.holder()->SetSetting(subMode);
   }
   if (NormalDigitalPTZ* crop = view.GetCrop()) {
+    // The configured size stands in until the view's first picture.
     const Size size{source->width, source->height};
-    crop->SetSourceSize(size);
+    crop->AssumeSourceSize(size);
     crop->SetOutputSize(size);
     crop->SetSourceRect(Rect::Whole(size));
   }

@@ -33,8 +33,13 @@ bool PtzCommands::Move(SourceId id, PtzAxis axis, int32_t direction) {
   const CameraRecord* camera = cameras_.FindCamera(id);
   if (!camera) return false;
   if (DigitalPTZCamera* digital = digitalPtzCameras_.Find(id)) {
-    if (codes.digitalMove) (digital->*codes.digitalMove)(direction);
-    return codes.digitalMove != nullptr;
+    // A step counts as made only where the view can go, as HXAPI_CanDigitalPTZ tells.
+    if (!codes.digitalMove || (direction != 1 && direction != -1)) return false;
+    std::array<int32_t, 3> along{};
+    along[static_cast<size_t>(axis)] = direction;
+    if (digital->CanMove(along[0], along[1], along[2]) != HXAPI_OK) return false;
+    (digital->*codes.digitalMove)(direction);
+    return true;
   }
   if (direction < -1 || direction > 1) return false;
   const int32_t column = direction + 1;

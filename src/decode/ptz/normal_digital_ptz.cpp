@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace hx {
 namespace {
@@ -66,9 +67,29 @@ void RelateToPicture(double& start, double& length, int32_t pictureStart, int32_
 
 }  // namespace
 
+void NormalDigitalPTZ::AssumeSourceSize(Size size) {
+  SetSourceSize(size);
+  sizeAssumed_ = !source_.empty();
+}
+
 void NormalDigitalPTZ::SetSourceSize(Size size) {
+  // A decoder that has no picture yet knows no size, while the last picture may still be shown and zoomed.
+  if (size.empty()) return;
+  if (std::exchange(sizeAssumed_, false) && size != source_) {
+    // The crop was chosen against a size that no picture had: it keeps showing the same part of the real one.
+    const Size assumed = std::exchange(source_, size);
+    const Rect crop = GetSourceRect();
+    const auto scaled = [](int32_t value, int32_t to, int32_t from) {
+      return static_cast<int32_t>(int64_t{value} * to / from);
+    };
+    const int32_t width = std::clamp(scaled(crop.width, size.width, assumed.width), 1, size.width);
+    const int32_t height = std::clamp(scaled(crop.height, size.height, assumed.height), 1, size.height);
+    SetSourceRect({std::clamp(scaled(crop.x, size.width, assumed.width), 0, size.width - width),
+                   std::clamp(scaled(crop.y, size.height, assumed.height), 0, size.height - height), width, height});
+    return;
+  }
   if (size == source_) return;
-  // A view of the whole picture goes on showing all of it, also when the picture grows.
+  // A view of the whole picture shows the whole of the new one: pictures may come larger than configured.
   const bool whole = GetSourceRect() == Rect::Whole(source_);
   source_ = size;
   if (whole || crop_.empty() || crop_.width >= size.width || crop_.height >= size.height) {
@@ -190,6 +211,23 @@ Rect NormalDigitalPTZ::GetOutputRect(float aspect) const {
     rect.x = (output_.width - rect.width) / 2;
   }
   return rect;
+}
+
+Rect NormalDigitalPTZ::CropShowing(Rect box) const {
+  const Rect whole = GetOutputRect(GetAspect());
+  if (source_.empty() || whole.size().empty() || box.size().empty()) return box;
+  // The zoom draws the picture this many times as large as it is drawn whole; the crop's width sets it.
+  const double across =
+      static_cast<double>(output_.width) * source_.width / (static_cast<double>(box.width) * whole.width);
+  const double down =
+      static_cast<double>(output_.height) * source_.height / (static_cast<double>(box.height) * whole.height);
+  const double zoom = std::max(1.0, std::min(across, down));
+  const int32_t width = std::max(1, Within(Truncate(source_.width / zoom), source_.width));
+  const int32_t height = std::max(1, Within(Truncate(source_.height / zoom), source_.height));
+  const double middleX = box.x + box.width / 2.0;
+  const double middleY = box.y + box.height / 2.0;
+  return {Truncate(StartWithin(middleX - width / 2.0, width, source_.width)),
+          Truncate(StartWithin(middleY - height / 2.0, height, source_.height)), width, height};
 }
 
 ViewRects NormalDigitalPTZ::GetViewRects() const {

@@ -19,9 +19,12 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
   /// For ZoomAt: the middle of the view.
   static constexpr Point kCentre{-1, -1};
 
-  /// A crop that is smaller than the new picture in both directions stays, unless it was the whole old picture; any
-  /// other becomes the whole picture.
+  /// A crop that is smaller than the new picture in both directions stays, unless it showed the whole of the last;
+  /// any other becomes the whole picture. An empty size changes nothing.
   void SetSourceSize(Size size);
+  /// A size to work with until a picture gives the real one, such as the configured one. A crop chosen against it is
+  /// scaled to the first other size given, so that it shows the same part of the picture.
+  void AssumeSourceSize(Size size);
   void SetOutputSize(Size size) { output_ = size; }
   Size GetOutputSize() const { return output_; }
   /// The picture's display aspect; 0 takes it from the picture's size.
@@ -32,6 +35,9 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
 
   /// Where a whole picture of `aspect` lies in the output, letterboxed.
   Rect GetOutputRect(float aspect) const;
+  /// The crop that shows all of `box`, a part of the picture, as large as the output holds it, around its middle. A
+  /// zoomed view spreads into the bars, so this crop is smaller than the box where the picture is letterboxed.
+  Rect CropShowing(Rect box) const;
   /// A zoomed view spreads into the letterbox bars. The destination never leaves the output; once the picture's size is
   /// known, the source lies in it and is not empty. A crop that leaves the picture shows all of it.
   ViewRects GetViewRects() const;
@@ -60,6 +66,7 @@ class NormalDigitalPTZ final : public CDigitalPTZ {
   float cropY_ = 0;
   float displayAspect_ = 0;
   bool aspectFromOutput_ = false;
+  bool sizeAssumed_ = false;
 };
 
 }  // namespace hx

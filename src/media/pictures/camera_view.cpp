@@ -94,7 +94,8 @@ ViewRects CameraView::FitPictureRect(Size target, MotionJpegShape shape) const {
   if (digitalPtz) {
     aspect = digitalPtz->GetDigitalPTZ(false).MapValue(Quotient(target.width, target.height), aspect);
     if (NormalDigitalPTZ* crop = digitalPtz->GetCrop()) {
-      crop->SetSourceSize(picture);
+      // Without a picture the decoder gives the configured size, or none once closed.
+      if (decoder.HasPicture()) crop->SetSourceSize(picture);
       crop->SetOutputSize(target);
       crop->SetAspect(aspect);
       return crop->GetViewRects();

@@ -35,14 +35,14 @@ SearchFrameList::SearchFrameList(std::vector<SearchFrameRequest> requests)
 
 void SearchFrameList::WriteRequest(XmlNode input, size_t position) const {
   for (const int64_t time : requests_[position].times) {
-    XmlAppendChild(input, "Request").Set("Frame", static_cast<int32_t>(time));
+    XmlAppendChild(input, "Request").Set("Frame", time);
   }
 }
 
 XmlDocument BuildSearchDocument(const ISearchCamera& search, const Sources& sources) {
   XmlDocument document(kRootElement);
   const XmlNode root = document.root();
-  root.Set("Start", static_cast<int32_t>(search.start())).Set("End", static_cast<int32_t>(search.end()));
+  root.Set("Start", search.start()).Set("End", search.end());
   root.Set("Type", search.GetFlags());
   if (search.GetFilterValue() > 0) root.Set("Resolution", search.GetFilterValue());
 

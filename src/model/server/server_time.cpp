@@ -98,6 +98,8 @@ int32_t ServerTime::SetTimeServers(const HXAPI_TimeServers& servers) {
 
 bool ServerTime::SetServerTime(int64_t utcTime, const HXAPI_TimezoneInfo* zone) {
   if (utcTime <= 0) utcTime = UtcSeconds();
+  // The field is unsigned: a time past it is refused, not cut to one long ago.
+  if (utcTime > UINT32_MAX) return false;
   const Request request = BuildSystemRequest(requests_);
   XmlAppendChild(request.body, "Time")
       .Set("UTCTime", static_cast<uint32_t>(utcTime))

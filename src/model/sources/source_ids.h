@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxapi/search.h>
+
 #include "core/modules.h"
 #include "core/source_id.h"
 
@@ -71,9 +73,14 @@ class SourceIdGenerator {
   explicit SourceIdGenerator(uint32_t base = 0, uint8_t low = 0, uint8_t middle = 0, uint8_t high = 0)
       : base_(base), count_((high & 0xFU) << 16 | uint32_t{middle} << 8 | low) {}
 
+  /// Never the mark of a search's text, so that a list of ids cannot be read as one.
   SourceId Next() {
-    ++count_;
-    return SourceId::Make(base_, 0, count_ & 0xFFFF, count_ >> 16);
+    SourceId id;
+    do {
+      ++count_;
+      id = SourceId::Make(base_, 0, count_ & 0xFFFF, count_ >> 16);
+    } while (id.value == HXAPI_SEARCH_TEXT_MARK);
+    return id;
   }
 
  private:

@@ -7,17 +7,35 @@
 
 namespace hx {
 
-int32_t Audits::Audit(SourceId source, int64_t time, uint32_t milliseconds, int32_t action) {
+namespace {
+
+constexpr uint32_t kMillisecondsPerSecond = 1000;
+
+std::optional<AuditRecord::PictureAction> PictureActionOf(int32_t action) {
   using enum AuditRecord::PictureAction;
-  if (!pending_) return HXAPI_FAILED;
-  const auto ms = static_cast<uint16_t>(milliseconds);
   switch (action) {
-    case HXAPI_AUDIT_EXPORT_SETTINGS: pending_->AuditExportSettings(); break;
-    case HXAPI_AUDIT_SAVE_IMAGE: pending_->AuditPicture(source, kSaveImage, time, ms); break;
-    case HXAPI_AUDIT_COPY_CLIPBOARD: pending_->AuditPicture(source, kCopyClipboard, time, ms); break;
-    case HXAPI_AUDIT_PRINT_IMAGE: pending_->AuditPicture(source, kPrintImage, time, ms); break;
-    default: return HXAPI_FAILED;
+    case HXAPI_AUDIT_SAVE_IMAGE: return kSaveImage;
+    case HXAPI_AUDIT_COPY_CLIPBOARD: return kCopyClipboard;
+    case HXAPI_AUDIT_PRINT_IMAGE: return kPrintImage;
+    default: return std::nullopt;
   }
+}
+
+}  // namespace
+
+int32_t Audits::Audit(SourceId source, int64_t time, uint32_t milliseconds, int32_t action) {
+  if (!pending_) return HXAPI_FAILED;
+  if (action == HXAPI_AUDIT_EXPORT_SETTINGS) {
+    if (!pending_->Takes(AuditRecord::Action::kExportSettings)) EndAuditRecord();
+    pending_->AuditExportSettings();
+    return HXAPI_OK;
+  }
+  const auto picture = PictureActionOf(action);
+  if (!picture || !IsWireTime(time) || milliseconds >= kMillisecondsPerSecond) return HXAPI_FAILED;
+  const auto kind = AuditRecord::ActionOf(*picture);
+  // An entry that the record cannot hold beside the others sends them first.
+  if (!pending_->Takes(kind, source)) EndAuditRecord();
+  pending_->AuditPicture(source, *picture, time, static_cast<uint16_t>(milliseconds));
   return HXAPI_OK;
 }
 
@@ -31,9 +49,10 @@ bool Audits::SendAuditDocument(const AuditRecord& record) {
 }
 
 bool Audits::GetAuditTrail(int64_t start, int64_t end) {
+  if (!IsWireTime(start) || !IsWireTime(end)) return false;
   XmlDocument document(kRootElement);
   const XmlNode root = document.root().Set("Type", 0);
-  root.Set("Start", static_cast<uint32_t>(start)).Set("End", static_cast<uint32_t>(end)).Set("Resolution", 0);
+  root.Set("Start", start).Set("End", end).Set("Resolution", 0);
   const auto module = static_cast<int32_t>(sources_.modules().GetPluginId(kStreamModule));
   XmlAppendChild(XmlAppendChild(root, "Audit").Set("ID", module), "Audit").Set("ID", module);
   return requests_.SendRequest(packet::kQuery, document, "audit");

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/copy_out.h"
+#include "core/numbers.h"
 
 namespace hx {
 namespace {
@@ -17,7 +18,7 @@ std::string CaseKey(XmlElement element) {
 }
 
 /// Returns whether a size changed.
-bool StoreSizes(BookmarkRecord& bookmark, const std::map<int32_t, int64_t>& reported) {
+bool StoreSizes(BookmarkRecord& bookmark, const std::map<int32_t, uint64_t>& reported) {
   bool changed = false;
   for (const auto& [module, size] : reported) {
     if (bookmark.sizes.size() >= kMaxSizesPerBookmark && !bookmark.sizes.contains(module)) continue;
@@ -38,8 +39,18 @@ bool CopyGuid(const std::string& guid, char* buffer, int32_t& size) {
 
 void CaseList::UpdateMode(DocumentKind kind) {
   if (kind == DocumentKind::kConfig && !documents_.configReceived) return;
-  const bool allowed = rights_.MayConfigure() || (rights_.adminBits() & HXAPI_ADMIN_CASES) != 0;
-  mode_ = allowed ? CaseMode::kFull : CaseMode::kNoAccess;
+  allowed_ = rights_.MayConfigure() || (rights_.adminBits() & HXAPI_ADMIN_CASES) != 0;
+}
+
+CaseMode CaseList::mode() const {
+  if (!allowed_) return CaseMode::kNoAccess;
+  return serverKeepsCases_ ? CaseMode::kFull : CaseMode::kRestricted;
+}
+
+void CaseList::OnClosed() {
+  allowed_ = false;
+  serverKeepsCases_ = true;
+  cases_ = Table();
 }
 
 void CaseList::ParseCases(DocumentKind kind, XmlElement root) {
@@ -51,7 +62,8 @@ void CaseList::ParseCases(DocumentKind kind, XmlElement root) {
 }
 
 void CaseList::ParseConfig(XmlElement section) {
-  if (!section.Int("SupportsCases") && !isHidden()) mode_ = CaseMode::kRestricted;
+  // The configuration that carries the section says whether the server keeps cases, whatever the rights are yet.
+  serverKeepsCases_ = section.Int("SupportsCases").has_value();
   const bool isFirst = !documents_.configReceived;
 
   std::map<std::string, CaseRecord> cases;
@@ -94,14 +106,18 @@ CaseRecord CaseList::ReadCase(XmlElement element, const CaseRecord* previous) co
 
 void CaseList::ParseSizes(XmlElement root) {
   // By case, bookmark and module. The bookmarks' ids lie in the document.
-  std::map<std::string, std::map<std::string_view, std::map<int32_t, int64_t>>> reported;
+  std::map<std::string, std::map<std::string_view, std::map<int32_t, uint64_t>>> reported;
   for (const XmlElement section : root.Children("Cases")) {
     const auto module = section.Int("ID");
     if (!module) continue;
     for (const XmlElement element : section.Children("Case")) {
       auto& bookmarks = reported[CaseKey(element)];
       for (const XmlElement bookmark : element.Children("Bookmark")) {
-        if (const auto size = bookmark.Int("SizeKB")) bookmarks[bookmark.Text("ID")][*module] += *size;
+        // Servers write sizes unsigned; a negative one is no size.
+        const auto size = bookmark.Int64("SizeKB");
+        if (!size || *size < 0) continue;
+        uint64_t& sum = bookmarks[bookmark.Text("ID")][*module];
+        sum = SaturatingAdd(sum, static_cast<uint64_t>(*size));
       }
     }
   }

@@ -22,9 +22,12 @@ class CaseList {
   CaseList(const hxPlugin& modules, const Rights& rights, const DocumentState& documents, const EventSink& events)
       : modules_(modules), rights_(rights), documents_(documents), events_(events) {}
 
-  /// Sets the mode from the user's rights, for every document but the first configuration.
+  /// Takes the user's rights, for every document but the first configuration.
   void UpdateMode(DocumentKind kind);
-  CaseMode mode() const { return mode_; }
+  /// From the rights and from the latest configuration with a `Cases` section.
+  CaseMode mode() const;
+  /// Nothing of a connection's cases outlives it.
+  void OnClosed();
 
   /// A configuration gives the contents, a status the sizes. Without a `Cases` section nothing changes.
   void ParseCases(DocumentKind kind, XmlElement root);
@@ -36,11 +39,13 @@ class CaseList {
                           int32_t* size) const;
   int32_t GetCaseInfo(HXAPI_CaseInfo& info) const;
   int32_t GetBookmarkInfo(const char* caseGuid, int32_t caseGuidSize, HXAPI_BookmarkInfo& info) const;
+  /// The case as the server last wrote it, or null. "(No Case)" stands under the nil GUID text.
+  const CaseRecord* Find(const std::string& guid) const { return cases_.Find(guid); }
 
  private:
   using Table = SortedTable<std::string, CaseRecord>;
 
-  bool isHidden() const { return mode_ == CaseMode::kNoAccess; }
+  bool isHidden() const { return !allowed_; }
 
   void ParseConfig(XmlElement section);
   /// Bookmarks that `previous` has too keep their sizes. It may be null.
@@ -57,7 +62,8 @@ class CaseList {
   const DocumentState& documents_;
   const EventSink& events_;
 
-  CaseMode mode_ = CaseMode::kNoAccess;
+  bool allowed_ = false;
+  bool serverKeepsCases_ = true;
   Table cases_;  // By GUID text. No export changes it, so it stays in place while the host's callback runs.
 };
 

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "core/copy_out.h"
+#include "core/numbers.h"
 #include "model/sources/source_lists.h"
 
 namespace hx {
@@ -24,13 +25,18 @@ int32_t CopyTexts(const Record& record, Info& info) {
          CopyText(record.description, info.description, info.descriptionSize, HXAPI_CASE_MISSING_DESCRIPTION);
 }
 
+int64_t TimeOrZero(XmlElement element, const char* name) {
+  const auto time = element.Int64(name);
+  return time && IsWireTime(*time) ? *time : 0;
+}
+
 }  // namespace
 
 BookmarkRecord BookmarkRecord::Read(XmlElement element, const hxPlugin& modules) {
   BookmarkRecord bookmark{.name = std::string(element.Text("Name")),
                           .description = std::string(element.Text("Description")),
-                          .start = IntAttributeOrZero(element, "Start"),
-                          .end = IntAttributeOrZero(element, "End"),
+                          .start = TimeOrZero(element, "Start"),
+                          .end = TimeOrZero(element, "End"),
                           .video = ReadSourceIdList(element, SourceKind::kVideo, modules),
                           .audio = ReadSourceIdList(element, SourceKind::kAudio, modules),
                           .posPorts = ReadSourceIdList(element, SourceKind::kPosPort, modules)};
@@ -51,7 +57,7 @@ int32_t BookmarkRecord::CopyOut(HXAPI_BookmarkInfo& info) const {
   info.start = start;
   info.end = end;
   info.sizeKB = 0;
-  for (const auto& [module, size] : sizes) info.sizeKB += static_cast<uint64_t>(size);
+  for (const auto& [module, size] : sizes) info.sizeKB = SaturatingAdd(info.sizeKB, size);
 
   int32_t missing = CopyTexts(*this, info);
   missing |= CopySources(audio, info.audio, info.audioCount, HXAPI_CASE_MISSING_AUDIO);

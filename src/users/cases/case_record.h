@@ -30,8 +30,9 @@ struct BookmarkRecord {
   std::vector<SourceId> posPorts;
   std::vector<uint32_t> events;
   /// Kilobytes, by the module that reported them.
-  std::map<int32_t, int64_t> sizes;
+  std::map<int32_t, uint64_t> sizes;
 
+  /// Times that 32 bits do not hold read as none, as missing ones do.
   static BookmarkRecord Read(XmlElement element, const hxPlugin& modules);
 
   /// Whether the host is told of a change. The ports and the sizes do not count.

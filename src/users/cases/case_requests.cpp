@@ -32,10 +32,28 @@ bool HasUsableLists(const HXAPI_BookmarkInfo& bookmark) {
   return std::ranges::all_of(ListsOf(bookmark), &IdList::isUsable);
 }
 
-bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark) {
+bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark) { return bookmark.videoCount == HXAPI_DELETE_BOOKMARK; }
+
+bool HasSources(const BookmarkRecord& record) {
+  return !record.video.empty() || !record.audio.empty() || !record.posPorts.empty() || !record.events.empty();
+}
+
+/// An empty name or no lists remove a bookmark only where they empty what the server wrote: one that came without a
+/// name or sources and goes back so, with another field changed, is an edit. One that the mirror lacks is judged by
+/// what the host gave alone.
+bool AsksForDeletion(const HXAPI_BookmarkInfo& bookmark, const BookmarkRecord* held) {
+  if (AsksForDeletion(bookmark)) return true;
   const auto lists = ListsOf(bookmark);
-  return TextOrEmpty(bookmark.name).empty() || std::ranges::all_of(lists, &IdList::isEmpty) ||
-         std::ranges::all_of(lists, &IdList::isNull);
+  const bool nameless = TextOrEmpty(bookmark.name).empty();
+  const bool unlisted = std::ranges::all_of(lists, &IdList::isEmpty) || std::ranges::all_of(lists, &IdList::isNull);
+  if (!held) return nameless || unlisted;
+  return (nameless && !held->name.empty()) || (unlisted && HasSources(*held));
+}
+
+/// Likewise, a name that is empty but not NULL removes a case only where the server wrote one.
+bool AsksForDeletion(const HXAPI_CaseInfo& info, const CaseRecord* held) {
+  if (info.bookmarkCount == HXAPI_DELETE_CASE) return true;
+  return info.name && *info.name == '\0' && (!held || !held->name.empty());
 }
 
 template <typename Convert>
@@ -50,13 +68,13 @@ bool FillNewGuid(std::span<char, HXAPI_GUID_TEXT_SIZE> field) {
   return HostGuidText(field.data()) == HXAPI_NEW_GUID && GuidToString(NewGuid(), field);
 }
 
-XmlNode WriteCaseElement(XmlNode section, HXAPI_CaseInfo& info, bool isDefault) {
+XmlNode WriteCaseElement(XmlNode section, HXAPI_CaseInfo& info, bool isDefault, const CaseList& cases) {
   const XmlNode element = XmlAppendChild(section, "Case");
   if (isDefault) return element.Set("ID", 0).Set("Name", "(No Case)").Set("Description", "");
   const bool isNew = FillNewGuid(info.guid);
-  element.Set("ID", HostGuidText(info.guid));
-  const bool deletes = info.bookmarkCount == HXAPI_DELETE_CASE || (info.name && *info.name == '\0');
-  if (deletes && !isNew) return element.Set("Delete", true);
+  const std::string guid = HostGuidText(info.guid);
+  element.Set("ID", guid);
+  if (!isNew && AsksForDeletion(info, cases.Find(guid))) return element.Set("Delete", true);
   return element.Set("Name", info.name).Set("Description", info.description);
 }
 
@@ -70,7 +88,7 @@ int32_t CaseRequests::UpdateBookmarkInfo(HXAPI_CaseInfo& info, HXAPI_BookmarkInf
 int32_t CaseRequests::ValidateBookmarkInfo(const HXAPI_BookmarkInfo& bookmark) const {
   if (bookmark.size != sizeof bookmark) return HXAPI_CASE_BAD_BOOKMARK;
   if (HostGuidText(bookmark.guid) != HXAPI_NEW_GUID) return HXAPI_OK;
-  if (!HasUsableLists(bookmark)) return HXAPI_CASE_BAD_BOOKMARK;
+  if (AsksForDeletion(bookmark) || !HasUsableLists(bookmark)) return HXAPI_CASE_BAD_BOOKMARK;
 
   const auto isCamera = [&](uint32_t id) {
     return sources_.GetPluginKind({id}) == SourceKind::kVideo && cameras_.Find(CameraOf(id)) != nullptr;
@@ -90,27 +108,34 @@ int32_t CaseRequests::Update(HXAPI_CaseInfo& info, HXAPI_BookmarkInfo* bookmark)
   if (info.size != sizeof info) return HXAPI_CASE_BAD_CASE;
   const bool isDefault = bookmark && HostGuidText(info.guid) == HXAPI_NO_CASE_GUID;
   if (!isDefault && cases_.mode() == CaseMode::kRestricted) return HXAPI_CASE_NOT_ALLOWED;
-  if (!isDefault && bookmark && TextOrEmpty(info.name).empty()) return HXAPI_CASE_BAD_CASE;
+  // A bookmark's case goes with it, so it needs a name, unless the server wrote it without one.
+  const CaseRecord* held = cases_.Find(HostGuidText(info.guid));
+  if (!isDefault && bookmark && TextOrEmpty(info.name).empty() && (!held || !held->name.empty())) {
+    return HXAPI_CASE_BAD_CASE;
+  }
 
   const Request request = requests_.BuildRequestEnvelope("Cases", kStreamModule);
-  const XmlNode element = WriteCaseElement(request.body, info, isDefault);
-  if (const int32_t refusal = bookmark ? WriteBookmarkElement(element, *bookmark) : 0) return refusal;
+  const XmlNode element = WriteCaseElement(request.body, info, isDefault, cases_);
+  if (const int32_t refusal = bookmark ? WriteBookmarkElement(element, *bookmark, held) : 0) return refusal;
   return requests_.SendRequest(packet::kConfigChange, request, "case") ? HXAPI_OK : HXAPI_FAILED;
 }
 
-int32_t CaseRequests::WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& bookmark) const {
+int32_t CaseRequests::WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& bookmark, const CaseRecord* held) const {
   const bool isNew = FillNewGuid(bookmark.guid);
-  const XmlNode element = XmlAppendChild(parent, "Bookmark").Set("ID", HostGuidText(bookmark.guid));
-  if (!isNew && AsksForDeletion(bookmark)) {
+  const std::string guid = HostGuidText(bookmark.guid);
+  const XmlNode element = XmlAppendChild(parent, "Bookmark").Set("ID", guid);
+  if (!isNew && AsksForDeletion(bookmark, held ? held->bookmarks.Find(guid) : nullptr)) {
     element.Set("Delete", true);
     return HXAPI_OK;
   }
   if (!HasUsableLists(bookmark)) return HXAPI_CASE_BAD_BOOKMARK;
-  if (bookmark.start >= bookmark.end) return HXAPI_CASE_BAD_SPAN;
+  if (!IsWireTime(bookmark.start) || !IsWireTime(bookmark.end) || bookmark.start >= bookmark.end) {
+    return HXAPI_CASE_BAD_SPAN;
+  }
   element.Set("Name", bookmark.name)
       .Set("Description", bookmark.description)
-      .Set("Start", static_cast<int32_t>(bookmark.start))
-      .Set("End", static_cast<int32_t>(bookmark.end));
+      .Set("Start", bookmark.start)
+      .Set("End", bookmark.end);
   WriteReferences(element, bookmark);
   return HXAPI_OK;
 }

@@ -9,6 +9,7 @@ namespace hx {
 
 class Cameras;
 class CaseList;
+struct CaseRecord;
 class EventLinks;
 class Sources;
 
@@ -28,7 +29,8 @@ class CaseRequests {
   /// A new bookmark may name only what exists. An older one may still name what has gone.
   int32_t ValidateBookmarkInfo(const HXAPI_BookmarkInfo& bookmark) const;
   int32_t Update(HXAPI_CaseInfo& info, HXAPI_BookmarkInfo* bookmark);
-  int32_t WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& bookmark) const;
+  /// `held` is the case as the mirror holds it, or null.
+  int32_t WriteBookmarkElement(XmlNode parent, HXAPI_BookmarkInfo& bookmark, const CaseRecord* held) const;
   void WriteReferences(XmlNode element, const HXAPI_BookmarkInfo& bookmark) const;
   /// A host may name a camera by one of its streams.
   SourceId CameraOf(uint32_t id) const;
