@@ -43,6 +43,8 @@ bool DecodePicture(DecoreState& state, const PictureRoles& roles) {
     bidirectional ? decoder.DecodeBMacroblock() : decoder.DecodeMacroblock();
     ++cursor.number;
   } while (!bits.failed() && !decoder.refused() && !cursor.AtEnd() && isDue());
+  // Data that ends before the last macroblock, or a start code before it, leaves the picture cut short.
+  if (!decoder.refused() && !cursor.AtEnd()) bits.Fail();
   return !decoder.refused();
 }
 

@@ -265,11 +265,13 @@ TEST(Mpeg2Pass, CapturesTheLevelsThatFfmpegDecodes) {
     TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
     for (size_t i = 0; i < expected.size(); ++i) {
       // With alternate scans ffmpeg makes the sequence interlaced, which codes a row of macroblocks below the picture:
-      // the capture is kept from the first.
+      // the capture is kept from the first, and the picture without that row is cut short.
       const Bytes& data = stream.frames[i].data;
       const Bytes secondSlice{0, 0, 1, 0x02};
-      ASSERT_TRUE(decoder.DecodesCleanly(
-          {data.begin(), std::search(data.begin(), data.end(), secondSlice.begin(), secondSlice.end())}));
+      ASSERT_EQ(
+          decoder.Decode({data.begin(), std::search(data.begin(), data.end(), secondSlice.begin(), secondSlice.end())}),
+          Result::kSuccess);
+      ASSERT_EQ(decoder.frame.decodeError, variant[0] == '1');
       Bytes rebuilt(expected[i].size());
       const decore::Picture picture = decore::LayOutPicture(rebuilt.data(), 16, 16, 0);
       for (size_t b = 0; b < decore::kBlocks; ++b) {
@@ -312,6 +314,53 @@ std::vector<Sample> SmallSamples() {
           {Mode::kMotionJpeg, WithTablesInTheFirstFrameOnly(make(kMjpeg, 0, {"-slices", "2"}))},
           {Mode::kMotionJpeg, WithTablesInTheFirstFrameOnly(make(kMjpeg, 0, {"-q:v", "24"}))},
           {Mode::kMpeg2Verify, make(kMpeg2, 1, {"-flags", "+bitexact+ildct+ilme"})}};
+}
+
+/// Decodes `data` cut to every length short of its own, each after `before()`. A cut may fail, or tell a decoding error
+/// with a broken status, or be `whole()`; nothing else.
+template <typename Before, typename Whole>
+void ExpectEveryCutToShow(TestDecoder& decoder, const Bytes& data, Before before, Whole whole) {
+  int passed = 0;
+  for (size_t length = 0; length < data.size() && passed < 3; ++length) {
+    before();
+    if (decoder.Decode(Bytes(data.begin(), data.begin() + static_cast<ptrdiff_t>(length))) != Result::kSuccess) {
+      continue;
+    }
+    if (decoder.frame.decodeError) {
+      EXPECT_EQ(decoder.status().result, Result::kWatermarkBroken) << length;
+    } else if (!whole()) {
+      ++passed;
+      ADD_FAILURE() << "cut to " << length << " of " << data.size() << " bytes, it passes for whole";
+    }
+  }
+}
+
+// Each cut is predicted from the whole pictures before it, which an I-VOP starts afresh.
+TEST(CutPictures, AreNeverTakenForWholeOnes) {
+  for (const Arguments& packets : {Arguments{}, Arguments{"-ps", "60"}}) {
+    // I-, P- and B-VOPs, with ffmpeg's user data and group headers.
+    const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 3, 25, 1, kBusy, "", packets});
+    TestDecoder decoder(Mode::kMpeg4, 96, 64);
+    decoder.Verify({.enable = 3, .mode = 5});
+    for (size_t cutFrame = 0; cutFrame < stream.frames.size(); ++cutFrame) {
+      SCOPED_TRACE(cutFrame);
+      const auto decodeBefore = [&] {
+        for (size_t i = 0; i < cutFrame; ++i) ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+      };
+      decodeBefore();
+      ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[cutFrame].data));
+      const Bytes whole = decoder.picture;
+      ExpectEveryCutToShow(decoder, stream.frames[cutFrame].data, decodeBefore,
+                           [&] { return decoder.picture == whole; });
+    }
+  }
+  // The MPEG-2 pass shows no picture, but walks each macroblock of a whole one.
+  TestDecoder decoder(Mode::kMpeg2Verify, 96, 64);
+  decoder.Verify({.enable = 3, .mode = 5});
+  for (const VideoFrame& frame : MakeSupportedStream({kMpeg2, 96, 64, 2, 25, 0, kBusy}).frames) {
+    ExpectEveryCutToShow(
+        decoder, frame.data, [] {}, [&] { return decoder.state().cursor.number == 24; });
+  }
 }
 
 TEST(DamagedStreams, LeaveTheDecoderAbleToDecodeTheNextKeyFrame) {

@@ -525,7 +525,7 @@ TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
 }
 
 TEST(Mpeg2Syntax, ReportsWhatItCannotRead) {
-  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
   const auto moving = [](int fcode) {
     BitWriter out = Mpeg2Picture(true, fcode);
     return PutMpeg2Slice(out, 0).Put("1 001 010 1").bytes();
@@ -553,8 +553,9 @@ TEST(Mpeg2Syntax, SkipsExtensionsThatLeaveTheMacroblocksAlone) {
   BitWriter out = Mpeg2Picture(false);
   for (const int id : {3, 4, 7, 11, 15}) out.Fill(0).Put(0x1B5, 32).Put(id, 4).Put(0xABCDEF, 24);
   PutMpeg2Slice(out, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  01 0 10");
-  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
-  EXPECT_EQ(decoder.state().bits.capture.levels[5][0], 128 - 1);
+  TestDecoder oneMacroblock(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(oneMacroblock.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(oneMacroblock.state().bits.capture.levels[5][0], 128 - 1);
 }
 
 TEST(Mpeg2Syntax, RefusesPicturesOfOtherSyntaxWithoutCallingThemDamaged) {
@@ -637,12 +638,15 @@ TEST(Mpeg2Syntax, PassesTheIntraSliceFlagsAndTheExtraInformationOfASlice) {
   EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
 }
 
+// The first row of macroblocks, again and again: the walk stops after a picture's count, and the rows that no slice
+// reached leave the picture cut short.
 TEST(Mpeg2Syntax, RepeatedSlicesCostNoMoreThanOnePicture) {
   BitWriter out = Mpeg2Picture(true);
   for (int i = 0; i < 100; ++i) PutMpeg2Slice(out, 0).Put("1 001 1 1   010 001 1 1");
   TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
-  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_TRUE(decoder.StopsOnError(out.bytes()));
   EXPECT_EQ(decoder.state().cursor.number, 12);
+  EXPECT_EQ(decoder.status(), BrokenAt(0, 12));
 }
 
 TEST(Commands, GiveTheMemoryRequirements) {
