@@ -100,7 +100,11 @@ inline constexpr size_t kWatermarkKeySize = 16;
 using WatermarkKey = std::array<uint8_t, kWatermarkKeySize>;
 
 struct WatermarkOptions {
-  /// Bit 0 turns verification on. Any other bit extends it to the groups that start at macroblocks 0 to 5.
+  /// Bit 0 turns verification on. With a further bit (3, say) every group start compares, as a check of a stream must.
+  /// With bit 0 alone (1) the group starts at macroblocks 0 to 5 of each picture do not, and those are where one
+  /// picture's chain meets the next: a picture dropped, repeated or taken from elsewhere, any change to the last two
+  /// groups of a picture and to the carriers of its first group all leave the status intact. Decoding errors, cut
+  /// pictures among them, break it either way.
   uint32_t enable = 0;
   uint32_t mode = 0;  ///< The strength, 0 to 4. Modes 5 and 6 carry no bits.
   SecretArray<kWatermarkKeySize> key;

@@ -222,7 +222,7 @@ TEST(JpegColours, ComeFromTheFullRangeUnlessACommentSaysOtherwise) {
 TEST(JpegWatermark, IsCheckedInMacroblocksOf420Alone) {
   for (const std::string format : {"yuvj420p", "yuvj422p", "yuvj444p"}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
-    decoder.Verify({.enable = 1, .mode = 5});
+    decoder.Verify({.enable = 3, .mode = 5});
     const Bytes image = JpegCase{"", format.c_str(), {}, 64, 48}.Make(1).frames.at(0).data;
     EXPECT_EQ(decoder.Decode(image), format == "yuvj420p" ? Result::kSuccess : Result::kFailure) << format;
     EXPECT_FALSE(decoder.frame.decodeError) << format;

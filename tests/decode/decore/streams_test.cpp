@@ -397,7 +397,7 @@ class SampleDecoder {
   static constexpr int kRounds = 30;
 
   explicit SampleDecoder(const Sample& sample) : sample_(sample), decoder_(sample.mode, 96, 64) {
-    decoder_.Verify({.enable = 1, .mode = 2});
+    decoder_.Verify({.enable = 3, .mode = 2});
   }
 
   void DecodeNext() {
