@@ -157,6 +157,8 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   AdvanceClock(state, afterGroup);
 
   const std::optional<Shown> shown = DecodeVop(state);
+  // A group whose link is broken follows a splice: the B-VOPs after its I-VOP refer to a picture of the other stream.
+  if (afterGroup && state.gov.brokenLink && state.vop.type == VopType::kIntra) state.olderReference().decoded = false;
   if (!shown) return false;
   RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
   ++state.pictureCounter;

@@ -161,6 +161,38 @@ TEST(Mpeg4Layers, MayComeWithoutTheStartCodeOfTheirObject) {
   ExpectMpeg4MatchesFfmpeg(stream, 1);
 }
 
+// At a splice into an open group, the group's first B-VOPs refer to a picture of the stream before the splice, which
+// its broken link tells. They give no picture; the rest come as ffmpeg decodes the second stream alone.
+TEST(Mpeg4Groups, GiveNoPictureForTheBVopsThatABrokenLinkCutsOff) {
+  const VideoStream first = MakeVideoStream({kMpeg4, 96, 64, 4, 6, 2, "testsrc=size=96x64"});  // I0 P3 B1 B2
+  VideoStream second = MakeVideoStream({kMpeg4, 96, 64, 13, 6, 2, kBusy});
+  const std::vector<Bytes> expected = JudgedPictures(second);
+  ASSERT_EQ(expected.size(), 13u);
+  // I6 B4 B5 P9 B7 B8 I12 B10 B11, from a group header whose link is broken.
+  const size_t splice = 4;
+  Bytes& group = second.frames.at(splice).data;
+  static constexpr uint8_t kGroupStartCode[] = {0, 0, 1, 0xB3};
+  const auto header = std::search(group.begin(), group.end(), std::begin(kGroupStartCode), std::end(kGroupStartCode));
+  ASSERT_LT(header + 7, group.end());
+  ASSERT_EQ(header[6] & 0x30, 0) << "an open group";
+  header[6] |= 0x10;
+
+  TestDecoder decoder(Mode::kMpeg4, 96, 64, false);
+  for (const VideoFrame& frame : first.frames) ASSERT_TRUE(decoder.DecodesCleanly(frame.data));
+  ASSERT_TRUE(decoder.DecodesCleanly(second.frames[splice].data));
+  for (const size_t cutOff : {splice + 1, splice + 2}) {
+    EXPECT_EQ(decoder.Decode(second.frames[cutOff].data), Result::kFailure);
+    EXPECT_FALSE(decoder.frame.decodeError);
+  }
+  // In display order each reference comes when the next one does.
+  const size_t shown[] = {6, 7, 8, 9, 10, 11};
+  for (size_t i = splice + 3; i < second.frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(decoder.DecodesCleanly(second.frames[i].data));
+    EXPECT_GE(ComparePictures(decoder.Shown(), expected[shown[i - splice - 3]]).psnr, 50);
+  }
+}
+
 // A layer of another size starts the stream afresh, and the reference that the last layer held back comes at its own
 // size.
 TEST(Mpeg4Layers, ShowEachPictureAtTheSizeOfItsLayer) {
