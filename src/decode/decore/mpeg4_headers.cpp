@@ -105,6 +105,8 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
     vol.quantPrecision = bits.GetBits(4);
     if (bits.GetBits(4) != kBitsPerSample) return false;
   }
+  // A matrix that a layer does not load is the default one, whatever the layer before loaded.
+  BuildDecoderTables(tables);
   vol.mpegQuantisation = bits.GetBit();
   if (vol.mpegQuantisation && !(LoadMatrix(bits, tables.intraMatrix) && LoadMatrix(bits, tables.interMatrix))) {
     return false;

@@ -161,6 +161,21 @@ TEST(Mpeg4Layers, MayComeWithoutTheStartCodeOfTheirObject) {
   ExpectMpeg4MatchesFfmpeg(stream, 1);
 }
 
+// A layer that loads no matrix means the standard's, whatever an earlier layer loaded.
+TEST(Mpeg4Layers, StartFromTheDefaultMatrices) {
+  const VideoStream loaded = MakeSupportedStream({kMpeg4, 96, 64, 2, 2, 0, kBusy},
+                                                 {"-mpeg_quant", "1", "-intra_matrix", kRamp, "-inter_matrix", kRamp});
+  const VideoStream standard = MakeSupportedStream({kMpeg4, 96, 64, 3, 3, 0, kBusy}, {"-mpeg_quant", "1"});
+  const std::vector<Bytes> expected = JudgedPictures(standard);
+  ASSERT_EQ(expected.size(), 3u);
+  TestDecoder decoder(Mode::kMpeg4, 96, 64);
+  for (const VideoFrame& frame : loaded.frames) ASSERT_TRUE(decoder.DecodesCleanly(frame.data));
+  for (size_t i = 0; i < standard.frames.size(); ++i) {
+    ASSERT_TRUE(decoder.DecodesCleanly(standard.frames[i].data));
+    EXPECT_GE(ComparePictures(decoder.Shown(), expected[i]).psnr, 50) << i;
+  }
+}
+
 // At a splice into an open group, the group's first B-VOPs refer to a picture of the stream before the splice, which
 // its broken link tells. They give no picture; the rest come as ffmpeg decodes the second stream alone.
 TEST(Mpeg4Groups, GiveNoPictureForTheBVopsThatABrokenLinkCutsOff) {
