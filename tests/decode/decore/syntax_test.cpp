@@ -389,8 +389,11 @@ TEST_F(JpegSyntax, GathersPesPackets) {
   ASSERT_LT(cut, image_.size());
   const ByteView front = ByteView(image_).first(cut);
   const ByteView back = ByteView(image_).subspan(cut);
+  // The last packet's length may be too long, or 0 for one without a bound.
+  const int unbounded = -static_cast<int>(back.size() + 5);
   for (const Bytes& packets :
-       {Join({Packet(front), Bytes{1, 2, 3}, Packet(back)}), Join({Packet(front), Packet(back, 999)})}) {
+       {Join({Packet(front), Bytes{1, 2, 3}, Packet(back)}), Join({Packet(front), Packet(back, 999)}),
+        Join({Packet(front), Packet(back, unbounded)})}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
     EXPECT_TRUE(decoder.DecodesCleanly(packets));
     EXPECT_EQ(decoder.picture, decoder_.picture);
