@@ -88,7 +88,10 @@ struct DecoreStream {
 
 struct DecoreFrame {
   ByteSpan destination;  ///< With room for a picture of the stream's size, if `render` is set.
-  ByteView data;         ///< One compressed frame. It needs no padding.
+  /// One compressed frame. It needs no padding. An MPEG-4 frame may hold further VOPs after the first, as writers that
+  /// pack a B-VOP with the reference before it store them: each is decoded. A frame shows one picture, so a B-VOP
+  /// decoded after the frame's picture is shown by the next frame, before that frame's own.
+  ByteView data;
   bool render = true;
   int32_t stride = 0;        ///< In pixels. The RGB formats ignore it.
   bool decodeError = false;  ///< Out: decoding stopped on an error.

@@ -1,6 +1,8 @@
 #include "decode/decore/mpeg4.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "decode/decore/macroblock.h"
 #include "decode/decore/render.h"
@@ -108,6 +110,9 @@ std::optional<Shown> DecodeVop(DecoreState& state) {
     // A B-VOP without data repeats the picture before it, which its caller still has: the newest reference would
     // come before its time. So it gives no picture.
     if (!newest.decoded || state.vop.type == VopType::kBidirectional) return {};
+    // Writers that pack a B-VOP into the frame of the reference before it keep a frame for each picture with a VOP
+    // like this one, at the newest reference's own time. That reference is shown when the next one comes.
+    if (state.clock.vop == newest.time) return {};
     return ShowReference(state, newest);
   }
   if (state.vop.type == VopType::kBidirectional) {
@@ -131,38 +136,63 @@ void ForgetReferences(DecoreState& state) {
   for (ReferencePicture& reference : state.references) reference.decoded = false;
 }
 
-}  // namespace
-
-bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
+/// Reads the headers that come next, up to and including a VOP's, and decodes that VOP. Nothing when there is no
+/// VOP, it is refused, or it gives no picture.
+std::optional<Shown> DecodeNextVop(DecoreState& state) {
   BitReader& bits = state.bits;
-  bits.Init(frame.data);
-  const auto atHeader = [&] {
-    const uint32_t code = bits.ShowBits(32);
-    return code == kVideoObjectStartCode || IsLayerStartCode(code) || code == kGovStartCode || code == kVopStartCode;
-  };
-  if (!bits.Seek(atHeader)) return false;
   const Size layer = state.vol.size;
   const VolResult vol = DecodeVolHeader(bits, state.size, state.vol, state.tables);
   // Nor can pictures of another size.
   if (vol == VolResult::kRefused || (vol == VolResult::kRead && state.vol.size != layer)) ForgetReferences(state);
-  if (vol == VolResult::kRefused) return false;
+  if (vol == VolResult::kRefused) return {};
   state.cursor.columns = InMacroblocks(state.vol.size.width);
   state.cursor.rows = InMacroblocks(state.vol.size.height);
   const bool afterGroup = DecodeGovHeader(bits, state.gov);
   const bool vopFollows = bits.ShowBitsByteAligned(32) == kVopStartCode;
   if (!DecodeVopHeader(bits, state.vol, state.vop)) {
     if (vopFollows && state.vop.type != VopType::kBidirectional) ForgetReferences(state);
-    return false;
+    return {};
   }
   AdvanceClock(state, afterGroup);
 
-  const std::optional<Shown> shown = DecodeVop(state);
+  std::optional<Shown> shown = DecodeVop(state);
   // A group whose link is broken follows a splice: the B-VOPs after its I-VOP refer to a picture of the other stream.
   if (afterGroup && state.gov.brokenLink && state.vop.type == VopType::kIntra) state.olderReference().decoded = false;
-  if (!shown) return false;
-  RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
-  ++state.pictureCounter;
-  return true;
+  return shown;
+}
+
+bool AtHeader(const BitReader& bits) {
+  const uint32_t code = bits.ShowBits(32);
+  return code == kVideoObjectStartCode || IsLayerStartCode(code) || code == kGovStartCode || code == kVopStartCode;
+}
+
+}  // namespace
+
+bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
+  BitReader& bits = state.bits;
+  bits.Init(frame.data);
+  if (!bits.Seek([&] { return AtHeader(bits); })) return false;
+  // The B-VOP that the frame before decoded after its own picture comes first.
+  bool rendered = false;
+  if (const std::optional<Size> waiting = std::exchange(state.waitingWorkPicture, std::nullopt)) {
+    RenderPicture(state, state.workPicture, state.workQuantisers, *waiting, frame);
+    rendered = true;
+  }
+  // A frame may hold further VOPs, as writers that pack a B-VOP with the reference before it store them. A frame
+  // shows one picture: a B-VOP decoded after it waits in the work buffer for the next frame.
+  do {
+    const std::optional<Shown> shown = DecodeNextVop(state);
+    if (!shown) break;
+    ++state.pictureCounter;
+    if (!rendered) {
+      RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
+      rendered = true;
+    } else if (&shown->picture == &state.workPicture) {
+      state.waitingWorkPicture = shown->size;
+    }
+    bits.NextStartCode();
+  } while (!bits.failed() && AtHeader(bits));
+  return rendered;
 }
 
 }  // namespace hx::decore

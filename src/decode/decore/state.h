@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "decode/decore/bitstream.h"
 #include "decode/decore/conversion.h"
@@ -108,6 +109,8 @@ struct DecoreState {
 
   Picture workPicture;  ///< Buffer A: B-VOPs and JPEG pictures.
   QuantiserMap workQuantisers{};
+  /// The size of a B-VOP in the work buffer that the next frame shows first, since its own frame showed another.
+  std::optional<Size> waitingWorkPicture;
   std::array<ReferencePicture, 2> references;  ///< Buffers B and C.
   bool referenceToggle = true;
   Picture display;

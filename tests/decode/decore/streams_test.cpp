@@ -12,6 +12,8 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+constexpr std::array<uint8_t, 4> kVopStartCode{0, 0, 1, 0xB6};
+
 /// Moving, noisy and sharp, so that long codes and escapes occur.
 const char* const kBusy = "testsrc2=size=352x288,scroll=h=0.013:v=-0.02,noise=alls=14:allf=t";
 /// Fields that move apart, so that field prediction and field DCT are chosen.
@@ -159,6 +161,44 @@ TEST(Mpeg4Layers, MayComeWithoutTheStartCodeOfTheirObject) {
   }
   ASSERT_EQ(layers, 3);
   ExpectMpeg4MatchesFfmpeg(stream, 1);
+}
+
+// libxvid packs each first B-VOP into the frame of the reference before it, and keeps a frame for each picture with a
+// VOP that is not coded, at that reference's time, after the last B-VOP. ffmpeg shows each coded VOP once, in display
+// order. So must the decoder, whether the frames come as libxvid packs them or split into their VOPs.
+TEST(Mpeg4Writers, LibxvidsPackedFramesShowEachPictureOnce) {
+  const VideoStream packed = MakeVideoStream({kMpeg4, 176, 144, 25, 12, 2, kBusy, "", {"-c:v", "libxvid"}});
+  const std::vector<Bytes> expected = JudgedPictures(packed);
+  VideoStream split{packed.options};
+  for (const VideoFrame& frame : packed.frames) {
+    const ByteView data = frame.data;
+    // The headers stay with the first VOP.
+    const auto first = std::search(data.begin(), data.end(), kVopStartCode.begin(), kVopStartCode.end());
+    for (auto vop = first; vop != data.end();) {
+      const auto next = std::search(vop + 1, data.end(), kVopStartCode.begin(), kVopStartCode.end());
+      split.frames.push_back({{vop == first ? data.begin() : vop, next}});
+      vop = next;
+    }
+  }
+  ASSERT_GE(split.frames.size(), packed.frames.size() + 6) << "packed frames";
+
+  for (const VideoStream* stream : {&packed, static_cast<const VideoStream*>(&split)}) {
+    SCOPED_TRACE(stream == &packed ? "packed" : "split");
+    TestDecoder decoder(Mode::kMpeg4, 176, 144, false);
+    size_t shown = 0;
+    for (size_t i = 0; i < stream->frames.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Result result = decoder.Decode(stream->frames[i].data);
+      ASSERT_FALSE(decoder.frame.decodeError);
+      // The first picture comes with the second frame.
+      if (result != Result::kSuccess || i == 0) continue;
+      ASSERT_LT(shown, expected.size());
+      EXPECT_GE(ComparePictures(decoder.Shown(), expected[shown++]).psnr, 50);
+    }
+    // ffmpeg also shows the newest reference, which no frame follows, and a B-VOP that waits for a frame after the
+    // last, if there is one.
+    EXPECT_EQ(shown + (stream == &packed ? 2 : 1), expected.size());
+  }
 }
 
 // A layer that loads no matrix means the standard's, whatever an earlier layer loaded.

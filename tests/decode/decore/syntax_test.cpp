@@ -325,8 +325,13 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirec
   decoder.Decode(Headers{}.Frame(kDarkerBy8));
   decoder.Decode(Headers{}.Frame(kBrighterBy8));
   EXPECT_EQ(decoder.Luma(0, 0), 120);
-  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = "", .coded = false}.Frame("")));
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = "", .coded = false, .time = 1}.Frame("")));
   EXPECT_EQ(decoder.Luma(0, 0), 136);
+  // At the newest reference's own time it only keeps a frame for a picture that a writer packed elsewhere.
+  for (const Headers::Type type : {Headers::kP, Headers::kI}) {
+    EXPECT_EQ(decoder.Decode(Headers{.type = type, .tools = "", .coded = false}.Frame("")), Result::kFailure);
+    EXPECT_FALSE(decoder.frame.decodeError);
+  }
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1")));
   EXPECT_EQ(decoder.Luma(0, 0), 128) << "the mean of both references";
   // A B-VOP without data repeats the picture before it, and would show the newest reference before its time. ffmpeg
