@@ -15,6 +15,9 @@ bool StartCodeFollows(const BitReader& bits) {
   return bits.ShowBitsByteAligned(23) == 0 && (bits.IsByteAligned() || bits.AtStuffing());
 }
 
+/// A reference and the B-VOP packed after it.
+constexpr int kMaxVopsInFrame = 2;
+
 int InMacroblocks(int side) { return (side + kMacroblockSide - 1) / kMacroblockSide; }
 
 /// The part of a buffer that the layer's macroblocks take. Its edges are those that prediction extends, also where the
@@ -179,8 +182,14 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
     rendered = true;
   }
   // A frame may hold further VOPs, as writers that pack a B-VOP with the reference before it store them. A frame
-  // shows one picture: a B-VOP decoded after it waits in the work buffer for the next frame.
+  // shows one picture: a B-VOP decoded after it waits in the work buffer for the next frame. More VOPs than packing
+  // needs are not decoded, since each could cost a whole picture's work, and the frame counts as damaged.
+  int vops = 0;
   do {
+    if (++vops > kMaxVopsInFrame) {
+      bits.Fail();
+      break;
+    }
     const std::optional<Shown> shown = DecodeNextVop(state);
     if (!shown) break;
     ++state.pictureCounter;

@@ -341,6 +341,17 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirec
   EXPECT_EQ(decoder.Luma(0, 0), 128);
 }
 
+// Packing puts two VOPs in a frame. A third, which could cost a picture's work like each of them, is not decoded.
+TEST(Mpeg4Syntax, DecodesNoMoreVopsInAFrameThanPackingNeeds) {
+  Bytes frame = Headers{}.Frame(kGrey);
+  const Bytes notCoded = Headers{.type = Headers::kP, .tools = "", .coded = false, .time = 1}.Frame("");
+  TestDecoder decoder(Mode::kMpeg4, 16, 16);
+  frame.insert(frame.end(), notCoded.begin(), notCoded.end());
+  EXPECT_TRUE(decoder.DecodesCleanly(frame));
+  frame.insert(frame.end(), notCoded.begin(), notCoded.end());
+  EXPECT_TRUE(decoder.StopsOnError(frame));
+}
+
 TEST(Mpeg4Syntax, PredictsBVopsWithRunningVectors) {
   // The references step up at x = 16, by 8 from different bases.
   TestDecoder decoder(Mode::kMpeg4, 32, 16);
