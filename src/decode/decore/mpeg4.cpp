@@ -176,11 +176,9 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   bits.Init(frame.data);
   if (!bits.Seek([&] { return AtHeader(bits); })) return false;
   // The B-VOP that the frame before decoded after its own picture comes first.
-  bool rendered = false;
-  if (const std::optional<Size> waiting = std::exchange(state.waitingWorkPicture, std::nullopt)) {
-    RenderPicture(state, state.workPicture, state.workQuantisers, *waiting, frame);
-    rendered = true;
-  }
+  const std::optional<DecoreState::WaitingPicture> waiting = std::exchange(state.waitingWorkPicture, std::nullopt);
+  bool rendered = waiting.has_value();
+  if (waiting) RenderPicture(state, state.workPicture, state.workQuantisers, waiting->size, frame);
   // A frame may hold further VOPs, as writers that pack a B-VOP with the reference before it store them. A frame
   // shows one picture: a B-VOP decoded after it waits in the work buffer for the next frame. More VOPs than packing
   // needs are not decoded, since each could cost a whole picture's work, and the frame counts as damaged.
@@ -197,10 +195,11 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
       RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
       rendered = true;
     } else if (&shown->picture == &state.workPicture) {
-      state.waitingWorkPicture = shown->size;
+      state.waitingWorkPicture = {shown->size, bits.failed()};
     }
     bits.NextStartCode();
   } while (!bits.failed() && AtHeader(bits));
+  if (waiting && waiting->damaged) bits.Fail();
   return rendered;
 }
 

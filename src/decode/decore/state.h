@@ -109,8 +109,12 @@ struct DecoreState {
 
   Picture workPicture;  ///< Buffer A: B-VOPs and JPEG pictures.
   QuantiserMap workQuantisers{};
-  /// The size of a B-VOP in the work buffer that the next frame shows first, since its own frame showed another.
-  std::optional<Size> waitingWorkPicture;
+  /// A B-VOP in the work buffer that the next frame shows first, since its own frame showed another picture.
+  struct WaitingPicture {
+    Size size;
+    bool damaged = false;  ///< Its decoding stopped on an error, which the frame that shows it reports too.
+  };
+  std::optional<WaitingPicture> waitingWorkPicture;
   std::array<ReferencePicture, 2> references;  ///< Buffers B and C.
   bool referenceToggle = true;
   Picture display;

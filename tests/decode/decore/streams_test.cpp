@@ -199,6 +199,18 @@ TEST(Mpeg4Writers, LibxvidsPackedFramesShowEachPictureOnce) {
     // last, if there is one.
     EXPECT_EQ(shown + (stream == &packed ? 2 : 1), expected.size());
   }
+
+  // A packed B-VOP that is cut short is told by its own frame, and by the one that shows it.
+  TestDecoder decoder(Mode::kMpeg4, 176, 144, false);
+  size_t first = 0;
+  for (; split.frames[first].data.size() == packed.frames[first].data.size(); ++first) {
+    ASSERT_TRUE(decoder.DecodesCleanly(packed.frames[first].data));
+  }
+  Bytes cut = packed.frames[first].data;
+  cut.resize(cut.size() - 20);
+  EXPECT_TRUE(decoder.StopsOnError(cut));
+  EXPECT_TRUE(decoder.StopsOnError(packed.frames.at(first + 1).data));
+  EXPECT_TRUE(decoder.DecodesCleanly(packed.frames.at(first + 2).data));
 }
 
 // A layer that loads no matrix means the standard's, whatever an earlier layer loaded.
