@@ -153,7 +153,9 @@ std::optional<Shown> DecodeNextVop(DecoreState& state) {
   const bool afterGroup = DecodeGovHeader(bits, state.gov);
   const bool vopFollows = bits.ShowBitsByteAligned(32) == kVopStartCode;
   if (!DecodeVopHeader(bits, state.vol, state.vop)) {
-    if (vopFollows && state.vop.type != VopType::kBidirectional) ForgetReferences(state);
+    // Headers that no VOP follows stood before one that was lost, which may have been a reference.
+    const bool lostAfterHeaders = !vopFollows && (vol == VolResult::kRead || afterGroup);
+    if (lostAfterHeaders || (vopFollows && state.vop.type != VopType::kBidirectional)) ForgetReferences(state);
     return {};
   }
   AdvanceClock(state, afterGroup);
@@ -174,7 +176,12 @@ bool AtHeader(const BitReader& bits) {
 bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   BitReader& bits = state.bits;
   bits.Init(frame.data);
-  if (!bits.Seek([&] { return AtHeader(bits); })) return false;
+  if (!bits.Seek([&] { return AtHeader(bits); })) {
+    // Data without a header up to a VOP is what is left of a frame that may have held a reference. An empty frame,
+    // which some containers store for a picture shown again, has lost nothing.
+    if (!frame.data.empty()) ForgetReferences(state);
+    return false;
+  }
   // The B-VOP that the frame before decoded after its own picture comes first.
   const std::optional<DecoreState::WaitingPicture> waiting = std::exchange(state.waitingWorkPicture, std::nullopt);
   bool rendered = waiting.has_value();

@@ -462,6 +462,24 @@ TEST(CutPictures, AreNeverTakenForWholeOnes) {
   }
 }
 
+// A key frame cut inside the headers before its VOP has lost the reference that the next P-VOP needs: that one fails
+// rather than showing a prediction from the group before. An empty frame stands for a picture shown again.
+TEST(CutPictures, LoseTheReferenceOfAKeyFrameCutBeforeItsVop) {
+  const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 5, 3, 0, kBusy});  // I P P I P
+  const Bytes& key = stream.frames.at(3).data;
+  ASSERT_TRUE(stream.frames[3].key);
+  const size_t vop = static_cast<size_t>(
+      std::search(key.begin(), key.end(), kVopStartCode.begin(), kVopStartCode.end()) - key.begin());
+  ASSERT_GT(vop, 20u) << "the layer's headers";
+  for (size_t length = 0; length < vop + kVopStartCode.size(); ++length) {
+    SCOPED_TRACE(length);
+    TestDecoder decoder(Mode::kMpeg4, 96, 64);
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+    EXPECT_EQ(decoder.Decode(Bytes(key.begin(), key.begin() + static_cast<ptrdiff_t>(length))), Result::kFailure);
+    EXPECT_EQ(decoder.Decode(stream.frames[4].data), length == 0 ? Result::kSuccess : Result::kFailure);
+  }
+}
+
 TEST(DamagedStreams, LeaveTheDecoderAbleToDecodeTheNextKeyFrame) {
   std::mt19937 random(1);
   for (const auto& [mode, stream] : SmallSamples()) {
