@@ -90,7 +90,8 @@ struct DecoreFrame {
   ByteSpan destination;  ///< With room for a picture of the stream's size, if `render` is set.
   /// One compressed frame. It needs no padding. An MPEG-4 frame may hold further VOPs after the first, as writers that
   /// pack a B-VOP with the reference before it store them: each is decoded. A frame shows one picture, so a B-VOP
-  /// decoded after the frame's picture is shown by the next frame, before that frame's own.
+  /// decoded after the frame's picture is shown by the next frame, before that frame's own. A frame that decodes a
+  /// further picture, which can neither be shown nor wait, sets `decodeError`.
   ByteView data;
   bool render = true;
   int32_t stride = 0;        ///< In pixels. The RGB formats ignore it.

@@ -190,6 +190,7 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   // shows one picture: a B-VOP decoded after it waits in the work buffer for the next frame. More VOPs than packing
   // needs are not decoded, since each could cost a whole picture's work, and the frame counts as damaged.
   int vops = 0;
+  bool lost = false;
   do {
     if (++vops > kMaxVopsInFrame) {
       bits.Fail();
@@ -201,12 +202,17 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
     if (!rendered) {
       RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
       rendered = true;
-    } else if (&shown->picture == &state.workPicture) {
+    } else if (&shown->picture == &state.workPicture && !state.waitingWorkPicture) {
       state.waitingWorkPicture = {shown->size, bits.failed()};
+    } else {
+      // Only one B-VOP can wait, and a reference's buffer is the next reference's: the frame loses this picture, as
+      // where the frame that would have shown the waiting one is missing. A VOP without data only repeats a reference,
+      // which comes in its turn.
+      lost = lost || state.vop.coded;
     }
     bits.NextStartCode();
   } while (!bits.failed() && AtHeader(bits));
-  if (waiting && waiting->damaged) bits.Fail();
+  if ((waiting && waiting->damaged) || lost) bits.Fail();
   return rendered;
 }
 

@@ -341,6 +341,34 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirec
   EXPECT_EQ(decoder.Luma(0, 0), 128);
 }
 
+// Without the frame that a writer kept for a packed B-VOP, the next packed frame has more pictures than it can show or
+// keep waiting: it says that it lost one.
+TEST(Mpeg4Syntax, TellsAPictureThatAPackedFrameCannotShow) {
+  const auto packed = [](int time, const std::string& reference) {
+    Bytes joined = Headers{.tools = "", .time = time}.Frame(reference);
+    const Bytes bidirectional = Headers{.type = Headers::kB, .tools = "", .time = time - 1}.Frame("1");
+    joined.insert(joined.end(), bidirectional.begin(), bidirectional.end());
+    return joined;
+  };
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept);
+    TestDecoder decoder(Mode::kMpeg4, 16, 16, false);
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kDarkerBy8)));
+    ASSERT_TRUE(decoder.DecodesCleanly(packed(2, kBrighterBy8)));
+    EXPECT_EQ(decoder.Luma(0, 0), 120);
+    if (kept) {
+      EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP, .tools = "", .coded = false, .time = 2}.Frame("")),
+                Result::kSuccess);
+      EXPECT_FALSE(decoder.frame.decodeError);
+      EXPECT_EQ(decoder.Luma(0, 0), 128) << "the B-VOP, which waited";
+    }
+    const Bytes next = packed(4, kDarkerBy8);
+    EXPECT_EQ(decoder.Decode(next), Result::kSuccess);
+    EXPECT_EQ(decoder.frame.decodeError, !kept) << "the reference at time 2 is lost";
+    EXPECT_EQ(decoder.Luma(0, 0), kept ? 136 : 128);
+  }
+}
+
 // Packing puts two VOPs in a frame. A third, which could cost a picture's work like each of them, is not decoded.
 TEST(Mpeg4Syntax, DecodesNoMoreVopsInAFrameThanPackingNeeds) {
   Bytes frame = Headers{}.Frame(kGrey);
