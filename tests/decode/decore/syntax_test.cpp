@@ -284,6 +284,33 @@ TEST(Mpeg4Syntax, ReadsTheCoLocatedVectorsAsTheLayersWriterDoes) {
   }
 }
 
+// A packet's header extension repeats its VOP's time and coding: a packet whose copy differs belongs to another VOP.
+TEST(Mpeg4Syntax, TakesAVideoPacketOnlyWhereItsHeaderExtensionMatchesItsVop) {
+  const Headers headers{.width = 48, .tools = "0 1 0 0 0 1 0 0 0", .time = 5};
+  // A packet at macroblock 1 with its quantiser, then the extension's flag: seconds, time, type and the intra DC
+  // threshold.
+  const auto withPacket = [&](const std::string& extension) {
+    BitWriter out = headers.Write().Put(kDarkerBy8).Stuff().Put(std::string(16, '0') + "1").Put("01 00100");
+    return out.Put(extension).Put(kGrey + kBrighterBy8).Stuff().bytes();
+  };
+  TestDecoder decoder(Mode::kMpeg4, 48, 16);
+  ASSERT_TRUE(decoder.DecodesCleanly(withPacket("0")));
+  const Bytes expected = decoder.picture;
+  for (const auto& [extension, same] :
+       std::initializer_list<std::pair<const char*, bool>>{{"1 0 1 0101 1 00 000", true},
+                                                           {"1 0 1 0100 1 00 000", false},
+                                                           {"1 10 1 0101 1 00 000", false},
+                                                           {"1 0 1 0101 1 01 000", false},
+                                                           {"1 0 1 0101 1 00 001", false}}) {
+    SCOPED_TRACE(extension);
+    EXPECT_EQ(decoder.Decode(withPacket(extension)), Result::kSuccess);
+    EXPECT_EQ(decoder.frame.decodeError, !same);
+    if (same) {
+      EXPECT_EQ(decoder.picture, expected);
+    }
+  }
+}
+
 // Where the future reference did not code a macroblock, a B-VOP writes no bits for it. A packet that begins there
 // cannot be told from one that begins at the next macroblock, so both are read; and a packet may hold only such
 // macroblocks, so that its header is followed by the next one.
