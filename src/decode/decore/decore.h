@@ -91,9 +91,9 @@ struct DecoreFrame {
   /// One compressed frame. It needs no padding. An MPEG-4 frame may hold further VOPs after the first, as writers that
   /// pack a B-VOP with the reference before it store them: each is decoded. A frame shows one picture, so a B-VOP
   /// decoded after the frame's picture is shown by the next frame, before that frame's own. A frame that decodes a
-  /// further picture, which can neither be shown nor wait, sets `decodeError`. An MPEG-4 frame that holds data but no
-  /// VOP, as one cut inside its headers, fails and leaves no reference, so that the next P-VOP fails too; an empty one
-  /// changes nothing.
+  /// further picture, which can neither be shown nor wait, sets `decodeError` and breaks the watermark status. An
+  /// MPEG-4 frame that holds data but no VOP, as one cut inside its headers, fails and leaves no reference, so that the
+  /// next P-VOP fails too; an empty one changes nothing.
   ByteView data;
   bool render = true;
   int32_t stride = 0;        ///< In pixels. The RGB formats ignore it.

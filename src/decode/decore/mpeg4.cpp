@@ -213,6 +213,8 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
     bits.NextStartCode();
   } while (!bits.failed() && AtHeader(bits));
   if ((waiting && waiting->damaged) || lost) bits.Fail();
+  // The status is how a check of the stream learns of it.
+  if (lost) state.ReportDecodeError();
   return rendered;
 }
 

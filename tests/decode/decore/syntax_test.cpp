@@ -369,7 +369,7 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirec
 }
 
 // Without the frame that a writer kept for a packed B-VOP, the next packed frame has more pictures than it can show or
-// keep waiting: it says that it lost one.
+// keep waiting: it says that it lost one, to a check of the stream too.
 TEST(Mpeg4Syntax, TellsAPictureThatAPackedFrameCannotShow) {
   const auto packed = [](int time, const std::string& reference) {
     Bytes joined = Headers{.tools = "", .time = time}.Frame(reference);
@@ -380,6 +380,7 @@ TEST(Mpeg4Syntax, TellsAPictureThatAPackedFrameCannotShow) {
   for (const bool kept : {true, false}) {
     SCOPED_TRACE(kept);
     TestDecoder decoder(Mode::kMpeg4, 16, 16, false);
+    decoder.Verify({.enable = 3, .mode = 5});
     ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kDarkerBy8)));
     ASSERT_TRUE(decoder.DecodesCleanly(packed(2, kBrighterBy8)));
     EXPECT_EQ(decoder.Luma(0, 0), 120);
@@ -392,6 +393,7 @@ TEST(Mpeg4Syntax, TellsAPictureThatAPackedFrameCannotShow) {
     const Bytes next = packed(4, kDarkerBy8);
     EXPECT_EQ(decoder.Decode(next), Result::kSuccess);
     EXPECT_EQ(decoder.frame.decodeError, !kept) << "the reference at time 2 is lost";
+    EXPECT_EQ(decoder.status().result, kept ? Result::kWatermarkIntact : Result::kWatermarkBroken);
     EXPECT_EQ(decoder.Luma(0, 0), kept ? 136 : 128);
   }
 }
