@@ -96,9 +96,11 @@ struct DecoreFrame {
   /// next P-VOP fails too; an empty one changes nothing.
   ByteView data;
   bool render = true;
-  int32_t stride = 0;        ///< In pixels. The RGB formats ignore it.
-  bool decodeError = false;  ///< Out: decoding stopped on an error.
-  int32_t width = 0;         ///< Out, on success: the picture's size. An MPEG-4 layer may be smaller than the stream.
+  int32_t stride = 0;  ///< In pixels. The RGB formats ignore it.
+  /// Out: decoding stopped on an error, or the picture shown was predicted, at any remove, from one whose decoding
+  /// did. Such pictures are still shown, and the watermark status tells only of the errors themselves.
+  bool decodeError = false;
+  int32_t width = 0;  ///< Out, on success: the picture's size. An MPEG-4 layer may be smaller than the stream.
   int32_t height = 0;
 };
 

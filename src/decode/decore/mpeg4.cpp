@@ -65,6 +65,7 @@ bool DecodeReference(DecoreState& state) {
   // Only direct mode, which these VOPs lack, is ever refused.
   DecodePicture(state, {picture, forward, picture, reference.quantisers});
   if (state.bits.failed()) state.ReportDecodeError();
+  reference.damaged = state.bits.failed() || (state.vop.type != VopType::kIntra && state.olderReference().damaged);
   for (size_t component = 0; component < picture.size(); ++component) {
     ExtendEdges(picture[component], component == 0 ? kMargin : kMargin / 2);
   }
@@ -99,11 +100,13 @@ struct Shown {
   const Picture& picture;
   const QuantiserMap& quantisers;
   Size size;
+  bool damaged;  ///< As a reference's.
 };
 
 /// A reference keeps the size of its layer, which the layer of a later VOP may have changed.
 Shown ShowReference(const DecoreState& state, const ReferencePicture& reference) {
-  return {reference.picture, reference.quantisers, reference.size.empty() ? state.vol.size : reference.size};
+  return {reference.picture, reference.quantisers, reference.size.empty() ? state.vol.size : reference.size,
+          reference.damaged};
 }
 
 /// The picture to show, if the VOP could be decoded.
@@ -127,7 +130,8 @@ std::optional<Shown> DecodeVop(DecoreState& state) {
     }
     // No watermark check sees a B-VOP, so its errors are told here.
     if (state.bits.failed()) state.ReportDecodeError();
-    return Shown{state.workPicture, state.workQuantisers, state.vol.size};
+    return Shown{state.workPicture, state.workQuantisers, state.vol.size,
+                 state.bits.failed() || newest.damaged || state.olderReference().damaged};
   }
   if (!DecodeReference(state)) return {};
   // In display order a reference waits for the B-VOPs that may follow it in the stream.
@@ -185,6 +189,8 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
   // The B-VOP that the frame before decoded after its own picture comes first.
   const std::optional<DecoreState::WaitingPicture> waiting = std::exchange(state.waitingWorkPicture, std::nullopt);
   bool rendered = waiting.has_value();
+  // A picture shown from damaged data, or predicted from such a picture, is reported by the frame that shows it.
+  bool damagedShown = waiting && waiting->damaged;
   if (waiting) RenderPicture(state, state.workPicture, state.workQuantisers, waiting->size, frame);
   // A frame may hold further VOPs, as writers that pack a B-VOP with the reference before it store them. A frame
   // shows one picture: a B-VOP decoded after it waits in the work buffer for the next frame. More VOPs than packing
@@ -202,8 +208,9 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
     if (!rendered) {
       RenderPicture(state, shown->picture, shown->quantisers, shown->size, frame);
       rendered = true;
+      damagedShown = shown->damaged;
     } else if (&shown->picture == &state.workPicture && !state.waitingWorkPicture) {
-      state.waitingWorkPicture = {shown->size, bits.failed()};
+      state.waitingWorkPicture = {shown->size, shown->damaged};
     } else {
       // Only one B-VOP can wait, and a reference's buffer is the next reference's: the frame loses this picture, as
       // where the frame that would have shown the waiting one is missing. A VOP without data only repeats a reference,
@@ -212,7 +219,7 @@ bool DecodeMpeg4Frame(DecoreState& state, const DecoreFrame& frame) {
     }
     bits.NextStartCode();
   } while (!bits.failed() && AtHeader(bits));
-  if ((waiting && waiting->damaged) || lost) bits.Fail();
+  if (damagedShown || lost) bits.Fail();
   // The status is how a check of the stream learns of it.
   if (lost) state.ReportDecodeError();
   return rendered;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <random>
 
 #include "decode/decore/harness.h"
@@ -459,6 +460,32 @@ TEST(CutPictures, AreNeverTakenForWholeOnes) {
   for (const VideoFrame& frame : MakeSupportedStream({kMpeg2, 96, 64, 2, 25, 0, kBusy}).frames) {
     ExpectEveryCutToShow(
         decoder, frame.data, [] {}, [&] { return decoder.state().cursor.number == 24; });
+  }
+}
+
+// A picture predicted from a cut one is damaged too, in display order, where each reference is shown a frame after it
+// was decoded: every frame that shows such a picture says so, up to the next group's pictures.
+TEST(CutPictures, DamageThePicturesPredictedFromThem) {
+  // I P B P B, then I B P, where that B-VOP is predicted from the last P-VOP of the group before too.
+  const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 8, 5, 1, kBusy});
+  const auto decode = [&](const Bytes& first) {
+    TestDecoder decoder(Mode::kMpeg4, 96, 64, false);
+    std::vector<std::optional<Bytes>> shown;
+    for (size_t i = 0; i < stream.frames.size(); ++i) {
+      const bool clean = decoder.DecodesCleanly(i == 1 ? first : stream.frames[i].data);
+      shown.push_back(clean ? std::optional(decoder.picture) : std::nullopt);
+    }
+    return shown;
+  };
+  const Bytes& cut = stream.frames[1].data;
+  const std::vector<std::optional<Bytes>> whole = decode(cut);
+  ASSERT_TRUE(std::ranges::all_of(whole, [](const auto& picture) { return picture.has_value(); }));
+  const std::vector<std::optional<Bytes>> damaged = decode({cut.begin(), cut.begin() + cut.size() / 2});
+  for (size_t i = 1; i < stream.frames.size(); ++i) {
+    EXPECT_EQ(damaged[i].has_value(), i == 7) << i;
+    if (damaged[i]) {
+      EXPECT_EQ(damaged[i], whole[i]) << i;
+    }
   }
 }
 
