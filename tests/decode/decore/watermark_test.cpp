@@ -95,7 +95,8 @@ TEST_P(WatermarkOf, OnlyAnEnableThatChecksEveryGroupStartSeesWherePicturesMeet) 
 TEST_P(WatermarkOf, APictureCutShortIsNotIntact) {
   Chain chain(GetParam());
   for (int i = 0; i < 2; ++i) ASSERT_EQ(chain.SendMarked(), Result::kWatermarkIntact);
-  Bytes cut = chain.embedder.Write(chain.embedder.Mark());
+  const Bytes whole = chain.embedder.Write(chain.embedder.Mark());
+  Bytes cut = whole;
   if (GetParam() == Mode::kMpeg2Verify) {
     // Before the slice of the second row.
     const Bytes slice{0, 0, 1, 2};
@@ -105,6 +106,12 @@ TEST_P(WatermarkOf, APictureCutShortIsNotIntact) {
   }
   EXPECT_TRUE(chain.decoder.StopsOnError(cut));
   EXPECT_EQ(chain.decoder.status().result, Result::kWatermarkBroken);
+  // Wherever it is cut after its headers.
+  for (size_t length = whole.size() / 4; length < whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_TRUE(chain.decoder.StopsOnError({whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length)}));
+    EXPECT_EQ(chain.decoder.status().result, Result::kWatermarkBroken);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Decore, WatermarkOf, testing::Values(Mode::kMpeg4, Mode::kMotionJpeg, Mode::kMpeg2Verify),
