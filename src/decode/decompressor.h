@@ -65,7 +65,9 @@ class CDecompressor {
   void SetDeblocking(bool on) { deblocking_ = on; }
   bool deblocking() const { return deblocking_; }
 
-  /// Unless `enable` is 0, MPEG-4 that is opened from now on goes to our own decoder, which checks its watermark.
+  /// Unless `enable` is 0, MPEG-4 that is opened from now on goes to our own decoder, which checks its watermark. An
+  /// `enable` of 3 checks every group of every picture; 1 leaves the places where pictures meet unchecked
+  /// (`decore::WatermarkOptions`).
   void SetWatermarkOptions(uint8_t enable, uint8_t mode, const decore::WatermarkKey& key);
   /// 0 or a WatermarkError, for the last I or P picture. The two numbers say where a broken watermark was noticed.
   int32_t GetWatermarkStatus(uint32_t& picture, uint32_t& macroblock);

@@ -88,11 +88,19 @@ struct DecoreStream {
 
 struct DecoreFrame {
   ByteSpan destination;  ///< With room for a picture of the stream's size, if `render` is set.
-  ByteView data;         ///< One compressed frame. It needs no padding.
+  /// One compressed frame. It needs no padding. An MPEG-4 frame may hold further VOPs after the first, as writers that
+  /// pack a B-VOP with the reference before it store them: each is decoded. A frame shows one picture, so a B-VOP
+  /// decoded after the frame's picture is shown by the next frame, before that frame's own. A frame that decodes a
+  /// further picture, which can neither be shown nor wait, sets `decodeError` and breaks the watermark status. An
+  /// MPEG-4 frame that holds data but no VOP, as one cut inside its headers, fails and leaves no reference, so that the
+  /// next P-VOP fails too; an empty one changes nothing.
+  ByteView data;
   bool render = true;
-  int32_t stride = 0;        ///< In pixels. The RGB formats ignore it.
-  bool decodeError = false;  ///< Out: decoding stopped on an error.
-  int32_t width = 0;         ///< Out, on success: the picture's size. An MPEG-4 layer may be smaller than the stream.
+  int32_t stride = 0;  ///< In pixels. The RGB formats ignore it.
+  /// Out: decoding stopped on an error, or the picture shown was predicted, at any remove, from one whose decoding
+  /// did. Such pictures are still shown, and the watermark status tells only of the errors themselves.
+  bool decodeError = false;
+  int32_t width = 0;  ///< Out, on success: the picture's size. An MPEG-4 layer may be smaller than the stream.
   int32_t height = 0;
   /// Out, on success: the shape of a sample, width to height, as an MPEG-4 layer states it; else 0:0.
   int32_t sampleWidth = 0;
@@ -103,7 +111,11 @@ inline constexpr size_t kWatermarkKeySize = 16;
 using WatermarkKey = std::array<uint8_t, kWatermarkKeySize>;
 
 struct WatermarkOptions {
-  /// Bit 0 turns verification on. Any other bit extends it to the groups that start at macroblocks 0 to 5.
+  /// Bit 0 turns verification on. With a further bit (3, say) every group start compares, as a check of a stream must.
+  /// With bit 0 alone (1) the group starts at macroblocks 0 to 5 of each picture do not, and those are where one
+  /// picture's chain meets the next: a picture dropped, repeated or taken from elsewhere, any change to the last two
+  /// groups of a picture and to the carriers of its first group all leave the status intact. Decoding errors, cut
+  /// pictures among them, break it either way.
   uint32_t enable = 0;
   uint32_t mode = 0;  ///< The strength, 0 to 4. Modes 5 and 6 carry no bits.
   SecretArray<kWatermarkKeySize> key;

@@ -67,7 +67,8 @@ struct BlockTables {
 /// Whether the data begins with a PES start code of the streams 0xD0 to 0xDF.
 bool AtPesPacket(ByteView data) { return data.size() >= 4 && LoadBe<uint32_t>(data.data()) >> 4 == 0x1D; }
 
-/// The payloads of a run of PES packets. Nothing when a packet is shorter than its own header.
+/// The payloads of a run of PES packets. Nothing when a packet is shorter than its own header. A packet of length 0,
+/// which a transport stream may carry, runs to the end of the data.
 std::optional<Bytes> GatherPesPayloads(ByteView data) {
   constexpr size_t kLengthOffset = 4;
   constexpr size_t kLengthEnd = 6;
@@ -79,7 +80,8 @@ std::optional<Bytes> GatherPesPayloads(ByteView data) {
       data = data.subspan(1);
       continue;
     }
-    const size_t packetSize = kLengthEnd + LoadBe<uint16_t>(&data[kLengthOffset]);
+    const uint16_t length = LoadBe<uint16_t>(&data[kLengthOffset]);
+    const size_t packetSize = length == 0 ? data.size() : kLengthEnd + length;
     const size_t headerSize = kFixedHeaderSize + data[kFixedHeaderSize - 1];
     if (packetSize < headerSize) return {};
     const ByteView packet = data.first(std::min(packetSize, data.size()));

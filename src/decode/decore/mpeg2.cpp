@@ -1,5 +1,6 @@
 #include "decode/decore/mpeg2.h"
 
+#include <bitset>
 #include <optional>
 
 #include "decode/decore/mpeg2_codes.h"
@@ -151,8 +152,11 @@ std::optional<int> ReadSliceHeader(BitReader& bits, int columns) {
   return static_cast<int>(code - kFirstSlice) * columns + ReadMacroblockAddressIncrement(bits) - 1;
 }
 
+/// The addresses of the macroblocks that a picture's slices have walked.
+using Coverage = std::bitset<size_t{kMaxColumns} * kMaxRows>;
+
 /// Walks a slice from the macroblock at `address`. False when the picture ends with it.
-bool VerifySlice(DecoreState& state, Mpeg2PictureType type, int address) {
+bool VerifySlice(DecoreState& state, Mpeg2PictureType type, int address, Coverage& walked) {
   MacroblockCursor& cursor = state.cursor;
   Mpeg2MacroblockReader reader(state.bits, state.mpeg2, type);
   // Slices may repeat addresses, so the cursor's count is what bounds the work.
@@ -162,6 +166,7 @@ bool VerifySlice(DecoreState& state, Mpeg2PictureType type, int address) {
       pending = ReadMacroblockAddressIncrement(state.bits);
     }
     pending == 1 ? reader.VerifyMpeg2Macroblock() : reader.SkipMpeg2Macroblock();
+    walked.set(static_cast<size_t>(address));
     cursor.Advance();
     state.VerifyMacroblock();
     ++cursor.number;
@@ -173,15 +178,22 @@ bool VerifySlice(DecoreState& state, Mpeg2PictureType type, int address) {
 void VerifySlices(DecoreState& state, Mpeg2PictureType type) {
   // After an error every slice stops at its first macroblock. The status keeps the place of the error itself.
   std::optional<WatermarkStatus> firstError;
+  Coverage walked;
   while (const std::optional<int> address = ReadSliceHeader(state.bits, state.cursor.columns)) {
-    const bool goesOn = VerifySlice(state, type, *address);
+    const bool goesOn = VerifySlice(state, type, *address, walked);
     if (state.bits.failed() && !firstError) {
       state.ReportDecodeError();
       firstError = state.watermarkStatus;
     }
     if (!goesOn) break;
   }
-  if (firstError) state.watermarkStatus = *firstError;
+  if (firstError) {
+    state.watermarkStatus = *firstError;
+  } else if (walked.count() < static_cast<size_t>(state.cursor.count())) {
+    // Every macroblock of a picture lies in one of its slices: a picture whose slices leave some out is cut short.
+    state.bits.Fail();
+    state.ReportDecodeError();
+  }
 }
 
 /// The macroblocks of the sequence's frames, whose rows an interlaced sequence counts in pairs, or those of the

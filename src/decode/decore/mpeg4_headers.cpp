@@ -118,6 +118,8 @@ bool ReadLayerTools(BitReader& bits, VolHeader& vol, DecoreTables& tables) {
     vol.quantPrecision = bits.GetBits(4);
     if (bits.GetBits(4) != kBitsPerSample) return false;
   }
+  // A matrix that a layer does not load is the default one, whatever the layer before loaded.
+  BuildDecoderTables(tables);
   vol.mpegQuantisation = bits.GetBit();
   if (vol.mpegQuantisation && !(LoadMatrix(bits, tables.intraMatrix) && LoadMatrix(bits, tables.interMatrix))) {
     return false;
@@ -234,16 +236,17 @@ bool DecodeVideoPacketHeader(BitReader& bits, const VolHeader& vol, const VopHea
   packet.quantiser = bits.GetBits(vol.quantPrecision);
   if (bits.GetBit()) {  // header_extension_code: the VOP header's fields again
     VopHeader repeated;
-    while (bits.GetBit() && !bits.failed()) {
-    }
+    while (bits.GetBit() && !bits.failed()) ++repeated.secondsElapsed;
     SkipMarker(bits);
-    bits.FlushBits(TimeIncrementBits(vol));
+    repeated.timeIncrement = bits.GetBits(TimeIncrementBits(vol));
     SkipMarker(bits);
     repeated.type = static_cast<VopType>(bits.GetBits(2));
     repeated.intraDcCodeBelow = IntraDcCodeBelow(bits.GetBits(3));
     repeated.fcodeForward = repeated.type != VopType::kIntra ? bits.GetBits(3) : 1;
     repeated.fcodeBackward = repeated.type == VopType::kBidirectional ? bits.GetBits(3) : 1;
-    if (repeated.type != vop.type || repeated.intraDcCodeBelow != vop.intraDcCodeBelow ||
+    // A packet of another VOP, spliced in, tells itself by its time.
+    if (repeated.secondsElapsed != vop.secondsElapsed || repeated.timeIncrement != vop.timeIncrement ||
+        repeated.type != vop.type || repeated.intraDcCodeBelow != vop.intraDcCodeBelow ||
         repeated.fcodeForward != vop.fcodeForward || repeated.fcodeBackward != vop.fcodeBackward) {
       return false;
     }

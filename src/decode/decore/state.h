@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "decode/decore/bitstream.h"
 #include "decode/decore/conversion.h"
@@ -68,6 +69,8 @@ struct ReferencePicture {
   Size size;  ///< Of the layer that it was decoded in; empty before the first.
   /// Whether it holds a picture whose whole chain of references was decoded, from an I-VOP on.
   bool decoded = false;
+  /// Whether its decoding, or that of a picture that it was predicted from, stopped on an error.
+  bool damaged = false;
   int64_t time = 0;  ///< When it is shown, in ticks of the layer's clock.
 };
 
@@ -108,6 +111,12 @@ struct DecoreState {
 
   Picture workPicture;  ///< Buffer A: B-VOPs and JPEG pictures.
   QuantiserMap workQuantisers{};
+  /// A B-VOP in the work buffer that the next frame shows first, since its own frame showed another picture.
+  struct WaitingPicture {
+    Size size;
+    bool damaged = false;  ///< As a reference's, which the frame that shows it reports.
+  };
+  std::optional<WaitingPicture> waitingWorkPicture;
   std::array<ReferencePicture, 2> references;  ///< Buffers B and C.
   bool referenceToggle = true;
   Picture display;

@@ -11,7 +11,7 @@ class WatermarkingDecompressor : public testing::Test {
  protected:
   int32_t WatermarkStatus() { return decompressor_.GetWatermarkStatus(picture_, macroblock_); }
 
-  const decore::WatermarkOptions options_ = KeyedOptions(1, 2);
+  const decore::WatermarkOptions options_ = KeyedOptions(3, 2);
   CDecompressor decompressor_;
   uint32_t picture_ = 0;
   uint32_t macroblock_ = 0;
@@ -22,7 +22,7 @@ class WatermarkingDecompressor : public testing::Test {
 TEST_F(WatermarkingDecompressor, ShowsEachPictureOneFrameLate) {
   const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 7, 25, 2, "", "", {"-threads", "auto", "-ps", "100"}});
   const std::vector<Bytes> expected = DecodeWithFfmpeg(stream, "yuv420p");
-  decompressor_.SetWatermarkOptions(1, 5, options_.key);
+  decompressor_.SetWatermarkOptions(3, 5, options_.key);
   ASSERT_TRUE(decompressor_.Open(kMpeg4, {96, 64}));
 
   Bytes shown(expected.at(0).size());
@@ -78,7 +78,7 @@ TEST_F(WatermarkingDecompressor, TakesTheShapeOfSamplesThatTheLayerStates) {
 }
 
 TEST_F(WatermarkingDecompressor, ReportsWhereTheWatermarkBreaks) {
-  decompressor_.SetWatermarkOptions(1, 2, options_.key);
+  decompressor_.SetWatermarkOptions(3, 2, options_.key);
   ASSERT_TRUE(decompressor_.Open(kMpeg4, {192, 48}));
   Embedder embedder(Mode::kMpeg4, 12, 3, options_);
   decompressor_.Decompress(embedder.Write(embedder.Mark()));
@@ -94,13 +94,13 @@ TEST_F(WatermarkingDecompressor, ReportsWhereTheWatermarkBreaks) {
 TEST_F(WatermarkingDecompressor, NeverCallsAStreamIntactThatItDoesNotCheck) {
   ASSERT_TRUE(decompressor_.Open(kMpeg4, {96, 64}));
   EXPECT_EQ(WatermarkStatus(), -12);
-  decompressor_.SetWatermarkOptions(1, 2, options_.key);
+  decompressor_.SetWatermarkOptions(3, 2, options_.key);
   EXPECT_EQ(WatermarkStatus(), -11) << "opened before the options were set";
   ASSERT_TRUE(decompressor_.Open(kMpeg2, {96, 64}));
   EXPECT_EQ(WatermarkStatus(), -11);
   EXPECT_FALSE(decompressor_.Open(kMpeg4, {1280, 720}));
   EXPECT_EQ(WatermarkStatus(), -11);
-  decompressor_.SetWatermarkOptions(1, 7, options_.key);
+  decompressor_.SetWatermarkOptions(3, 7, options_.key);
   EXPECT_FALSE(decompressor_.Open(kMpeg4, {96, 64}));
 }
 

@@ -45,7 +45,7 @@ class TestDecoder {
         instance_(decore::DecoreInstance::Open(mode, width, height, OutputFormat::kYv12, decodeOrder)) {
     if (!instance_) throw std::runtime_error("the decoder did not open");
     // A mode without bits: the status then shows decode errors alone.
-    if (mode == Mode::kMpeg2Verify) Verify({.enable = 1, .mode = 5});
+    if (mode == Mode::kMpeg2Verify) Verify({.enable = 3, .mode = 5});
   }
 
   Result Run(Command command, decore::Argument p1 = nullptr, decore::Argument p2 = nullptr) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "decode/decore/harness.h"
+#include "support/environment.h"
+#include "support/process.h"
 
 namespace hx::test {
 namespace {
@@ -53,7 +55,8 @@ Bytes Reduce(ByteView plane, int width, int height, int across, int down) {
 std::vector<Bytes> JudgedPictures(const VideoStream& stream) {
   const int width = stream.options.width, height = stream.options.height;
   const std::string& format = stream.options.pixelFormat;
-  const int across = format == "yuvj444p" ? 1 : 2, down = format == "yuvj420p" ? 2 : 1;
+  const int across = format == "yuvj444p" || format == "yuvj440p" ? 1 : 2;
+  const int down = format == "yuvj420p" || format == "yuvj440p" ? 2 : 1;
   std::vector<Bytes> pictures = DecodeWithFfmpeg(stream, format, "swapuv");
   for (Bytes& picture : pictures) {
     const int chromaWidth = width / across, chromaHeight = height / down;
@@ -116,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(Decore, JpegStream,
                              {"Largest", "yuvj420p", {}, 720, 576},
                          }),
                          testing::PrintToStringParamName());
+
+// cjpeg writes what ffmpeg does not: chroma halved in height alone.
+TEST(JpegSampling, Of440MatchesFfmpeg) {
+  const TempFolder folder;
+  VideoStream stream{{kMjpeg, 352, 288, 2, 1, 0, kBusy, "yuvj440p"}};
+  RunFfmpeg({"-f", "lavfi", "-i", kBusy, "-frames:v", "2", folder / "%d.ppm"});
+  for (const char* name : {"1", "2"}) {
+    RunProgram({"cjpeg", "-sample", "1x2", "-outfile", folder / "image.jpg", folder / (name + std::string(".ppm"))});
+    const std::string image = ReadWholeFile(folder / "image.jpg");
+    stream.frames.push_back({{image.begin(), image.end()}, true});
+  }
+  ExpectMatches(stream, JudgedPictures(stream));
+}
 
 /// Removes every segment with this marker from each frame.
 VideoStream Without(uint8_t marker, VideoStream stream) {
@@ -222,7 +238,7 @@ TEST(JpegColours, ComeFromTheFullRangeUnlessACommentSaysOtherwise) {
 TEST(JpegWatermark, IsCheckedInMacroblocksOf420Alone) {
   for (const std::string format : {"yuvj420p", "yuvj422p", "yuvj444p"}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
-    decoder.Verify({.enable = 1, .mode = 5});
+    decoder.Verify({.enable = 3, .mode = 5});
     const Bytes image = JpegCase{"", format.c_str(), {}, 64, 48}.Make(1).frames.at(0).data;
     EXPECT_EQ(decoder.Decode(image), format == "yuvj420p" ? Result::kSuccess : Result::kFailure) << format;
     EXPECT_FALSE(decoder.frame.decodeError) << format;

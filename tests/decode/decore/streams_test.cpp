@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <random>
 
 #include "decode/decore/harness.h"
@@ -11,6 +12,8 @@ namespace hx::test {
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+constexpr std::array<uint8_t, 4> kVopStartCode{0, 0, 1, 0xB6};
 
 /// Moving, noisy and sharp, so that long codes and escapes occur.
 const char* const kBusy = "testsrc2=size=352x288,scroll=h=0.013:v=-0.02,noise=alls=14:allf=t";
@@ -161,6 +164,103 @@ TEST(Mpeg4Layers, MayComeWithoutTheStartCodeOfTheirObject) {
   ExpectMpeg4MatchesFfmpeg(stream, 1);
 }
 
+// libxvid packs each first B-VOP into the frame of the reference before it, and keeps a frame for each picture with a
+// VOP that is not coded, at that reference's time, after the last B-VOP. ffmpeg shows each coded VOP once, in display
+// order. So must the decoder, whether the frames come as libxvid packs them or split into their VOPs.
+TEST(Mpeg4Writers, LibxvidsPackedFramesShowEachPictureOnce) {
+  const VideoStream packed = MakeVideoStream({kMpeg4, 176, 144, 25, 12, 2, kBusy, "", {"-c:v", "libxvid"}});
+  const std::vector<Bytes> expected = JudgedPictures(packed);
+  VideoStream split{packed.options};
+  for (const VideoFrame& frame : packed.frames) {
+    const ByteView data = frame.data;
+    // The headers stay with the first VOP.
+    const auto first = std::search(data.begin(), data.end(), kVopStartCode.begin(), kVopStartCode.end());
+    for (auto vop = first; vop != data.end();) {
+      const auto next = std::search(vop + 1, data.end(), kVopStartCode.begin(), kVopStartCode.end());
+      split.frames.push_back({{vop == first ? data.begin() : vop, next}});
+      vop = next;
+    }
+  }
+  ASSERT_GE(split.frames.size(), packed.frames.size() + 6) << "packed frames";
+
+  for (const VideoStream* stream : {&packed, static_cast<const VideoStream*>(&split)}) {
+    SCOPED_TRACE(stream == &packed ? "packed" : "split");
+    TestDecoder decoder(Mode::kMpeg4, 176, 144, false);
+    size_t shown = 0;
+    for (size_t i = 0; i < stream->frames.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Result result = decoder.Decode(stream->frames[i].data);
+      ASSERT_FALSE(decoder.frame.decodeError);
+      // The first picture comes with the second frame.
+      if (result != Result::kSuccess || i == 0) continue;
+      ASSERT_LT(shown, expected.size());
+      EXPECT_GE(ComparePictures(decoder.Shown(), expected[shown++]).psnr, 50);
+    }
+    // ffmpeg also shows the newest reference, which no frame follows, and a B-VOP that waits for a frame after the
+    // last, if there is one.
+    EXPECT_EQ(shown + (stream == &packed ? 2 : 1), expected.size());
+  }
+
+  // A packed B-VOP that is cut short is told by its own frame, and by the one that shows it.
+  TestDecoder decoder(Mode::kMpeg4, 176, 144, false);
+  size_t first = 0;
+  for (; split.frames[first].data.size() == packed.frames[first].data.size(); ++first) {
+    ASSERT_TRUE(decoder.DecodesCleanly(packed.frames[first].data));
+  }
+  Bytes cut = packed.frames[first].data;
+  cut.resize(cut.size() - 20);
+  EXPECT_TRUE(decoder.StopsOnError(cut));
+  EXPECT_TRUE(decoder.StopsOnError(packed.frames.at(first + 1).data));
+  EXPECT_TRUE(decoder.DecodesCleanly(packed.frames.at(first + 2).data));
+}
+
+// A layer that loads no matrix means the standard's, whatever an earlier layer loaded.
+TEST(Mpeg4Layers, StartFromTheDefaultMatrices) {
+  const VideoStream loaded = MakeSupportedStream({kMpeg4, 96, 64, 2, 2, 0, kBusy},
+                                                 {"-mpeg_quant", "1", "-intra_matrix", kRamp, "-inter_matrix", kRamp});
+  const VideoStream standard = MakeSupportedStream({kMpeg4, 96, 64, 3, 3, 0, kBusy}, {"-mpeg_quant", "1"});
+  const std::vector<Bytes> expected = JudgedPictures(standard);
+  ASSERT_EQ(expected.size(), 3u);
+  TestDecoder decoder(Mode::kMpeg4, 96, 64);
+  for (const VideoFrame& frame : loaded.frames) ASSERT_TRUE(decoder.DecodesCleanly(frame.data));
+  for (size_t i = 0; i < standard.frames.size(); ++i) {
+    ASSERT_TRUE(decoder.DecodesCleanly(standard.frames[i].data));
+    EXPECT_GE(ComparePictures(decoder.Shown(), expected[i]).psnr, 50) << i;
+  }
+}
+
+// At a splice into an open group, the group's first B-VOPs refer to a picture of the stream before the splice, which
+// its broken link tells. They give no picture; the rest come as ffmpeg decodes the second stream alone.
+TEST(Mpeg4Groups, GiveNoPictureForTheBVopsThatABrokenLinkCutsOff) {
+  const VideoStream first = MakeVideoStream({kMpeg4, 96, 64, 4, 6, 2, "testsrc=size=96x64"});  // I0 P3 B1 B2
+  VideoStream second = MakeVideoStream({kMpeg4, 96, 64, 13, 6, 2, kBusy});
+  const std::vector<Bytes> expected = JudgedPictures(second);
+  ASSERT_EQ(expected.size(), 13u);
+  // I6 B4 B5 P9 B7 B8 I12 B10 B11, from a group header whose link is broken.
+  const size_t splice = 4;
+  Bytes& group = second.frames.at(splice).data;
+  static constexpr uint8_t kGroupStartCode[] = {0, 0, 1, 0xB3};
+  const auto header = std::search(group.begin(), group.end(), std::begin(kGroupStartCode), std::end(kGroupStartCode));
+  ASSERT_LT(header + 7, group.end());
+  ASSERT_EQ(header[6] & 0x30, 0) << "an open group";
+  header[6] |= 0x10;
+
+  TestDecoder decoder(Mode::kMpeg4, 96, 64, false);
+  for (const VideoFrame& frame : first.frames) ASSERT_TRUE(decoder.DecodesCleanly(frame.data));
+  ASSERT_TRUE(decoder.DecodesCleanly(second.frames[splice].data));
+  for (const size_t cutOff : {splice + 1, splice + 2}) {
+    EXPECT_EQ(decoder.Decode(second.frames[cutOff].data), Result::kFailure);
+    EXPECT_FALSE(decoder.frame.decodeError);
+  }
+  // In display order each reference comes when the next one does.
+  const size_t shown[] = {6, 7, 8, 9, 10, 11};
+  for (size_t i = splice + 3; i < second.frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(decoder.DecodesCleanly(second.frames[i].data));
+    EXPECT_GE(ComparePictures(decoder.Shown(), expected[shown[i - splice - 3]]).psnr, 50);
+  }
+}
+
 // A layer of another size starts the stream afresh, and the reference that the last layer held back comes at its own
 // size.
 TEST(Mpeg4Layers, ShowEachPictureAtTheSizeOfItsLayer) {
@@ -265,11 +365,13 @@ TEST(Mpeg2Pass, CapturesTheLevelsThatFfmpegDecodes) {
     TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
     for (size_t i = 0; i < expected.size(); ++i) {
       // With alternate scans ffmpeg makes the sequence interlaced, which codes a row of macroblocks below the picture:
-      // the capture is kept from the first.
+      // the capture is kept from the first, and the picture without that row is cut short.
       const Bytes& data = stream.frames[i].data;
       const Bytes secondSlice{0, 0, 1, 0x02};
-      ASSERT_TRUE(decoder.DecodesCleanly(
-          {data.begin(), std::search(data.begin(), data.end(), secondSlice.begin(), secondSlice.end())}));
+      ASSERT_EQ(
+          decoder.Decode({data.begin(), std::search(data.begin(), data.end(), secondSlice.begin(), secondSlice.end())}),
+          Result::kSuccess);
+      ASSERT_EQ(decoder.frame.decodeError, variant[0] == '1');
       Bytes rebuilt(expected[i].size());
       const decore::Picture picture = decore::LayOutPicture(rebuilt.data(), 16, 16, 0);
       for (size_t b = 0; b < decore::kBlocks; ++b) {
@@ -314,6 +416,97 @@ std::vector<Sample> SmallSamples() {
           {Mode::kMpeg2Verify, make(kMpeg2, 1, {"-flags", "+bitexact+ildct+ilme"})}};
 }
 
+/// Decodes `data` cut to every length short of its own, each after `before()`. A cut may fail, or tell a decoding error
+/// with a broken status, or be `whole()`; nothing else.
+template <typename Before, typename Whole>
+void ExpectEveryCutToShow(TestDecoder& decoder, const Bytes& data, Before before, Whole whole) {
+  int passed = 0;
+  for (size_t length = 0; length < data.size() && passed < 3; ++length) {
+    before();
+    if (decoder.Decode(Bytes(data.begin(), data.begin() + static_cast<ptrdiff_t>(length))) != Result::kSuccess) {
+      continue;
+    }
+    if (decoder.frame.decodeError) {
+      EXPECT_EQ(decoder.status().result, Result::kWatermarkBroken) << length;
+    } else if (!whole()) {
+      ++passed;
+      ADD_FAILURE() << "cut to " << length << " of " << data.size() << " bytes, it passes for whole";
+    }
+  }
+}
+
+// Each cut is predicted from the whole pictures before it, which an I-VOP starts afresh.
+TEST(CutPictures, AreNeverTakenForWholeOnes) {
+  for (const Arguments& packets : {Arguments{}, Arguments{"-ps", "60"}}) {
+    // I-, P- and B-VOPs, with ffmpeg's user data and group headers.
+    const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 3, 25, 1, kBusy, "", packets});
+    TestDecoder decoder(Mode::kMpeg4, 96, 64);
+    decoder.Verify({.enable = 3, .mode = 5});
+    for (size_t cutFrame = 0; cutFrame < stream.frames.size(); ++cutFrame) {
+      SCOPED_TRACE(cutFrame);
+      const auto decodeBefore = [&] {
+        for (size_t i = 0; i < cutFrame; ++i) ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+      };
+      decodeBefore();
+      ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[cutFrame].data));
+      const Bytes whole = decoder.picture;
+      ExpectEveryCutToShow(decoder, stream.frames[cutFrame].data, decodeBefore,
+                           [&] { return decoder.picture == whole; });
+    }
+  }
+  // The MPEG-2 pass shows no picture, but walks each macroblock of a whole one.
+  TestDecoder decoder(Mode::kMpeg2Verify, 96, 64);
+  decoder.Verify({.enable = 3, .mode = 5});
+  for (const VideoFrame& frame : MakeSupportedStream({kMpeg2, 96, 64, 2, 25, 0, kBusy}).frames) {
+    ExpectEveryCutToShow(
+        decoder, frame.data, [] {}, [&] { return decoder.state().cursor.number == 24; });
+  }
+}
+
+// A picture predicted from a cut one is damaged too, in display order, where each reference is shown a frame after it
+// was decoded: every frame that shows such a picture says so, up to the next group's pictures.
+TEST(CutPictures, DamageThePicturesPredictedFromThem) {
+  // I P B P B, then I B P, where that B-VOP is predicted from the last P-VOP of the group before too.
+  const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 8, 5, 1, kBusy});
+  const auto decode = [&](const Bytes& first) {
+    TestDecoder decoder(Mode::kMpeg4, 96, 64, false);
+    std::vector<std::optional<Bytes>> shown;
+    for (size_t i = 0; i < stream.frames.size(); ++i) {
+      const bool clean = decoder.DecodesCleanly(i == 1 ? first : stream.frames[i].data);
+      shown.push_back(clean ? std::optional(decoder.picture) : std::nullopt);
+    }
+    return shown;
+  };
+  const Bytes& cut = stream.frames[1].data;
+  const std::vector<std::optional<Bytes>> whole = decode(cut);
+  ASSERT_TRUE(std::ranges::all_of(whole, [](const auto& picture) { return picture.has_value(); }));
+  const std::vector<std::optional<Bytes>> damaged = decode({cut.begin(), cut.begin() + cut.size() / 2});
+  for (size_t i = 1; i < stream.frames.size(); ++i) {
+    EXPECT_EQ(damaged[i].has_value(), i == 7) << i;
+    if (damaged[i]) {
+      EXPECT_EQ(damaged[i], whole[i]) << i;
+    }
+  }
+}
+
+// A key frame cut inside the headers before its VOP has lost the reference that the next P-VOP needs: that one fails
+// rather than showing a prediction from the group before. An empty frame stands for a picture shown again.
+TEST(CutPictures, LoseTheReferenceOfAKeyFrameCutBeforeItsVop) {
+  const VideoStream stream = MakeVideoStream({kMpeg4, 96, 64, 5, 3, 0, kBusy});  // I P P I P
+  const Bytes& key = stream.frames.at(3).data;
+  ASSERT_TRUE(stream.frames[3].key);
+  const size_t vop = static_cast<size_t>(
+      std::search(key.begin(), key.end(), kVopStartCode.begin(), kVopStartCode.end()) - key.begin());
+  ASSERT_GT(vop, 20u) << "the layer's headers";
+  for (size_t length = 0; length < vop + kVopStartCode.size(); ++length) {
+    SCOPED_TRACE(length);
+    TestDecoder decoder(Mode::kMpeg4, 96, 64);
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(decoder.DecodesCleanly(stream.frames[i].data));
+    EXPECT_EQ(decoder.Decode(Bytes(key.begin(), key.begin() + static_cast<ptrdiff_t>(length))), Result::kFailure);
+    EXPECT_EQ(decoder.Decode(stream.frames[4].data), length == 0 ? Result::kSuccess : Result::kFailure);
+  }
+}
+
 TEST(DamagedStreams, LeaveTheDecoderAbleToDecodeTheNextKeyFrame) {
   std::mt19937 random(1);
   for (const auto& [mode, stream] : SmallSamples()) {
@@ -348,7 +541,7 @@ class SampleDecoder {
   static constexpr int kRounds = 30;
 
   explicit SampleDecoder(const Sample& sample) : sample_(sample), decoder_(sample.mode, 96, 64) {
-    decoder_.Verify({.enable = 1, .mode = 2});
+    decoder_.Verify({.enable = 3, .mode = 2});
   }
 
   void DecodeNext() {

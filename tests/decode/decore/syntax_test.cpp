@@ -284,6 +284,33 @@ TEST(Mpeg4Syntax, ReadsTheCoLocatedVectorsAsTheLayersWriterDoes) {
   }
 }
 
+// A packet's header extension repeats its VOP's time and coding: a packet whose copy differs belongs to another VOP.
+TEST(Mpeg4Syntax, TakesAVideoPacketOnlyWhereItsHeaderExtensionMatchesItsVop) {
+  const Headers headers{.width = 48, .tools = "0 1 0 0 0 1 0 0 0", .time = 5};
+  // A packet at macroblock 1 with its quantiser, then the extension's flag: seconds, time, type and the intra DC
+  // threshold.
+  const auto withPacket = [&](const std::string& extension) {
+    BitWriter out = headers.Write().Put(kDarkerBy8).Stuff().Put(std::string(16, '0') + "1").Put("01 00100");
+    return out.Put(extension).Put(kGrey + kBrighterBy8).Stuff().bytes();
+  };
+  TestDecoder decoder(Mode::kMpeg4, 48, 16);
+  ASSERT_TRUE(decoder.DecodesCleanly(withPacket("0")));
+  const Bytes expected = decoder.picture;
+  for (const auto& [extension, same] :
+       std::initializer_list<std::pair<const char*, bool>>{{"1 0 1 0101 1 00 000", true},
+                                                           {"1 0 1 0100 1 00 000", false},
+                                                           {"1 10 1 0101 1 00 000", false},
+                                                           {"1 0 1 0101 1 01 000", false},
+                                                           {"1 0 1 0101 1 00 001", false}}) {
+    SCOPED_TRACE(extension);
+    EXPECT_EQ(decoder.Decode(withPacket(extension)), Result::kSuccess);
+    EXPECT_EQ(decoder.frame.decodeError, !same);
+    if (same) {
+      EXPECT_EQ(decoder.picture, expected);
+    }
+  }
+}
+
 // Where the future reference did not code a macroblock, a B-VOP writes no bits for it. A packet that begins there
 // cannot be told from one that begins at the next macroblock, so both are read; and a packet may hold only such
 // macroblocks, so that its header is followed by the next one.
@@ -325,8 +352,13 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirec
   decoder.Decode(Headers{}.Frame(kDarkerBy8));
   decoder.Decode(Headers{}.Frame(kBrighterBy8));
   EXPECT_EQ(decoder.Luma(0, 0), 120);
-  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = "", .coded = false}.Frame("")));
+  ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kP, .tools = "", .coded = false, .time = 1}.Frame("")));
   EXPECT_EQ(decoder.Luma(0, 0), 136);
+  // At the newest reference's own time it only keeps a frame for a picture that a writer packed elsewhere.
+  for (const Headers::Type type : {Headers::kP, Headers::kI}) {
+    EXPECT_EQ(decoder.Decode(Headers{.type = type, .tools = "", .coded = false}.Frame("")), Result::kFailure);
+    EXPECT_FALSE(decoder.frame.decodeError);
+  }
   ASSERT_TRUE(decoder.DecodesCleanly(Headers{.type = Headers::kB, .tools = ""}.Frame("1")));
   EXPECT_EQ(decoder.Luma(0, 0), 128) << "the mean of both references";
   // A B-VOP without data repeats the picture before it, and would show the newest reference before its time. ffmpeg
@@ -334,6 +366,47 @@ TEST(Mpeg4Syntax, ANotCodedVopShowsTheNewestReferenceAndKeepsItUnlessItIsBidirec
   EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kB, .tools = "", .coded = false}.Frame("")), Result::kFailure);
   EXPECT_FALSE(decoder.frame.decodeError);
   EXPECT_EQ(decoder.Luma(0, 0), 128);
+}
+
+// Without the frame that a writer kept for a packed B-VOP, the next packed frame has more pictures than it can show or
+// keep waiting: it says that it lost one, to a check of the stream too.
+TEST(Mpeg4Syntax, TellsAPictureThatAPackedFrameCannotShow) {
+  const auto packed = [](int time, const std::string& reference) {
+    Bytes joined = Headers{.tools = "", .time = time}.Frame(reference);
+    const Bytes bidirectional = Headers{.type = Headers::kB, .tools = "", .time = time - 1}.Frame("1");
+    joined.insert(joined.end(), bidirectional.begin(), bidirectional.end());
+    return joined;
+  };
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept);
+    TestDecoder decoder(Mode::kMpeg4, 16, 16, false);
+    decoder.Verify({.enable = 3, .mode = 5});
+    ASSERT_TRUE(decoder.DecodesCleanly(Headers{}.Frame(kDarkerBy8)));
+    ASSERT_TRUE(decoder.DecodesCleanly(packed(2, kBrighterBy8)));
+    EXPECT_EQ(decoder.Luma(0, 0), 120);
+    if (kept) {
+      EXPECT_EQ(decoder.Decode(Headers{.type = Headers::kP, .tools = "", .coded = false, .time = 2}.Frame("")),
+                Result::kSuccess);
+      EXPECT_FALSE(decoder.frame.decodeError);
+      EXPECT_EQ(decoder.Luma(0, 0), 128) << "the B-VOP, which waited";
+    }
+    const Bytes next = packed(4, kDarkerBy8);
+    EXPECT_EQ(decoder.Decode(next), Result::kSuccess);
+    EXPECT_EQ(decoder.frame.decodeError, !kept) << "the reference at time 2 is lost";
+    EXPECT_EQ(decoder.status().result, kept ? Result::kWatermarkIntact : Result::kWatermarkBroken);
+    EXPECT_EQ(decoder.Luma(0, 0), kept ? 136 : 128);
+  }
+}
+
+// Packing puts two VOPs in a frame. A third, which could cost a picture's work like each of them, is not decoded.
+TEST(Mpeg4Syntax, DecodesNoMoreVopsInAFrameThanPackingNeeds) {
+  Bytes frame = Headers{}.Frame(kGrey);
+  const Bytes notCoded = Headers{.type = Headers::kP, .tools = "", .coded = false, .time = 1}.Frame("");
+  TestDecoder decoder(Mode::kMpeg4, 16, 16);
+  frame.insert(frame.end(), notCoded.begin(), notCoded.end());
+  EXPECT_TRUE(decoder.DecodesCleanly(frame));
+  frame.insert(frame.end(), notCoded.begin(), notCoded.end());
+  EXPECT_TRUE(decoder.StopsOnError(frame));
 }
 
 TEST(Mpeg4Syntax, PredictsBVopsWithRunningVectors) {
@@ -389,8 +462,11 @@ TEST_F(JpegSyntax, GathersPesPackets) {
   ASSERT_LT(cut, image_.size());
   const ByteView front = ByteView(image_).first(cut);
   const ByteView back = ByteView(image_).subspan(cut);
+  // The last packet's length may be too long, or 0 for one without a bound.
+  const int unbounded = -static_cast<int>(back.size() + 5);
   for (const Bytes& packets :
-       {Join({Packet(front), Bytes{1, 2, 3}, Packet(back)}), Join({Packet(front), Packet(back, 999)})}) {
+       {Join({Packet(front), Bytes{1, 2, 3}, Packet(back)}), Join({Packet(front), Packet(back, 999)}),
+        Join({Packet(front), Packet(back, unbounded)})}) {
     TestDecoder decoder(Mode::kMotionJpeg, 64, 48);
     EXPECT_TRUE(decoder.DecodesCleanly(packets));
     EXPECT_EQ(decoder.picture, decoder_.picture);
@@ -525,7 +601,7 @@ TEST_F(JpegSyntax, StopsAfterOneMacroblockOfAnotherPrecision) {
 }
 
 TEST(Mpeg2Syntax, ReportsWhatItCannotRead) {
-  TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
+  TestDecoder decoder(Mode::kMpeg2Verify, 16, 16);
   const auto moving = [](int fcode) {
     BitWriter out = Mpeg2Picture(true, fcode);
     return PutMpeg2Slice(out, 0).Put("1 001 010 1").bytes();
@@ -553,8 +629,9 @@ TEST(Mpeg2Syntax, SkipsExtensionsThatLeaveTheMacroblocksAlone) {
   BitWriter out = Mpeg2Picture(false);
   for (const int id : {3, 4, 7, 11, 15}) out.Fill(0).Put(0x1B5, 32).Put(id, 4).Put(0xABCDEF, 24);
   PutMpeg2Slice(out, 0).Put("1 1  100 10  100 10  100 10  100 10  00 10  01 0 10");
-  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
-  EXPECT_EQ(decoder.state().bits.capture.levels[5][0], 128 - 1);
+  TestDecoder oneMacroblock(Mode::kMpeg2Verify, 16, 16);
+  EXPECT_TRUE(oneMacroblock.DecodesCleanly(out.bytes()));
+  EXPECT_EQ(oneMacroblock.state().bits.capture.levels[5][0], 128 - 1);
 }
 
 TEST(Mpeg2Syntax, RefusesPicturesOfOtherSyntaxWithoutCallingThemDamaged) {
@@ -637,12 +714,15 @@ TEST(Mpeg2Syntax, PassesTheIntraSliceFlagsAndTheExtraInformationOfASlice) {
   EXPECT_EQ(decoder.status().result, Result::kWatermarkIntact);
 }
 
+// The first row of macroblocks, again and again: the walk stops after a picture's count, and the rows that no slice
+// reached leave the picture cut short.
 TEST(Mpeg2Syntax, RepeatedSlicesCostNoMoreThanOnePicture) {
   BitWriter out = Mpeg2Picture(true);
   for (int i = 0; i < 100; ++i) PutMpeg2Slice(out, 0).Put("1 001 1 1   010 001 1 1");
   TestDecoder decoder(Mode::kMpeg2Verify, 64, 48);
-  EXPECT_TRUE(decoder.DecodesCleanly(out.bytes()));
+  EXPECT_TRUE(decoder.StopsOnError(out.bytes()));
   EXPECT_EQ(decoder.state().cursor.number, 12);
+  EXPECT_EQ(decoder.status(), BrokenAt(0, 12));
 }
 
 TEST(Commands, GiveTheMemoryRequirements) {

@@ -1,5 +1,7 @@
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "decode/decore/embedder.h"
 
 namespace hx::test {
@@ -57,6 +59,59 @@ TEST_P(WatermarkOf, AChangeShowsTwoGroupsLater) {
   int& carrier = picture[5][0][0];
   carrier = (std::abs(carrier) ^ 1) * (carrier < 0 ? -1 : 1);
   EXPECT_EQ(chain.Send(picture), BrokenAt(6, 10)) << "a carrier's parity shows in its own group";
+}
+
+// Enable 1 leaves out the group starts at macroblocks 0 to 5, where one picture's chain meets the next: a picture
+// dropped or repeated, and a carrier of a picture's first or last group, go unseen. Enable 3 sees each of them.
+TEST_P(WatermarkOf, OnlyAnEnableThatChecksEveryGroupStartSeesWherePicturesMeet) {
+  enum Fault { kDropped, kRepeated, kFirstGroupsCarrier, kLastGroupsCarrier };
+  for (const Fault fault : {kDropped, kRepeated, kFirstGroupsCarrier, kLastGroupsCarrier}) {
+    for (const uint32_t enable : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "fault " << fault << ", enable " << enable);
+      Chain chain(GetParam(), 12, KeyedOptions(enable, 2));
+      for (int i = 0; i < 2; ++i) ASSERT_EQ(chain.SendMarked(), Result::kWatermarkIntact);
+      std::vector<Status> statuses;
+      PictureLevels picture = chain.embedder.Mark();
+      if (fault == kDropped) picture = chain.embedder.Mark();
+      if (fault == kRepeated) statuses.push_back(chain.Send(picture));
+      // Macroblock 0 opens the first group and 35 is in the last; both are full of carriers.
+      int& carrier = picture[fault == kFirstGroupsCarrier ? 0 : 35][0][0];
+      if (fault == kFirstGroupsCarrier || fault == kLastGroupsCarrier) {
+        carrier = (std::abs(carrier) ^ 1) * (carrier < 0 ? -1 : 1);  // Its parity alone.
+      }
+      statuses.push_back(chain.Send(picture));
+      statuses.push_back(chain.Send(chain.embedder.Mark()));
+      const Status seen = fault == kLastGroupsCarrier ? BrokenAt(3, 0) : BrokenAt(fault == kRepeated ? 3 : 2, 5);
+      if (enable == 1) {
+        EXPECT_THAT(statuses, testing::Each(testing::Field(&Status::result, Result::kWatermarkIntact)));
+      } else {
+        EXPECT_THAT(statuses, testing::Contains(seen));
+      }
+    }
+  }
+}
+
+// A picture whose slices or data stop short is not intact, whatever its marks say.
+TEST_P(WatermarkOf, APictureCutShortIsNotIntact) {
+  Chain chain(GetParam());
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(chain.SendMarked(), Result::kWatermarkIntact);
+  const Bytes whole = chain.embedder.Write(chain.embedder.Mark());
+  Bytes cut = whole;
+  if (GetParam() == Mode::kMpeg2Verify) {
+    // Before the slice of the second row.
+    const Bytes slice{0, 0, 1, 2};
+    cut.erase(std::search(cut.begin(), cut.end(), slice.begin(), slice.end()), cut.end());
+  } else {
+    cut.resize(cut.size() / 2);
+  }
+  EXPECT_TRUE(chain.decoder.StopsOnError(cut));
+  EXPECT_EQ(chain.decoder.status().result, Result::kWatermarkBroken);
+  // Wherever it is cut after its headers.
+  for (size_t length = whole.size() / 4; length < whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_TRUE(chain.decoder.StopsOnError({whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length)}));
+    EXPECT_EQ(chain.decoder.status().result, Result::kWatermarkBroken);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Decore, WatermarkOf, testing::Values(Mode::kMpeg4, Mode::kMotionJpeg, Mode::kMpeg2Verify),
