@@ -154,6 +154,21 @@ TEST(Archives, ChangesNeedTheModuleAndRoom) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(Archives, EveryRequestNamesATargetByTheServersNumber) {
+  // Hosts know a target by its whole id, with the module's bits; the server by its own number.
+  Session session(Config());
+  const int32_t target = HXAPI_GetTargetId(session, 1);
+  ASSERT_EQ(target, kTarget);
+  const std::array<uint8_t, HXAPI_HOURS_PER_WEEK> week{};
+  EXPECT_EQ(HXAPI_UpdateTarget(session, target, "//nas", "u", "p", 1, 50, 1), 0);
+  EXPECT_EQ(HXAPI_SetRecordArchiveSchedule(session, AudioId(0), target, week.data()), 0);
+  EXPECT_EQ(HXAPI_DeleteTarget(session, target), 0);
+  std::vector<std::string> named;
+  for (const Packet& request : session.TakeRequests())
+    named.push_back(AttributeAt(request.payload, "Archives/Archive", "ID"));
+  EXPECT_THAT(named, ElementsAre("2", "2", "2"));
+}
+
 template <typename Value>
 using Week = std::array<Value, HXAPI_HOURS_PER_WEEK>;
 
@@ -196,7 +211,7 @@ TEST(Schedules, SettersSendRunsThatCoverTheWeek) {
   EXPECT_THAT(session.TakeRequests(),
               ElementsAre(IsConfigChange(Scheduled("Video", 1, R"(<Entry FirstHour="0" LastHour="1" Record="3"/>
                                               <Entry FirstHour="2" LastHour="167" Record="0"/>)")),
-                          IsConfigChange(R"(<Archives ID="{ArchivePI}"><Archive ID="1114114">)" +
+                          IsConfigChange(R"(<Archives ID="{ArchivePI}"><Archive ID="2">)" +
                                          Scheduled("Audio", 0, R"(<Entry FirstHour="0" LastHour="167" Archive="0"/>)") +
                                          "</Archive></Archives>"),
                           IsConfigChange(R"(<Storage ID="{PSFPI}">)" +

@@ -101,7 +101,7 @@ bool Archives::UpdateTarget(int32_t id, const TargetSettings& settings) {
   if (!MayChange() || (id == kNewTarget && std::cmp_greater_equal(targets_.size(), maxTargets_))) return false;
   const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
   const XmlNode element = XmlAppendChild(request.body, "Archive");
-  if (id != kNewTarget) element.Set("ID", id);
+  if (id != kNewTarget) element.Set("ID", ArchiveTargetNumber(id));
   element.Set("Address", settings.address)
       .Set("Username", settings.username)
       .Set("Password", settings.password)
@@ -114,8 +114,7 @@ bool Archives::UpdateTarget(int32_t id, const TargetSettings& settings) {
 bool Archives::DeleteTarget(int32_t id) {
   if (!MayChange()) return false;
   const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
-  const SourceId target{static_cast<uint32_t>(id)};
-  XmlAppendChild(request.body, "Archive").Set("ID", target.value & kArchiveIdField.last).Set("Delete", true);
+  XmlAppendChild(request.body, "Archive").Set("ID", ArchiveTargetNumber(id)).Set("Delete", true);
   return requests_.SendRequest(packet::kConfigChange, request, "delete archive target");
 }
 
