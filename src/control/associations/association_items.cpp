@@ -32,8 +32,13 @@ Item ReadDeviceItem(XmlElement section, SourceId camera) {
   if (const XmlElement video = device.Child("Video")) {
     if (const XmlElement input = video.Child("Input"))
       return Numbered(HXAPI_ASSOCIATED_CAMERA, key, input, "Number", kInputField);
-    const auto output = video.Child("Output").Field("Number", kPortField);
-    return output ? Item({HXAPI_ASSOCIATED_VIDEO_OUTPUT, camera, *output}) : std::nullopt;
+    // An output of the item's own device, showing the input that it names, else the association's camera.
+    const XmlElement output = video.Child("Output");
+    const XmlElement shown = output.Child("Input");
+    const auto input = shown ? shown.Field("Number", kInputField) : std::optional(camera.inputNumber());
+    const auto number = output.Field("Number", kPortField);
+    if (!input || !number) return std::nullopt;
+    return AssociationItem{HXAPI_ASSOCIATED_VIDEO_OUTPUT, {key->value | *input}, *number};
   }
   if (const XmlElement audio = device.Child("Audio")) {
     const XmlElement input = audio.Child("Input");
