@@ -4,6 +4,9 @@
 namespace hx::test {
 namespace {
 
+/// In place of a colour: the one that the host read.
+constexpr uint32_t kKept = 0xFFFFFFFE;
+
 std::string Captioned(const std::string& osd) {
   return R"(<Devices ID="{CameraPI}"><Device Number="1"><Video><Input Number="0">)" + osd +
          "</Input></Video></Device></Devices>";
@@ -36,6 +39,39 @@ TEST(CameraOsd, IsSentForACameraNamedByIdOrByStream) {
   }
   EXPECT_EQ(HXAPI_SetCameraOSDInfo(session, CameraId(0), nullptr), -1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(CameraOsd, AColourGivenBackAsReadGoesBackAsTheServerWroteIt) {
+  const struct {
+    const char* server;  // the OSD's Color attribute, or none
+    uint32_t given;      // what the host sends; kKept for what it read
+    const char* sent;    // the request's Color attribute, or null for none
+  } cases[] = {
+      {"Color='ORANGE'", kKept, "ORANGE"},
+      {"Color='yellow'", kKept, "yellow"},
+      {"Color=''", kKept, ""},
+      {"", kKept, nullptr},
+      {"Color='NAVY'", kKept, "NAVY"},
+      {"Color='ORANGE'", 0x000080, "NAVY"},
+      {"", 0xFF0000, "RED"},
+      {"Color='NAVY'", 0x123456, "YELLOW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.server);
+    Session session(Captioned(std::string("<OSD Name='1' Position='2' FontFace='Sans' ") + c.server + "/>"));
+    char face[8];
+    HXAPI_CameraOSDInfo info{.size = sizeof info, .fontFace = face, .fontFaceSize = sizeof face};
+    ASSERT_EQ(HXAPI_GetCameraOSDInfo(session, CameraId(0), &info), 0);
+    if (c.given != kKept) info.color = c.given;
+    ASSERT_EQ(HXAPI_SetCameraOSDInfo(session, CameraId(0), &info), 0);
+    const std::string request = session.TakeRequest().payload;
+    if (c.sent) {
+      EXPECT_EQ(AttributeAt(request, "Devices/Device/Video/Input/OSD", "Color"), c.sent);
+    } else {
+      EXPECT_EQ(request.find("Color="), std::string::npos);
+    }
+    EXPECT_EQ(AttributeAt(request, "Devices/Device/Video/Input/OSD", "FontFace"), "Sans");
+  }
 }
 
 }  // namespace

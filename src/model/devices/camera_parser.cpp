@@ -22,6 +22,7 @@ void ReadOsd(XmlElement element, OnScreenDisplay& osd) {
   ReadAttribute(element, "FontStyle", osd.fontStyle);
   ReadAttribute(element, "FontWeight", osd.fontWeight);
   osd.color = ColorValueFromName(element.Text("Color"));
+  osd.colorName = element.Has("Color") ? std::optional<std::string>(element.Text("Color")) : std::nullopt;
 }
 
 void ReadPresets(XmlElement presets, CameraPtz& ptz) {
