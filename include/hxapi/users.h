@@ -151,7 +151,7 @@ typedef struct HXAPI_DirectoryServiceInfo {
   uint32_t ldapAddressSize;
   char* ldapServerPassword;
   uint32_t ldapServerPasswordSize;
-  uint16_t ldapPort; /**< A request leaves 0 as it is. */
+  uint16_t ldapPort; /**< 0 when the server's does not fit. A request leaves 0 as it is. */
   uint8_t useSsl;
   uint8_t reserved2;
   int32_t ldapSchemaCount; /**< Not sent. */

@@ -27,9 +27,12 @@ bool IsContainer(uint32_t type) { return type == kContainerExport || type == kPa
 
 bool Encloses(const SearchRange& range, int64_t seconds) { return range.start <= seconds && seconds <= range.end; }
 
-AudioFormat FormatOf(const AudioInputRecord& input) {
-  return {AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples), static_cast<uint16_t>(input.sampleRate),
-          input.bitRate};
+/// Files state the frame's samples and the rate in 16 bits: a sound whose numbers they do not hold is not written,
+/// rather than written at another rate.
+std::optional<AudioFormat> FormatOf(const AudioInputRecord& input) {
+  if (!std::in_range<uint16_t>(input.bufferSamples) || !std::in_range<uint16_t>(input.sampleRate)) return std::nullopt;
+  return AudioFormat{AudioCodec{input.codec}, static_cast<uint16_t>(input.bufferSamples),
+                     static_cast<uint16_t>(input.sampleRate), input.bitRate};
 }
 
 }  // namespace
@@ -244,8 +247,9 @@ PsStreams Exports::ContainerStreams(const MediaFrame& frame) {
       }
     } else if (source->kind == SourceKind::kAudio) {
       const AudioInputRecord* input = parts_.devices.FindDeviceInput(id);
-      if (!input) continue;
-      source->slot = streams.AddAudio(FormatOf(*input), input->name);
+      const std::optional<AudioFormat> format = input ? FormatOf(*input) : std::nullopt;
+      if (!format) continue;
+      source->slot = streams.AddAudio(*format, input->name);
       if (!source->slot) continue;
       Register(input->streamId, *source);
       if (!frame.isLive) RegisterSearchStreams(*source);
@@ -279,8 +283,8 @@ void Exports::BeginCamera(const MediaFrame& frame) {
   if (!format) return;
   ExportSource* audio = source->pairedAudio.value ? Find(source->pairedAudio) : nullptr;
   const AudioInputRecord* input = audio ? parts_.devices.FindDeviceInput(audio->source) : nullptr;
-  std::optional<AudioFormat> audioFormat;
-  if (input) audioFormat = FormatOf(*input);
+  const std::optional<AudioFormat> audioFormat = input ? FormatOf(*input) : std::nullopt;
+  if (!audioFormat) input = nullptr;
 
   source->path = videoCount_ > 1 ? CameraFileName(paths_.data, id) : paths_.data;
   errno = 0;
