@@ -69,8 +69,8 @@ class __attribute__((visibility("default"))) callback {
 
   /**
    * One interface has received a message; this object's own come back too. A failure comes with an empty map and closes
-   * that interface. Datagrams that are no discovery message are dropped, and only the first 4096 bytes of one are
-   * read, so a longer message is dropped too.
+   * that interface. Datagrams that are no discovery message are dropped, and so is any longer than 4096 bytes, whole.
+   * A responder does not answer a Probe whose answer would be longer than that, since no prober would read it.
    *
    *   "action"        "ProbeMatch" (an answer, to anyone's Probe), "Hello", "Bye" or "Probe"
    *   "sender_ip"     where the datagram came from, dotted
