@@ -791,6 +791,26 @@ TEST(Export, AMovieLeavesOutSoundThatItCannotDescribe) {
   EXPECT_EQ(PlayVideo(path).md5, FrameMd5s(video));
 }
 
+TEST(Export, SoundWhoseRateAFileCannotStateIsLeftOut) {
+  // The files state the rate in 16 bits: cut to them, 70000 would play as 4464.
+  const VideoStream video = SmallVideo(kMjpeg, 4);
+  for (const auto& [type, name] :
+       {std::pair(HXAPI_EXPORT_MOVIE, "clip.mov"), std::pair(HXAPI_EXPORT_AVI, "clip.avi")}) {
+    Session session(DevicesSection({CameraFor(video)}, {AudioSpec{.sampleRate = 70000, .bufferSamples = 320}}));
+    const TempFolder folder;
+    const std::string path = folder / name;
+    ASSERT_EQ(HXAPI_Export(session, path.c_str(), type), 0);
+    const uint32_t sources[] = {kCamera, kInput};
+    ASSERT_EQ(HXAPI_StreamMultiCamera(session, sources, 2), 0);
+    const std::vector<std::vector<uint8_t>> sound(4, std::vector<uint8_t>(320, 0x5A));
+    PushMerged(session, {{CameraStream(0), ClipOf(video)}, {AudioStream(0), ClipOf(sound, 40ms)}});
+    session.TakeRequests();
+    EXPECT_EQ(HXAPI_EndExport(session), 0);
+    EXPECT_THAT(session.TakeRequests(), ElementsAre(IsRequest(kAudit, 1, CameraEntry(4)))) << name;
+    EXPECT_EQ(ProbeTracks(path), "mjpeg,video\n") << name;
+  }
+}
+
 TEST(Export, AMovieOfACodecThatItCannotDescribeCopiesItOut) {
   const VideoStream video = SmallVideo(kH265, 8);
   Session session(DevicesSection({CameraFor(video)}));
