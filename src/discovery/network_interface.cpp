@@ -146,7 +146,7 @@ void boost_asio_network_interface::answer_probe(hx::ByteView datagram) {
     hx::DebugLog("a Probe is not answered: the answer would take %zu bytes (%s)", answer->size(), nicIp_.c_str());
     return;
   }
-  send(std::move(answer));
+  send(answer);
   receive();
 }
 
