@@ -155,18 +155,35 @@ TEST(Archives, ChangesNeedTheModuleAndRoom) {
 }
 
 TEST(Archives, EveryRequestNamesATargetByTheServersNumber) {
-  // Hosts know a target by its whole id, with the module's bits; the server by its own number.
-  Session session(Config());
-  const int32_t target = HXAPI_GetTargetId(session, 1);
-  ASSERT_EQ(target, kTarget);
+  // Hosts know a target by its whole id, with the module's bits; the server by its own number within the section of
+  // that module.
+  const auto target = [](const char* number, const char* address) {
+    return std::string("<Archive ID='") + number + "' Address='" + address + "' MountPoint='m' Type='1' Enabled='1'/>";
+  };
+  Session session(Config() + "<Archives ID='{EncoderPI}' MaxTargets='3'>" + target("2", "other") +
+                  target("65535", "last") + target("65536", "past") + "</Archives>" +
+                  // A section of no module would give its target 0 the id of the recording schedules.
+                  "<Archives ID='0' MaxTargets='3'>" + target("0", "none") + target("2", "none") + "</Archives>");
   const std::array<uint8_t, HXAPI_HOURS_PER_WEEK> week{};
-  EXPECT_EQ(HXAPI_UpdateTarget(session, target, "//nas", "u", "p", 1, 50, 1), 0);
-  EXPECT_EQ(HXAPI_SetRecordArchiveSchedule(session, AudioId(0), target, week.data()), 0);
-  EXPECT_EQ(HXAPI_DeleteTarget(session, target), 0);
+  std::vector<int32_t> targets;
   std::vector<std::string> named;
-  for (const Packet& request : session.TakeRequests())
-    named.push_back(AttributeAt(request.payload, "Archives/Archive", "ID"));
-  EXPECT_THAT(named, ElementsAre("2", "2", "2"));
+  for (int32_t i = 0; i < HXAPI_GetNumTargets(session); ++i) {
+    const int32_t id = HXAPI_GetTargetId(session, static_cast<uint32_t>(i));
+    targets.push_back(id);
+    EXPECT_EQ(HXAPI_UpdateTarget(session, id, "//nas", "u", "p", 1, 50, 1), 0);
+    EXPECT_EQ(HXAPI_SetRecordArchiveSchedule(session, AudioId(0), id, week.data()), 0);
+    EXPECT_EQ(HXAPI_DeleteTarget(session, id), 0);
+    for (const Packet& request : session.TakeRequests()) {
+      named.push_back(AttributeAt(request.payload, "Archives", "ID") + " " +
+                      AttributeAt(request.payload, "Archives/Archive", "ID"));
+    }
+  }
+  EXPECT_THAT(targets, ElementsAre(kEncoderModule | 2, kEncoderModule | 0xFFFF, kOtherTarget, kTarget));
+  const std::string encoder = std::to_string(kEncoderModule) + " ";
+  const std::string archive = std::to_string(kArchiveModule) + " ";
+  EXPECT_THAT(named, ElementsAre(encoder + "2", encoder + "2", encoder + "2", encoder + "65535", encoder + "65535",
+                                 encoder + "65535", archive + "1", archive + "1", archive + "1", archive + "2",
+                                 archive + "2", archive + "2"));
 }
 
 template <typename Value>
