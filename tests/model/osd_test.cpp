@@ -28,11 +28,12 @@ TEST(CameraOsd, IsSentForACameraNamedByIdOrByStream) {
               IsConfigChange(Captioned(R"(<OSD Name="1" Time="0" Timezone="1" Date="0" Position="-3" Color="NAVY"
                   FontFamily="74" FontFace="Courier" FontSize="12" FontStyle="90" FontWeight="92"/>)")));
 
+  // Without a face the camera keeps its own.
   info = {.fontSize = -1, .flags = HXAPI_OSD_TIME | HXAPI_OSD_DATE, .color = 0x123456};
   ASSERT_EQ(HXAPI_SetCameraOSDInfo(session, CameraStream(0), &info), 0);
   EXPECT_THAT(session.TakeRequest(),
               IsConfigChange(Captioned(R"(<OSD Name="0" Time="1" Timezone="0" Date="1" Position="0" Color="YELLOW"
-                  FontFamily="0" FontFace="" FontSize="4294967295" FontStyle="0" FontWeight="0"/>)")));
+                  FontFamily="0" FontFace="Sans" FontSize="4294967295" FontStyle="0" FontWeight="0"/>)")));
 
   for (const uint32_t unknown : {CameraId(1), AudioId(0), 0u}) {
     EXPECT_EQ(HXAPI_SetCameraOSDInfo(session, unknown, &info), -1) << unknown;
@@ -72,6 +73,22 @@ TEST(CameraOsd, AColourGivenBackAsReadGoesBackAsTheServerWroteIt) {
     }
     EXPECT_EQ(AttributeAt(request, "Devices/Device/Video/Input/OSD", "FontFace"), "Sans");
   }
+}
+
+TEST(CameraOsd, AFaceReadWithoutABufferGoesBackAsTheServerWroteIt) {
+  Session session(Captioned("<OSD Name='1' Position='2' Color='RED' FontFace='Sans Serif'/>"));
+  HXAPI_CameraOSDInfo info{.size = sizeof info};
+  ASSERT_EQ(HXAPI_GetCameraOSDInfo(session, CameraId(0), &info), 0);
+  ASSERT_EQ(info.fontFaceSize, sizeof "Sans Serif");
+  char mono[] = "Mono";
+  char none[] = "";
+  std::vector<std::string> sent;
+  for (char* face : {static_cast<char*>(nullptr), mono, none}) {
+    info.fontFace = face;
+    ASSERT_EQ(HXAPI_SetCameraOSDInfo(session, CameraId(0), &info), 0);
+    sent.push_back(AttributeAt(session.TakeRequest().payload, "Devices/Device/Video/Input/OSD", "FontFace"));
+  }
+  EXPECT_THAT(sent, ElementsAre("Sans Serif", "Mono", ""));
 }
 
 }  // namespace

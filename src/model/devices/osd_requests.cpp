@@ -23,8 +23,9 @@ int32_t OsdRequests::SetCameraOSDInfo(SourceId camera, const HXAPI_CameraOSDInfo
   } else if (record->osd.colorName) {
     osd.Set("Color", *record->osd.colorName);
   }
+  // A face that the host did not read, with no buffer for it, stays the server's.
   osd.Set("FontFamily", info.fontFamily)
-      .Set("FontFace", TextOrEmpty(info.fontFace))
+      .Set("FontFace", info.fontFace ? std::string_view(info.fontFace) : std::string_view(record->osd.fontFace))
       .Set("FontSize", static_cast<uint32_t>(info.fontSize))
       .Set("FontStyle", info.fontStyle)
       .Set("FontWeight", info.fontWeight);
