@@ -7,7 +7,9 @@
 /** What an item shows. Its `extra` is 0 where none is named. */
 enum {
   HXAPI_ASSOCIATED_CAMERA = 1,
-  /** id: the device of the output, with the input that it shows. Extra: the number of the output. */
+  /** id: the device of the output, with the input that it shows. Extra: the number of the output. An output that the
+   * server gives no input shows the association's camera, and has that camera's input; given back so, it goes back
+   * naming none. */
   HXAPI_ASSOCIATED_VIDEO_OUTPUT = 2,
   HXAPI_ASSOCIATED_AUDIO_INPUT = 3,
   HXAPI_ASSOCIATED_AUDIO_OUTPUT = 4,

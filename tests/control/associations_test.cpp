@@ -47,6 +47,9 @@ TEST(Associations, EveryKindOfItemIsReadAndWrittenBack) {
       {R"(<Devices ID="{CameraPI}"><Device Number="1"><Video><Output Number="7"><Input Number="2"/></Output></Video>
           </Device></Devices>)",
        kCameraModule | 1 << 8 | 2, 7},
+      // One that names no input shows the association's camera, and goes back without one.
+      {R"(<Devices ID="{EncoderPI}"><Device Number="255"><Video><Output Number="255"/></Video></Device></Devices>)",
+       kEncoderModule | 255 << 8 | 1, 255},
   };
   std::string xml;
   for (const auto& kind : kinds) xml += R"(<Item Position="7" StatusOnly="1">)" + kind.xml + "</Item>";

@@ -124,8 +124,10 @@ int32_t Associations::UpdateAssociation(HXAPI_AssociationInfo* info) {
     ForEachDisplayValue(*info, [&](const char* name, auto value) { element.Set(name, value); });
     AddSourceElement(camera, element, modules_);
   }
+  const Association* held = isDeletion ? nullptr : byCamera_.Find(camera);
+  const std::span<const AssociationItem> heldItems = held ? std::span(held->items) : std::span<const AssociationItem>();
   for (uint32_t i = 0; i < info->itemCount; ++i) {
-    if (!WriteAssociationItem(info->items[i], i, element, modules_)) return HXAPI_ASSOCIATION_UNKNOWN_KIND;
+    if (!WriteAssociationItem(info->items[i], i, heldItems, element, modules_)) return HXAPI_ASSOCIATION_UNKNOWN_KIND;
   }
   return requests_.SendRequest(packet::kConfigChange, request, "association") ? HXAPI_OK : HXAPI_FAILED;
 }
