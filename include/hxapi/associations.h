@@ -94,8 +94,8 @@ enum {
 
 /**
  * Creates or replaces an association; with camera 0 and no items, deletes it. An empty `id` asks for a new one: it is
- * written there, which takes an `idSize` of HXAPI_GUID_TEXT_SIZE, and `idSize` receives that size.
- * Returns 0 when queued, a refusal, or -1.
+ * written there, which takes an `idSize` of HXAPI_GUID_TEXT_SIZE, and `idSize` receives that size. A NULL `fontFace`
+ * keeps the face of the association that the camera has. Returns 0 when queued, a refusal, or -1.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateAssociation(HXAPI_Handle handle, HXAPI_AssociationInfo* info);
 

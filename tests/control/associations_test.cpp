@@ -112,6 +112,22 @@ TEST(Associations, GettersTellWhatFoundNoRoom) {
   EXPECT_EQ(HXAPI_NumAssociations(session), 0);
 }
 
+TEST(Associations, OneReadWithoutRoomForItsFaceKeepsTheServersFace) {
+  const std::string item = "<Item Position='0' StatusOnly='1'>" + Camera(2) + "</Item>";
+  Session session(kCameras + Section(Association(item)));
+  char id[4];
+  HXAPI_AssociationItem items[] = {{kItemSize}};
+  HXAPI_AssociationInfo info{.size = sizeof info, .id = id, .idSize = sizeof id, .items = items, .itemCount = 1};
+  ASSERT_EQ(HXAPI_GetAssociation(session, 0, &info), HXAPI_ASSOCIATION_FONT_FACE);
+  ASSERT_EQ(HXAPI_UpdateAssociation(session, &info), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Association(item))));
+  // A face that the host gives replaces it.
+  char face[] = "Mono";
+  info.fontFace = face;
+  ASSERT_EQ(HXAPI_UpdateAssociation(session, &info), 0);
+  EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Associations/Association", "FontFace"), "Mono");
+}
+
 TEST(Associations, ANewOneGetsAnIdAndIsDeletedByIt) {
   Session session(kCameras);
   char id[40] = "";
