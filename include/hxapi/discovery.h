@@ -130,8 +130,8 @@ class __attribute__((visibility("default"))) discovery {
    * Answers, from now on, every Probe whose types contain one of `types`, and sends a Hello on every interface that is
    * already started. Each of `xaddrs` is a port: an interface sends it as "zrvhx://" + its own address + ":" + port.
    * The lists are copied, without their blanks, and replace those of an earlier call. Lists so long that a Hello or an
-   * answer would pass 4096 bytes reach nobody: the Hello and Bye are still sent, and dropped where they arrive, and no
-   * Probe is answered. The same holds for a Probe of types that long.
+   * answer would pass 4096 bytes reach no discovery: the Hello and Bye are still sent, and dropped where they arrive,
+   * and no Probe is answered. The same holds for a Probe of types that long.
    */
   void respond_with(const std::vector<std::string>& types, const std::vector<std::string>& xaddrs,
                     const std::vector<std::string>& scopes);
