@@ -7,7 +7,9 @@
 /** What an item shows. Its `extra` is 0 where none is named. */
 enum {
   HXAPI_ASSOCIATED_CAMERA = 1,
-  /** id: the camera to show. Extra: the number of the output. */
+  /** id: the device of the output, with the input that it shows. Extra: the number of the output. An output that the
+   * server gives no input shows the association's camera, and has that camera's input; given back so, it goes back
+   * naming none. */
   HXAPI_ASSOCIATED_VIDEO_OUTPUT = 2,
   HXAPI_ASSOCIATED_AUDIO_INPUT = 3,
   HXAPI_ASSOCIATED_AUDIO_OUTPUT = 4,
@@ -92,8 +94,8 @@ enum {
 
 /**
  * Creates or replaces an association; with camera 0 and no items, deletes it. An empty `id` asks for a new one: it is
- * written there, which takes an `idSize` of HXAPI_GUID_TEXT_SIZE, and `idSize` receives that size.
- * Returns 0 when queued, a refusal, or -1.
+ * written there, which takes an `idSize` of HXAPI_GUID_TEXT_SIZE, and `idSize` receives that size. A NULL `fontFace`
+ * keeps the face of the association that the camera has. Returns 0 when queued, a refusal, or -1.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateAssociation(HXAPI_Handle handle, HXAPI_AssociationInfo* info);
 

@@ -13,7 +13,7 @@ typedef struct HXAPI_AutoConnectionInfo {
   uint32_t id;          /**< Which connection: to read, to change, or 0 to add one. */
   char* address;        /**< The host that the server connects to. May be NULL when reading. */
   uint32_t addressSize; /**< In: the room at `address`. Out: the room needed. */
-  uint32_t port;        /**< The low 16 bits count. */
+  uint32_t port;        /**< As the server wrote it, and sent as given. */
   int32_t enabled;      /**< 1 or 0. An update with HXAPI_AUTO_CONNECTION_DELETE, or any negative value, deletes. */
 } HXAPI_AutoConnectionInfo;
 

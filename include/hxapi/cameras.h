@@ -105,9 +105,11 @@ HXAPI_EXPORT int32_t HXAPI_GetCameraQuality(HXAPI_Handle handle, uint32_t camera
 HXAPI_EXPORT int32_t HXAPI_GetCameraOSDInfo(HXAPI_Handle handle, uint32_t camera, HXAPI_CameraOSDInfo* info);
 
 /**
- * Asks the server to caption a camera's picture as `info` says; `size`, `fontFaceSize` and `fontColor` are not read,
- * and a colour that has no name is sent as yellow. The camera may also be named by the id of its stream; a digital-PTZ
- * camera may not. Returns 0 when queued, or -1 for an unknown camera or a NULL `info`.
+ * Asks the server to caption a camera's picture as `info` says; `size`, `fontFaceSize` and `fontColor` are not read.
+ * A `color` that HXAPI_GetCameraOSDInfo gave goes back as the server wrote it (a name outside the table too, or none);
+ * another colour that has no name is sent as yellow. A NULL `fontFace` keeps the server's face. The camera may also be
+ * named by the id of its stream; a digital-PTZ camera may not. Returns 0 when queued, or -1 for an unknown camera or a
+ * NULL `info`.
  */
 HXAPI_EXPORT int32_t HXAPI_SetCameraOSDInfo(HXAPI_Handle handle, uint32_t camera, const HXAPI_CameraOSDInfo* info);
 

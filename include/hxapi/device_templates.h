@@ -11,6 +11,7 @@
 
 /** The types of a property. Every value is a text; numbers are decimal, with a point whatever the locale. */
 enum {
+  /** A whole number of 64 bits, signed, and so are its bounds. */
   HXAPI_PROPERTY_INTEGER = 0,
   HXAPI_PROPERTY_REAL = 1,
   HXAPI_PROPERTY_TEXT = 2,

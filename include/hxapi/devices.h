@@ -78,7 +78,7 @@ HXAPI_EXPORT int32_t HXAPI_GetDeviceSerialCanonical(HXAPI_Handle handle, uint32_
 /** A NULL buffer asks for the size. Returns 0, or -1 for an unknown device, a NULL `size` or too little room. */
 HXAPI_EXPORT int32_t HXAPI_GetDeviceFirmware(HXAPI_Handle handle, uint32_t device, char* firmware, uint32_t* size);
 
-/** The network port. -1 for an unknown device or one without an address. */
+/** The network port, as the server wrote it. -1 for an unknown device or one without an address. */
 HXAPI_EXPORT int32_t HXAPI_GetDevicePort(HXAPI_Handle handle, uint32_t device);
 
 /**
@@ -156,7 +156,7 @@ typedef struct HXAPI_DevicePluginInfo {
   uint32_t size; /**< sizeof(HXAPI_DevicePluginInfo), set by the caller. */
   char* description;
   uint32_t descriptionSize;
-  uint16_t defaultPort;
+  uint16_t defaultPort; /**< 0 when the server's does not fit. */
   char* defaultUsername;
   uint32_t defaultUsernameSize;
   char* defaultPassword;

@@ -69,8 +69,8 @@ class __attribute__((visibility("default"))) callback {
 
   /**
    * One interface has received a message; this object's own come back too. A failure comes with an empty map and closes
-   * that interface. Datagrams that are no discovery message are dropped, and only the first 4096 bytes of one are
-   * read, so a longer message is dropped too.
+   * that interface. Datagrams that are no discovery message are dropped, and so is any longer than 4096 bytes, whole.
+   * A responder does not answer a Probe whose answer would be longer than that, since no prober would read it.
    *
    *   "action"        "ProbeMatch" (an answer, to anyone's Probe), "Hello", "Bye" or "Probe"
    *   "sender_ip"     where the datagram came from, dotted
@@ -129,7 +129,9 @@ class __attribute__((visibility("default"))) discovery {
   /**
    * Answers, from now on, every Probe whose types contain one of `types`, and sends a Hello on every interface that is
    * already started. Each of `xaddrs` is a port: an interface sends it as "zrvhx://" + its own address + ":" + port.
-   * The lists are copied, without their blanks, and replace those of an earlier call.
+   * The lists are copied, without their blanks, and replace those of an earlier call. Lists so long that a Hello or an
+   * answer would pass 4096 bytes reach no discovery: the Hello and Bye are still sent, and dropped where they arrive,
+   * and no Probe is answered. The same holds for a Probe of types that long.
    */
   void respond_with(const std::vector<std::string>& types, const std::vector<std::string>& xaddrs,
                     const std::vector<std::string>& scopes);

@@ -82,7 +82,7 @@ enum {
 typedef struct HXAPI_MapLabelFontInfo {
   uint32_t size; /**< sizeof(HXAPI_MapLabelFontInfo) */
   /** Getter: in, the room at `fontFace`; out, the room needed. Copied whole or not at all. Request: NULL or empty is
-   * "Arial". */
+   * "Arial", but in the record of an item that the group holds it keeps the server's face. */
   char* fontFace;
   uint32_t fontFaceSize;
   int32_t fontSize;   /**< 0 in a request: 10. */

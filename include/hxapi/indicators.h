@@ -26,9 +26,10 @@ enum {
 };
 
 /**
- * `count` gives the room and receives the number of alerts. When `settings` is NULL or too short nothing is copied, and
- * the result is still 0. Otherwise returns 0, or HXAPI_INDICATORS_UNSUPPORTED, _NULL (for `count`), _NO_RIGHTS or
- * _BAD_SIZE.
+ * Lists the alerts whose id is 0 to HXAPI_INDICATOR_COUNT - 1, as HXAPI_SetIndicatorSettings takes them; the server's
+ * others are left out. `count` gives the room and receives the number of alerts. When `settings` is NULL or too short
+ * nothing is copied, and the result is still 0. Otherwise returns 0, or HXAPI_INDICATORS_UNSUPPORTED, _NULL (for
+ * `count`), _NO_RIGHTS or _BAD_SIZE.
  */
 HXAPI_EXPORT int32_t HXAPI_GetIndicatorSettings(HXAPI_Handle handle, HXAPI_IndicatorSetting* settings, uint32_t* count);
 

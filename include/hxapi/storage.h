@@ -97,7 +97,9 @@ typedef struct HXAPI_TargetInfo {
 /** Returns 0, or -1 for NULL, too small a size or an unknown target. */
 HXAPI_EXPORT int32_t HXAPI_GetTargetInfo(HXAPI_Handle handle, int32_t target, HXAPI_TargetInfo* info);
 
-/* These three need configuration rights and the server's archive module. They return 0 when queued, else -1. */
+/* These three need configuration rights and the server's archive module. They return 0 when queued, else -1. A target
+ * is named by its id of HXAPI_GetTargetId; requests carry the server's number of it, the id's low 16 bits, in the
+ * section of the module in the id's bits 16 to 27. A server's section that names no module lists no target. */
 
 /** Fails when the server has as many targets as it allows. No text may be NULL. */
 HXAPI_EXPORT int32_t HXAPI_CreateTarget(HXAPI_Handle handle, const char* address, const char* username,

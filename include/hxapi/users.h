@@ -106,7 +106,9 @@ HXAPI_EXPORT int32_t HXAPI_GetUserInfoForLoggedInUser(HXAPI_Handle handle, HXAPI
  * HXAPI_ROLE_CUSTOM needs `group`, which the request adds or changes too; a group whose GUID the server does not know
  * is made with a new one. Only the server's own administrator, "admin", is always a full admin. HXAPI_ROLE_USER_ADMIN
  * is for servers that number roles by level. Users and groups that another client owns (<hxapi/ownership.h>) keep their
- * settings; of such a group only the resources may change. Needs full admin or user admin.
+ * settings; of such a group only the resources may change, and a change goes in its owner's name. A group with an
+ * administrative right is sent with all resources, so one that the server holds with lists of its own is changed by
+ * that. Needs full admin or user admin.
  * Returns 0 when queued, else -1, also for a group without a name or a NULL list with a count.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateUser(HXAPI_Handle handle, const HXAPI_UserInfo* user,
@@ -151,7 +153,7 @@ typedef struct HXAPI_DirectoryServiceInfo {
   uint32_t ldapAddressSize;
   char* ldapServerPassword;
   uint32_t ldapServerPasswordSize;
-  uint16_t ldapPort; /**< A request leaves 0 as it is. */
+  uint16_t ldapPort; /**< 0 when the server's does not fit. A request leaves 0 as it is. */
   uint8_t useSsl;
   uint8_t reserved2;
   int32_t ldapSchemaCount; /**< Not sent. */

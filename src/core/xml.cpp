@@ -91,6 +91,16 @@ bool XmlElement::Misfits(const char* attribute, const NumberField& field) const 
   return true;
 }
 
+std::optional<int64_t> BoundedAttribute(XmlElement element, const char* name, int64_t first, int64_t last) {
+  const auto value = element.Int64(name);
+  if (value && *value >= first && *value <= last) return value;
+  if (value || IsWideNumber(element.Text(name))) {
+    DebugLog("the %s %.24s of a <%s> counts as none: it is not from %lld to %lld", name, element.Find(name),
+             element.Name().data(), static_cast<long long>(first), static_cast<long long>(last));
+  }
+  return std::nullopt;
+}
+
 bool FitsField(XmlElement element, const char* what, const NumberField& field, int64_t value) {
   if (field.Holds(value)) return true;
   const std::string text = std::to_string(value);

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,12 +102,24 @@ inline int32_t IntAttributeOrZero(XmlElement element, const char* name) { return
 // ReadAttribute stores an attribute that is present and of the target's type. Otherwise it returns false and leaves
 // the target alone.
 
-/// Reads 32 bits, signed or not, then cuts or sign-extends them to the target: some fields keep only their low bits.
+/// The attribute when it is a number from `first` to `last`. One outside them counts as none, with a debug line.
+std::optional<int64_t> BoundedAttribute(XmlElement element, const char* name, int64_t first, int64_t last);
+
+/// Reads what 32 bits hold, signed or not, and sign-extends it to a wider target. A narrower target takes only what
+/// it holds: a number past it counts as none rather than leaving its low bits, which would stand for another value.
 template <IntegerOrEnum T>
 bool ReadAttribute(XmlElement element, const char* name, T& out) {
-  const auto value = element.Int(name);
-  if (value) out = static_cast<T>(*value);
-  return value.has_value();
+  using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  if constexpr (sizeof(Number) < sizeof(int32_t)) {
+    const auto value =
+        BoundedAttribute(element, name, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
+    if (value) out = static_cast<T>(*value);
+    return value.has_value();
+  } else {
+    const auto value = element.Int(name);
+    if (value) out = static_cast<T>(*value);
+    return value.has_value();
+  }
 }
 bool ReadAttribute(XmlElement element, const char* name, bool& out);
 bool ReadAttribute(XmlElement element, const char* name, float& out);

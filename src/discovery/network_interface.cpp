@@ -20,7 +20,11 @@ std::string WithoutBlanks(std::string text) {
   return text;
 }
 
-hx::ByteView Received(const hx::Bytes& buffer, size_t count) { return {buffer.data(), std::min(count, buffer.size())}; }
+/// What a receive gave, or nothing for a datagram longer than a socket reads: it is dropped whole.
+hx::ByteView Received(const hx::Bytes& buffer, size_t count) {
+  if (count > ws::GroupSocket::kLongestDatagram) return {};
+  return {buffer.data(), std::min(count, buffer.size())};
+}
 
 }  // namespace
 
@@ -136,7 +140,13 @@ void boost_asio_network_interface::answer_probe(hx::ByteView datagram) {
   if (!responding_ || sendingSocket_.pendingSends() >= kMaxPendingSends) return;
   const auto probeId = ws::MatchProbe(productNamespace_, info_.types, datagram);
   if (!probeId) return;
-  send(std::make_shared<hx::Bytes>(ws::BuildProbeMatches(productNamespace_, *probeId, info_)));
+  auto answer = std::make_shared<hx::Bytes>(ws::BuildProbeMatches(productNamespace_, *probeId, info_));
+  // A prober reads no longer datagram, so such an answer would reach nobody.
+  if (answer->size() > ws::GroupSocket::kLongestDatagram) {
+    hx::DebugLog("a Probe is not answered: the answer would take %zu bytes (%s)", answer->size(), nicIp_.c_str());
+    return;
+  }
+  send(answer);
   receive();
 }
 

@@ -170,7 +170,7 @@ size_t GroupSocket::pendingSends() const { return state_->pendingSends; }
 
 void GroupSocket::Receive(ReceiveHandler done) {
   if (state_->receiving) return;
-  const auto buffer = std::make_shared<Bytes>(kReceiveBufferSize);
+  const auto buffer = std::make_shared<Bytes>(kLongestDatagram + 1);
   state_->socket.async_receive_from(asio::buffer(*buffer), state_->sender,
                                     [this, buffer, done = std::move(done)](const SystemError& error, size_t count) {
                                       state_->receiving = false;

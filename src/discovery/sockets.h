@@ -51,8 +51,9 @@ class IoService {
 /// A UDP socket that sends to the discovery group from one local address. Its completions must not run after its end.
 class GroupSocket {
  public:
-  /// The rest of a longer datagram is lost.
-  static constexpr size_t kReceiveBufferSize = 4096;
+  /// The longest datagram that is read. The buffer has a byte more, so that a receive of a longer one tells it by its
+  /// count: its rest is lost, and what arrived must not pass for the whole.
+  static constexpr size_t kLongestDatagram = 4096;
 
   using SendHandler = std::function<void(const SharedBytes& buffer, const NetworkError& error)>;
   using ReceiveHandler = std::function<void(const SharedBytes& buffer, const NetworkError& error, size_t count)>;

@@ -39,8 +39,11 @@ void ForEachResult(XmlElement devices, uint32_t module, Visit visit) {
 void ParseSearchResultCounts(XmlElement result, SourceId source, const EventSink& events) {
   HXAPI_EventRecord record{};
   record.sourceId = source.value;
+  // The flags are a byte, which keeps its bits of what the server wrote.
+  const auto flags = result.UInt("Flags");
+  if (flags) record.flags = static_cast<uint8_t>(*flags);
   if (ReadAttribute(result, "Start", record.time) && ReadAttribute(result, "End", record.endTime) &&
-      result.Int("Count") && ReadAttribute(result, "Flags", record.flags)) {
+      result.Int("Count") && flags) {
     events.NotifyRecord(HXAPI_EVENT_RECORDING_FOUND, 0, record);
   }
 }
@@ -87,9 +90,11 @@ void ParseSearchStreamDetails(XmlElement result, MediaKind kind, SourceId source
   // The total becomes an export's result, where a negative number would mean failure.
   summary.count += std::clamp(range->count, 0, std::numeric_limits<int32_t>::max() - summary.count);
 
-  uint8_t flags = 0;
-  if (range->count > 0 && ReadAttribute(result, "Flags", flags)) {
-    events.NotifyRecord(HXAPI_EVENT_SEARCH_STREAM, 0, MakeEventRecordFromRange(*range, kind, flags));
+  // The flags are a byte, which keeps its bits of what the server wrote.
+  const auto flags = result.UInt("Flags");
+  if (range->count > 0 && flags) {
+    events.NotifyRecord(HXAPI_EVENT_SEARCH_STREAM, 0,
+                        MakeEventRecordFromRange(*range, kind, static_cast<uint8_t>(*flags)));
   }
 }
 

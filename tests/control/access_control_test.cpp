@@ -26,7 +26,7 @@ const std::string kConfig = DevicesSection(1) + R"(
         <DeviceSpecificTemplate><Template ID="0"><Property Name="Ignored"/></Template>
           <Template ID="1"><Property ID="2" Name="Key" Value="x"/><Property ID="2" Name="Key" password="opal"/></Template>
         </DeviceSpecificTemplate></Device>
-      <Device Number="1" Enabled="1" Name="Lobby" Firmware="2.1" Serial="S7" ipAddress="10.0.0.9" Port="65616"
+      <Device Number="1" Enabled="1" Name="Lobby" Firmware="2.1" Serial="S7" ipAddress="10.0.0.9" Port="80"
               username="joe" password="quartz">
         <Input ID="130" DeviceId="D-1" Name="Door" ActionBitmask="6" Type="4" Direction="2" TemporaryActionTimeout="-5"
                MaxTemporaryActionTimeout="20"><Input ID="2"/><Input/><Input ID="7"/></Input>

@@ -43,6 +43,13 @@ TEST(Associations, EveryKindOfItemIsReadAndWrittenBack) {
        kDevice | 1, 8},
       {R"(<AccessDevices ID="{VardexPI}"><Device Number="2"><Input ID="9" Alert="1"/></Device></AccessDevices>)",
        kAccessModule | 2 << 8 | 9},
+      // An output of another device than the camera's stays that device's.
+      {R"(<Devices ID="{CameraPI}"><Device Number="1"><Video><Output Number="7"><Input Number="2"/></Output></Video>
+          </Device></Devices>)",
+       kCameraModule | 1 << 8 | 2, 7},
+      // One that names no input shows the association's camera, and goes back without one.
+      {R"(<Devices ID="{EncoderPI}"><Device Number="255"><Video><Output Number="255"/></Video></Device></Devices>)",
+       kEncoderModule | 255 << 8 | 1, 255},
   };
   std::string xml;
   for (const auto& kind : kinds) xml += R"(<Item Position="7" StatusOnly="1">)" + kind.xml + "</Item>";
@@ -60,12 +67,16 @@ TEST(Associations, EveryKindOfItemIsReadAndWrittenBack) {
                              .items = items.data(),
                              .itemCount = 12};
   ASSERT_EQ(HXAPI_GetAssociation(session, 0, &info), 0);
-  ASSERT_EQ(info.itemCount, 10u);
+  ASSERT_EQ(info.itemCount, std::size(kinds));
   EXPECT_THAT(
       (std::tuple{id, info.camera, info.position, info.opacity, info.color, info.displayType, info.labelControls, font,
                   info.fontSize, info.fontColor, info.fontFamily, info.fontStyle, info.fontWeight}),
       FieldsAre(StrEq("abc"), kDevice | 1, -1, 2, 0xFFFFFFFF, 4, 5, StrEq("Sans"), 6, 7, 8, 9, 10));
-  for (uint32_t i = 0; i < 10; ++i) EXPECT_THAT(items[i], FieldsAre(_, 7, i + 1, kinds[i].id, kinds[i].extra, 1));
+  for (uint32_t i = 0; i < std::size(kinds); ++i) {
+    const uint32_t kind =
+        i < 10 ? i + 1 : uint32_t{HXAPI_ASSOCIATED_VIDEO_OUTPUT};  // The rows of the kinds come in order.
+    EXPECT_THAT(items[i], FieldsAre(_, 7, kind, kinds[i].id, kinds[i].extra, 1));
+  }
 
   EXPECT_EQ(HXAPI_UpdateAssociation(session, &info), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Association(xml))));
@@ -99,6 +110,22 @@ TEST(Associations, GettersTellWhatFoundNoRoom) {
   EXPECT_EQ(HXAPI_NumAssociations(session), 1);
   session.ApplyConfig("<Associations IsSupported='0'>" + Association("") + "</Associations>");
   EXPECT_EQ(HXAPI_NumAssociations(session), 0);
+}
+
+TEST(Associations, OneReadWithoutRoomForItsFaceKeepsTheServersFace) {
+  const std::string item = "<Item Position='0' StatusOnly='1'>" + Camera(2) + "</Item>";
+  Session session(kCameras + Section(Association(item)));
+  char id[4];
+  HXAPI_AssociationItem items[] = {{kItemSize}};
+  HXAPI_AssociationInfo info{.size = sizeof info, .id = id, .idSize = sizeof id, .items = items, .itemCount = 1};
+  ASSERT_EQ(HXAPI_GetAssociation(session, 0, &info), HXAPI_ASSOCIATION_FONT_FACE);
+  ASSERT_EQ(HXAPI_UpdateAssociation(session, &info), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Association(item))));
+  // A face that the host gives replaces it.
+  char face[] = "Mono";
+  info.fontFace = face;
+  ASSERT_EQ(HXAPI_UpdateAssociation(session, &info), 0);
+  EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Associations/Association", "FontFace"), "Mono");
 }
 
 TEST(Associations, ANewOneGetsAnIdAndIsDeletedByIt) {

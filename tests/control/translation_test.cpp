@@ -192,7 +192,7 @@ TEST(EventRecords, TourStepsAndAutoConnectionsHaveTheirForms) {
       Parsed(R"(<Tour Name="T" Dwell="-2" Desc="d"/><AutoConnection Number="1" Address="a" Port="65616"/>)");
   EXPECT_EQ(RecordRead<TourStep>(document.root().Child("Tour")), (TourStep{-1, "T", -1, -2, "d"}));
   EXPECT_EQ(RecordRead<AutoConnectionRecord>(document.root().Child("AutoConnection")),
-            (AutoConnectionRecord{7, "a", 80, false}));
+            (AutoConnectionRecord{7, "a", 65616, false}));
 }
 
 }  // namespace

@@ -49,15 +49,20 @@ TEST(Xml, ReadsDecimalNumbersAndFlags) {
   }
 }
 
-TEST(Xml, ReadAttributeCutsToTheTargetOrLeavesIt) {
-  const XmlDocument document = XmlDocument::Parse("<a port='70000' time='4294967295' word='x'/>");
+TEST(Xml, ReadAttributeTakesWhatTheTargetHoldsOrLeavesIt) {
+  const XmlDocument document =
+      XmlDocument::Parse("<a port='70000' last='65535' low='-1' byte='-128' time='4294967295' word='x'/>");
   uint16_t port = 1;
+  int8_t byte = 0;
   int64_t time = 0;
   EXPECT_FALSE(ReadAttribute(document.root(), "word", port));
   EXPECT_FALSE(ReadAttribute(document.root().Child("absent").Child("too"), "port", port));
+  EXPECT_FALSE(ReadAttribute(document.root(), "port", port)) << "past 16 bits";
+  EXPECT_FALSE(ReadAttribute(document.root(), "low", port)) << "below 0";
   EXPECT_EQ(port, 1);
-  EXPECT_TRUE(ReadAttribute(document.root(), "port", port) && ReadAttribute(document.root(), "time", time));
-  EXPECT_EQ(port, 4464);
+  EXPECT_TRUE(ReadAttribute(document.root(), "last", port) && ReadAttribute(document.root(), "byte", byte));
+  EXPECT_EQ(std::pair(port, byte), std::pair(uint16_t{65535}, int8_t{-128}));
+  EXPECT_TRUE(ReadAttribute(document.root(), "time", time));
   EXPECT_EQ(time, -1);
 }
 

@@ -388,6 +388,29 @@ TEST_F(Discovery, BadDatagramsLeaveBothSocketsWorking) {
   EXPECT_THAT(node.receiveErrors, IsEmpty());
 }
 
+TEST_F(Discovery, NoDatagramIsReadInPartAndNoAnswerIsLongerThanAProberReads) {
+  Node& responder = Start(*server_);
+  responder.discovery->respond_with({"Recorder", "Big"}, {}, {});
+  Settle();
+  const size_t sends = responder.sends.size();
+  const RawSocket raw(*client_, "10.0.0.2");
+  // Blanks after the envelope: cut at 4096 bytes, a longer one would still read as a whole Probe.
+  const auto padded = [](size_t size, const std::string& types) {
+    const std::string probe = Datagram("Probe", types);
+    return probe + std::string(size - probe.size(), ' ');
+  };
+  // A Probe of 4096 bytes, whose answer repeats its long id and so would be longer.
+  std::string longId = Datagram("Probe", "Big Recorder");
+  longId.replace(longId.find("urn:uuid:1"), 10, "urn:uuid:" + std::string(4096 - longId.size() + 1, '7'));
+  ASSERT_EQ(longId.size(), 4096u);
+  for (const std::string& datagram : {padded(9000, "Recorder Big"), padded(4097, "Big"), longId}) raw.Send(datagram);
+  raw.Send(padded(4096, "Recorder"));
+  EXPECT_THAT(Await(responder, "ProbeMatch", "types"), ElementsAre("zrv:Recorder zrv:Big"));
+  EXPECT_THAT(responder.Heard("Probe", "types"), ElementsAre("Big Recorder", "Recorder"));
+  EXPECT_EQ(responder.sends.size(), sends + 1) << "only the last Probe is answered";
+  EXPECT_THAT(responder.receiveErrors, IsEmpty());
+}
+
 TEST_F(Discovery, AFloodOfProbesTakesConstantMemoryAndCannotHoldPoll) {
   Node& responder = StartRecorder();
   const RawSocket raw(*client_, "10.0.0.2");

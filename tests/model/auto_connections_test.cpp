@@ -68,7 +68,7 @@ TEST(AutoConnections, UpdatesAddChangeAndDelete) {
   };
   for (const HXAPI_AutoConnectionInfo& update : updates) EXPECT_EQ(HXAPI_UpdateAutoConnection(session, &update), 0);
   EXPECT_THAT(session.TakeRequests(),
-              ElementsAre(IsChange(R"(<AutoConnection Number="3" Address="10.0.0.8" Port="80" Enabled="1"/>)"),
+              ElementsAre(IsChange(R"(<AutoConnection Number="3" Address="10.0.0.8" Port="65616" Enabled="1"/>)"),
                           IsChange(R"(<AutoConnection Number="3" Address="client.example" Port="81" Enabled="0"/>)"),
                           IsChange(R"(<AutoConnection Number="3" Delete="1"/>)"),
                           IsChange(R"(<AutoConnection Address="client.example" Port="4000" Enabled="1"/>)")));

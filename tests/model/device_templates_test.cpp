@@ -121,6 +121,28 @@ TEST(DeviceTemplates, ARefusedUpdateSendsNothing) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(DeviceTemplates, IntegerBoundsPast32BitsHold) {
+  Session session(R"(<Devices ID='{CameraPI}' Description='Net'><DeviceSpecificTemplate><Template ID='1'>
+      <Property Name='Wide' Type='0' Min='2147483648' Max='4294967295'/></Template>
+    </DeviceSpecificTemplate></Devices>)");
+  const struct {
+    const char* value;
+    int32_t result;  // 1: the first value is refused
+  } cases[] = {{"2147483648", 0}, {"3000000000", 0}, {"4294967295", 0},
+               {"2147483647", 1}, {"4294967296", 1}, {"-1", 1}};
+  for (const auto& [value, result] : cases) {
+    EXPECT_EQ(Update(session, kDevice, {Value(kLogin, "Wide", value)}), result) << value;
+    const std::vector<Packet> requests = session.TakeRequests();
+    if (result != 0) {
+      EXPECT_THAT(requests, IsEmpty()) << value;
+      continue;
+    }
+    ASSERT_EQ(requests.size(), 1u) << value;
+    EXPECT_EQ(AttributeAt(requests[0].payload, "Devices/Device/DeviceSpecificTemplate/Template/Property", "Value"),
+              value);
+  }
+}
+
 DeviceTemplate Read(const std::string& xml) {
   DeviceTemplate result;
   result.ReadXml(XmlDocument::Parse(xml).root());
@@ -134,7 +156,11 @@ TEST(DeviceTemplates, ValuesAreCheckedByTypeBoundsAndOptions) {
   };
   const Case cases[] = {
       {"Type='0' Min='1' Max='10'>", {"1", "10", " +5"}, {"0", "11", "5a", "5 ", "2.0", ""}},
-      {"Type='0' Min='low'>", {"-5", "2147483647"}, {"2147483648", "x"}},
+      {"Type='0' Min='low'>", {"-5", "2147483647"}, {"x"}},
+      // Whole numbers have 64 bits.
+      {"Type='0' Min='-9223372036854775808' Max='9223372036854775807'>",
+       {"-9223372036854775808", "9223372036854775807", "4294967296"},
+       {"9223372036854775808", "-9223372036854775809"}},
       {"Type='0'>", {"anything"}, {}},
       {"Type='1' Min='-0.5' Max='1e1'>", {"-0.5", "10", "2.5"}, {"-0.6", "10.1", "2,5", "nan", "1e999"}},
       {"Type='7' Min='1' Max='2'>", {"9"}, {}},

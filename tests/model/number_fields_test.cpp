@@ -245,6 +245,93 @@ TEST(NumberFields, ANumberOutsideItsFieldNamesNoRecord) {
   }
 }
 
+/// A device of CameraPI with these attributes, and an audio channel of input 0 with this Standard.
+std::string Device(const std::string& port, const std::string& standard = "5") {
+  return "<Devices ID='{CameraPI}' Description='Net' DefaultPort='" + port +
+         "'><Device Number='1' ipAddress='10.0.0.1' Port='" + port +
+         "'><Audio><Input Number='0'/></Audio><Codec><Encoder Number='0'><AudioChannel Number='0' Standard='" +
+         standard + "'/></Encoder></Codec></Device></Devices>";
+}
+
+TEST(NumberFields, AValuePastItsFieldIsNotCutToItsLowBits) {
+  constexpr uint32_t kDevice = kCameraModule | 1 << 8;
+  constexpr uint32_t kPanel = kAccessModule | 1 << 8;
+  constexpr uint32_t kConnection = kStreamModule | 3;
+  // What a host reads, then what an edit of something else gives back of it.
+  const auto devicePort = [](Session& session) {
+    const HXAPI_DeviceSettings enable{.size = sizeof enable, .enabled = 1};
+    EXPECT_EQ(HXAPI_UpdateDevice(session, kDevice, &enable), 0);
+    return std::to_string(HXAPI_GetDevicePort(session, kDevice)) + " " +
+           AttributeAt(session.TakeRequest().payload, "Devices/Device", "Port");
+  };
+  const auto panelPort = [](Session& session) {
+    const HXAPI_DeviceSettings enable{.size = sizeof enable, .enabled = 1};
+    EXPECT_EQ(HXAPI_UpdateDevice(session, kPanel, &enable), 0);
+    return std::to_string(HXAPI_GetDevicePort(session, kPanel)) + " " +
+           AttributeAt(session.TakeRequest().payload, "AccessDevices/Device", "Port");
+  };
+  const auto defaultPort = [](Session& session) {
+    HXAPI_DevicePluginInfo info{.size = sizeof info};
+    EXPECT_EQ(HXAPI_GetDevicePlugin(session, &info, 0), 1) << "the texts find no room";
+    return std::to_string(info.defaultPort);
+  };
+  const auto audioFormat = [](Session& session) {
+    HXAPI_AudioInfo info{.size = sizeof info};
+    EXPECT_EQ(HXAPI_GetAudioInfo(session, kDevice | 0x80, &info), 0);
+    return std::to_string(info.format);
+  };
+  const auto connectionPort = [](Session& session) {
+    std::array<char, 8> address{};
+    HXAPI_AutoConnectionInfo info{sizeof info, kConnection, address.data(), address.size()};
+    EXPECT_EQ(HXAPI_GetAutoConnectionInfo(session, &info), 0);
+    info.enabled = 0;
+    EXPECT_EQ(HXAPI_UpdateAutoConnection(session, &info), 0);
+    return std::to_string(info.port) + " " +
+           AttributeAt(session.TakeRequest().payload, "AutoConnections/AutoConnection", "Port");
+  };
+  const auto mailPort = [](Session& session) {
+    HXAPI_NotifyServerInfo info{.size = sizeof info};
+    EXPECT_EQ(HXAPI_GetNotifyServerInfo(session, &info), 0);
+    return std::to_string(info.port);
+  };
+  const auto panel = [](const char* port) {
+    return std::string(
+               "<AccessDevices ID='{VardexPI}' Description='Doors'><Device Number='1' ipAddress='10.0.0.9' "
+               "Port='") +
+           port + "'/></AccessDevices>";
+  };
+  const auto connection = [](const char* port) {
+    return std::string("<AutoConnections><AutoConnection Number='3' Address='a' Port='") + port +
+           "' Enabled='1'/></AutoConnections>";
+  };
+  const auto mail = [](const char* port) {
+    return std::string("<Notify><Servers><smtp address='m' port='") + port + "'/></Servers></Notify>";
+  };
+  const struct {
+    std::string config;
+    std::string (*read)(Session&);
+    std::string expected;
+  } cases[] = {
+      {Device("65535"), devicePort, "65535 65535"},
+      {Device("70000"), devicePort, "70000 70000"},
+      {Device("4294967295"), devicePort, "-1 -1"},
+      {panel("70000"), panelPort, "70000 70000"},
+      {Device("65535"), defaultPort, "65535"},
+      // A host reads a plug-in's port in 16 bits, which do not hold this one.
+      {Device("70000"), defaultPort, "0"},
+      {connection("70000"), connectionPort, "70000 70000"},
+      {mail("70000"), mailPort, "70000"},
+      {Device("80", "4"), audioFormat, std::to_string(HXAPI_AUDIO_FORMAT_AAC)},
+      {Device("80", "111"), audioFormat, "111"},
+      {Device("80", "112"), audioFormat, std::to_string(HXAPI_AUDIO_FORMAT_NONE)},
+      {Device("80", "260"), audioFormat, std::to_string(HXAPI_AUDIO_FORMAT_NONE)},
+  };
+  for (const auto& c : cases) {
+    Session session(c.config);
+    EXPECT_EQ(c.read(session), c.expected) << c.config;
+  }
+}
+
 TEST(NumberFields, AModuleIdWithOtherBitsNumbersNoSourceTwice) {
   // Connection 0 and trigger 0 would take the ids of connection 3 and trigger 5.
   const auto module = [](uint32_t id, const char* name) {

@@ -133,6 +133,21 @@ TEST(Indicators, ValidAlertsAreListed) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(Indicators, WhatIsListedGoesBackAsRead) {
+  // The setter takes ids 0 to 36, so the list holds no other.
+  Session session(R"(<Alerts IsSupported="1"><Alert ID="-1" Level="1" Enabled="1"/><Alert ID="0" Level="2" Enabled="1"/>
+      <Alert ID="-2147483648" Level="1" Enabled="0"/><Alert ID="36" Level="1" Enabled="0"/></Alerts>)");
+  std::array<HXAPI_IndicatorSetting, 4> alerts{};
+  for (HXAPI_IndicatorSetting& alert : alerts) alert.size = sizeof alert;
+  uint32_t count = alerts.size();
+  ASSERT_EQ(HXAPI_GetIndicatorSettings(session, alerts.data(), &count), 0);
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(std::pair(alerts[0].id, alerts[1].id), std::pair(0, 36));
+  EXPECT_EQ(HXAPI_SetIndicatorSettings(session, alerts.data(), count), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(R"(<Alerts ID="{GroupsPI}">
+      <Alert ID="0" Level="2" Enabled="1"/><Alert ID="36" Level="1" Enabled="0"/></Alerts>)"));
+}
+
 TEST(Indicators, AChangeLeavesOutWhatOthersOwn) {
   Session session(kOwners);
   ASSERT_EQ(HXAPI_SetOwnershipName(session, "us"), 0);

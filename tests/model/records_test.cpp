@@ -69,8 +69,7 @@ TEST(RecordForm, MissingOrMalformedAttributesLeaveTheirFields) {
   expected.name = "kept";
   Sample sample = expected;
   RecordRead(sample, document.root());
-  expected.time = -2;
-  expected.level = 44;
+  expected.time = -2;  // A level of 300 is none that a byte holds.
   EXPECT_EQ(sample, expected);
 }
 

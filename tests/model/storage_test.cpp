@@ -154,6 +154,38 @@ TEST(Archives, ChangesNeedTheModuleAndRoom) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(Archives, EveryRequestNamesATargetByTheServersNumber) {
+  // Hosts know a target by its whole id, with the module's bits; the server by its own number within the section of
+  // that module.
+  const auto target = [](const char* number, const char* address) {
+    return std::string("<Archive ID='") + number + "' Address='" + address + "' MountPoint='m' Type='1' Enabled='1'/>";
+  };
+  Session session(Config() + "<Archives ID='{EncoderPI}' MaxTargets='3'>" + target("2", "other") +
+                  target("65535", "last") + target("65536", "past") + "</Archives>" +
+                  // A section of no module would give its target 0 the id of the recording schedules.
+                  "<Archives ID='0' MaxTargets='3'>" + target("0", "none") + target("2", "none") + "</Archives>");
+  const std::array<uint8_t, HXAPI_HOURS_PER_WEEK> week{};
+  std::vector<int32_t> targets;
+  std::vector<std::string> named;
+  for (int32_t i = 0; i < HXAPI_GetNumTargets(session); ++i) {
+    const int32_t id = HXAPI_GetTargetId(session, static_cast<uint32_t>(i));
+    targets.push_back(id);
+    EXPECT_EQ(HXAPI_UpdateTarget(session, id, "//nas", "u", "p", 1, 50, 1), 0);
+    EXPECT_EQ(HXAPI_SetRecordArchiveSchedule(session, AudioId(0), id, week.data()), 0);
+    EXPECT_EQ(HXAPI_DeleteTarget(session, id), 0);
+    for (const Packet& request : session.TakeRequests()) {
+      named.push_back(AttributeAt(request.payload, "Archives", "ID") + " " +
+                      AttributeAt(request.payload, "Archives/Archive", "ID"));
+    }
+  }
+  EXPECT_THAT(targets, ElementsAre(kEncoderModule | 2, kEncoderModule | 0xFFFF, kOtherTarget, kTarget));
+  const std::string encoder = std::to_string(kEncoderModule) + " ";
+  const std::string archive = std::to_string(kArchiveModule) + " ";
+  EXPECT_THAT(named, ElementsAre(encoder + "2", encoder + "2", encoder + "2", encoder + "65535", encoder + "65535",
+                                 encoder + "65535", archive + "1", archive + "1", archive + "1", archive + "2",
+                                 archive + "2", archive + "2"));
+}
+
 template <typename Value>
 using Week = std::array<Value, HXAPI_HOURS_PER_WEEK>;
 
@@ -196,7 +228,7 @@ TEST(Schedules, SettersSendRunsThatCoverTheWeek) {
   EXPECT_THAT(session.TakeRequests(),
               ElementsAre(IsConfigChange(Scheduled("Video", 1, R"(<Entry FirstHour="0" LastHour="1" Record="3"/>
                                               <Entry FirstHour="2" LastHour="167" Record="0"/>)")),
-                          IsConfigChange(R"(<Archives ID="{ArchivePI}"><Archive ID="1114114">)" +
+                          IsConfigChange(R"(<Archives ID="{ArchivePI}"><Archive ID="2">)" +
                                          Scheduled("Audio", 0, R"(<Entry FirstHour="0" LastHour="167" Archive="0"/>)") +
                                          "</Archive></Archives>"),
                           IsConfigChange(R"(<Storage ID="{PSFPI}">)" +

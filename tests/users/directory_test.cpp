@@ -103,6 +103,18 @@ TEST(Directory, OfTwoListingsTheLastHoldsWhole) {
   EXPECT_EQ(std::tuple(room.info.ldapPort, room.info.useSsl, room.info.hasExtendedSettings), std::tuple(636, 1, 0));
 }
 
+TEST(Directory, APortPast16BitsIsNoneAndGoesBackAsTheServerHasIt) {
+  Session session(DirectoryServer(
+      HXAPI_ROLE_FULL_ADMIN,
+      R"(<Servers><Server><DirectoryService><Directory LdapAddress="a" LdapPort="65925"/></DirectoryService></Server>
+         </Servers>)"));
+  DirectoryRoom room;
+  ASSERT_EQ(HXAPI_GetDirectoryServiceInfo(session, &room.info), 0);
+  EXPECT_EQ(room.info.ldapPort, 0) << "not the low bits, 389";
+  ASSERT_EQ(HXAPI_SetDirectoryServiceInfo(session, &room.info), 0);
+  EXPECT_EQ(session.TakeRequest().payload.find("LdapPort"), std::string::npos);
+}
+
 TEST(Directory, SettingsAreSentAsTheHostGivesThem) {
   Session session(DirectoryServer(HXAPI_ROLE_FULL_ADMIN));
   HXAPI_DirectoryServiceInfo info{.size = 0,

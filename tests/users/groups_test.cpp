@@ -512,6 +512,27 @@ TEST(Groups, EachGroupOfABranchGoesBackAsTheServerSentIt) {
   }
 }
 
+TEST(Groups, AnItemReadWithoutRoomForItsFaceKeepsTheServersFace) {
+  Session session(Section(kMapBranch));
+  // No buffer, or one too short for "Sans", which the getter leaves as it was.
+  for (const uint32_t room : {0u, 2u}) {
+    for (const char* path : kMapBranchPaths) {
+      const uint32_t group = Find(session, path);
+      AsRead read(session, group);
+      std::vector<std::array<char, 2>> faces(read.items.size());
+      for (uint32_t i = 0; i < read.items.size(); ++i) {
+        HXAPI_GroupItemInfo& item = read.items[i];
+        item.font.fontFace = room != 0 ? faces[i].data() : nullptr;
+        item.font.fontFaceSize = room;
+        const int32_t result = HXAPI_GetGroupItem(session, group, i, &item);
+        EXPECT_TRUE(result == HXAPI_OK || result == HXAPI_GROUP_ITEM_FACE_NOT_COPIED) << result;
+      }
+      ASSERT_EQ(read.Send(session, group), 0) << path;
+      EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(kMapBranch))) << path << " " << room;
+    }
+  }
+}
+
 TEST(Groups, AnEditOfAnItemWritesOnlyWhatItChanges) {
   Session session(Section(kMapBranch));
   const struct {

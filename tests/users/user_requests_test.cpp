@@ -290,6 +290,43 @@ TEST(UpdateUser, AnotherClientsGroupThatLosesAResourceIsChangedInTheOwnersName) 
   }
 }
 
+TEST(UpdateUser, AnotherClientsAdministratorGroupGivenBackAsReadGoesInTheOwnersName) {
+  // A group with an administrative right is written with AllSystem and no list, which drops the lists it holds.
+  const struct {
+    const char* right;
+    uint32_t bit;
+  } rights[] = {{"AllowCaseAdmin", HXAPI_ADMIN_CASES},
+                {"AllowUserAdmin", HXAPI_ADMIN_USERS},
+                {"AllowViewAdmin", HXAPI_ADMIN_VIEWS},
+                {"AllowUserViewAdmin", HXAPI_ADMIN_USER_VIEWS}};
+  for (const auto& [right, bit] : rights) {
+    SCOPED_TRACE(right);
+    Session session(Users(std::string("<User Username='operator' Password='pw' Role='5'/><UserGroup ID='") + kGuardsId +
+                          "' Name='Guards' PTZPriority='3'><Privileges AllowLive='1' " + right +
+                          "='1'/><Devices ID='{CameraPI}'><Device Number='1'><Video><Input Number='0'/></Video>"
+                          "</Device></Devices><SoftTriggers ID='{SoftTriggerPI}'><Input Number='7'/></SoftTriggers>"
+                          "</UserGroup>") +
+                    kTheirs);
+    GroupRoom guards;
+    ASSERT_EQ(HXAPI_GetUserGroup(session, 0, &guards.info), 0);
+    ASSERT_EQ(guards.info.description.adminBits, bit);
+    HXAPI_UserInfo user = Account("new", "pw", HXAPI_ROLE_CUSTOM);
+    ASSERT_EQ(HXAPI_UpdateUser(session, &user, &guards.info), 0);
+    const std::vector<Packet> requests = session.TakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(AttributeAt(requests[0].payload, "Users/UserGroup", "AllSystem"), "1");
+    EXPECT_EQ(AttributeAt(requests[0].payload, "", "ClientID"), "them");
+    EXPECT_EQ(AttributeAt(requests[1].payload, "", "ClientID"), "");
+  }
+  // One that the server holds with AllSystem is unchanged, and goes in this client's name.
+  Session session(Users() + kTheirs);
+  GroupRoom viewers;
+  ASSERT_EQ(HXAPI_GetUserGroup(session, 1, &viewers.info), 0);
+  HXAPI_UserInfo user = Account("new", "pw", HXAPI_ROLE_CUSTOM);
+  ASSERT_EQ(HXAPI_UpdateUser(session, &user, &viewers.info), 0);
+  EXPECT_EQ(AttributeAt(session.TakeRequests().at(0).payload, "", "ClientID"), "");
+}
+
 TEST(UpdateUser, OwnersLetGoOfWhatIsGone) {
   Session session(Users(R"(<User Username="operator" Role="5"/><User Username="guard" Password="s" Role="3">
       <UserGroup ID="bbbbbbbb-0000-0000-0000-000000000002"/></User><User Username="late" Role="12"/>

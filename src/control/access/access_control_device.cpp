@@ -58,7 +58,7 @@ void AccessControlDevice::ParseAccessControlDevice(XmlElement element) {
   serial = element.Text("Serial");
   name = element.Text("Name");
   address = element.Text("ipAddress");
-  port = static_cast<uint16_t>(IntAttributeOrZero(element, "Port"));
+  port = IntAttributeOrZero(element, "Port");
   username = element.Text("username");
   password = element.Text("password");
   inputs = ReadInputs(element, "Input");

@@ -1,5 +1,6 @@
 #include "control/associations/association_items.h"
 
+#include <algorithm>
 #include <array>
 
 #include "control/events/event_translation.h"
@@ -32,8 +33,14 @@ Item ReadDeviceItem(XmlElement section, SourceId camera) {
   if (const XmlElement video = device.Child("Video")) {
     if (const XmlElement input = video.Child("Input"))
       return Numbered(HXAPI_ASSOCIATED_CAMERA, key, input, "Number", kInputField);
-    const auto output = video.Child("Output").Field("Number", kPortField);
-    return output ? Item({HXAPI_ASSOCIATED_VIDEO_OUTPUT, camera, *output}) : std::nullopt;
+    // An output of the item's own device, showing the input that it names, else the association's camera.
+    const XmlElement output = video.Child("Output");
+    const XmlElement shown = output.Child("Input");
+    const auto input = shown ? shown.Field("Number", kInputField) : std::optional(camera.inputNumber());
+    const auto number = output.Field("Number", kPortField);
+    if (!input || !number) return std::nullopt;
+    return AssociationItem{
+        .kind = HXAPI_ASSOCIATED_VIDEO_OUTPUT, .id = {key->value | *input}, .extra = *number, .namesNoInput = !shown};
   }
   if (const XmlElement audio = device.Child("Audio")) {
     const XmlElement input = audio.Child("Input");
@@ -105,11 +112,21 @@ std::optional<AssociationItem> ReadAssociationItem(XmlElement element, SourceId 
   return item;
 }
 
-bool WriteAssociationItem(const HXAPI_AssociationItem& item, uint32_t index, XmlNode parent, const hxPlugin& modules) {
+bool WriteAssociationItem(const HXAPI_AssociationItem& item, uint32_t index, std::span<const AssociationItem> held,
+                          XmlNode parent, const hxPlugin& modules) {
   const XmlNode element = XmlAppendChild(parent, "Item");
   element.Set("Position", item.position < 0 ? index : static_cast<uint32_t>(item.position));
   if (item.size >= HX_END_OF(HXAPI_AssociationItem, statusOnly)) element.Set("StatusOnly", item.statusOnly != 0);
-  return WriteSource(item, element, modules);
+  if (!WriteSource(item, element, modules)) return false;
+  // An output that the server wrote without an input goes back so, rather than naming an input under its device.
+  const bool namesNoInput = std::ranges::any_of(held, [&](const AssociationItem& read) {
+    return read.namesNoInput && read.kind == item.kind && read.id.value == item.id && read.extra == item.extra;
+  });
+  if (namesNoInput) {
+    const XmlNode output = element.Child("Devices").Child("Device").Child("Video").Child("Output");
+    output.RemoveChild(output.Child("Input"));
+  }
+  return true;
 }
 
 }  // namespace hx

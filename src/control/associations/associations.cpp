@@ -116,16 +116,20 @@ int32_t Associations::UpdateAssociation(HXAPI_AssociationInfo* info) {
     info->idSize = HXAPI_GUID_TEXT_SIZE;
   }
 
+  const Association* held = isDeletion ? nullptr : byCamera_.Find(camera);
   const Request request = requests_.BuildRequestEnvelope("Associations", kGroupsModule);
   const XmlNode element = XmlAppendChild(request.body, "Association").Set("ID", info->id);
   if (isDeletion) {
     element.Set("Delete", 1);
   } else {
     ForEachDisplayValue(*info, [&](const char* name, auto value) { element.Set(name, value); });
+    // A face that the host read without a buffer for it stays the server's.
+    if (!info->fontFace && held) element.Set("FontFace", held->fontFace);
     AddSourceElement(camera, element, modules_);
   }
+  const std::span<const AssociationItem> heldItems = held ? std::span(held->items) : std::span<const AssociationItem>();
   for (uint32_t i = 0; i < info->itemCount; ++i) {
-    if (!WriteAssociationItem(info->items[i], i, element, modules_)) return HXAPI_ASSOCIATION_UNKNOWN_KIND;
+    if (!WriteAssociationItem(info->items[i], i, heldItems, element, modules_)) return HXAPI_ASSOCIATION_UNKNOWN_KIND;
   }
   return requests_.SendRequest(packet::kConfigChange, request, "association") ? HXAPI_OK : HXAPI_FAILED;
 }

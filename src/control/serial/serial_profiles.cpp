@@ -14,7 +14,7 @@ struct PortAlarm {
 std::optional<PortAlarm> ReadPortAlarm(XmlElement device, const hxPlugin& modules) {
   const auto on = device.Flag("Alarm");
   const auto time = device.Int64("Time");
-  const auto milliseconds = device.Int("Milliseconds");
+  const auto milliseconds = BoundedAttribute(device, "Milliseconds", 0, 0xFFFF);
   const auto port = device.Field("ID", kDeviceNumberField);
   if (!on || !time || !milliseconds || !port) return std::nullopt;
   return PortAlarm{*on,

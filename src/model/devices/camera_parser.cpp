@@ -22,6 +22,7 @@ void ReadOsd(XmlElement element, OnScreenDisplay& osd) {
   ReadAttribute(element, "FontStyle", osd.fontStyle);
   ReadAttribute(element, "FontWeight", osd.fontWeight);
   osd.color = ColorValueFromName(element.Text("Color"));
+  osd.colorName = element.Has("Color") ? std::optional<std::string>(element.Text("Color")) : std::nullopt;
 }
 
 void ReadPresets(XmlElement presets, CameraPtz& ptz) {
@@ -245,7 +246,8 @@ void CameraConfigParser::ParseChannel(XmlElement channel, int32_t encoder, int32
 void CameraConfigParser::ParseAudioChannel(XmlElement channel, uint32_t input) {
   AudioInputRecord& record = device_.audioInputs[input];
   ReadAttribute(channel, "Enabled", record.enabled);
-  if (const auto standard = channel.UInt("Standard")) {
+  // The codec byte holds the server's number plus kFirstCodec: a number past it would stand for another codec.
+  if (const auto standard = BoundedAttribute(channel, "Standard", 0, 0xFF - AudioInputRecord::kFirstCodec)) {
     record.codec = static_cast<uint8_t>(*standard + AudioInputRecord::kFirstCodec);
   }
   ReadAttribute(channel, "SampleRate", record.sampleRate);

@@ -31,6 +31,9 @@ struct OnScreenDisplay {
   uint32_t flags = 0;  ///< HXAPI_OSD_*
   std::string fontFace;
   uint32_t color = kNoColor;
+  /// The colour as the server wrote it, which a request repeats while the host keeps `color`: a name outside the table
+  /// reads as kNoColor, and writing that value would send another colour.
+  std::optional<std::string> colorName;
   int32_t fontSize = 0;
   int32_t fontFamily = 0;
   int32_t fontStyle = 0;

@@ -35,7 +35,8 @@ struct AudioInputRecord {
 struct DeviceConnection {
   bool enabled = false;
   std::string address;
-  uint16_t port = 0;
+  /// As the server wrote it, also past 16 bits, so that a request gives it back whole.
+  int32_t port = 0;
   std::string username;
   SecretText password;
 

@@ -21,7 +21,8 @@ std::optional<Number> ParseWhole(std::string_view text) {
   return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
 }
 
-constexpr auto ParseLong = ParseWhole<int32_t>;
+// A whole number is a long, which is 64 bits here.
+constexpr auto ParseLong = ParseWhole<int64_t>;
 constexpr auto ParseDouble = ParseWhole<double>;
 
 bool IsInRange(const TemplateProperty& property, std::string_view text, auto parse) {

@@ -41,10 +41,9 @@ void AutoConnections::ParseAutoConnections(DocumentKind kind, XmlElement section
     if (element.Misfits("Number", kConnectionNumberField)) continue;
     const uint32_t id = IdOf(RecordRead<AutoConnectionRecord>(element));
     if (!HasAutoConnection(id)) continue;
-    const HXAPI_EventRecord record{.sourceId = id,
-                                   .time = element.UInt("Time").value_or(0),
-                                   .milliseconds = static_cast<uint16_t>(element.Int("Milliseconds").value_or(0)),
-                                   .extra = element.UInt("Pending").value_or(0)};
+    HXAPI_EventRecord record{
+        .sourceId = id, .time = element.UInt("Time").value_or(0), .extra = element.UInt("Pending").value_or(0)};
+    ReadAttribute(element, "Milliseconds", record.milliseconds);
     events_.NotifyRecord(HXAPI_EVENT_AUTO_CONNECTION, element.Int("Status").value_or(0), record);
   }
 }
@@ -83,7 +82,7 @@ int32_t AutoConnections::UpdateAutoConnection(const HXAPI_AutoConnectionInfo* in
     const std::string_view address = TextOrEmpty(info->address);
     const AutoConnectionRecord record{.number = number,
                                       .address = std::string(address.empty() && stored ? stored->address : address),
-                                      .port = static_cast<uint16_t>(info->port),
+                                      .port = info->port,
                                       .enabled = info->enabled != 0};
     const XmlNode element = RecordWrite(record, request.body);
     // The server numbers a new connection itself.

@@ -10,7 +10,7 @@ namespace hx {
 struct AutoConnectionRecord {
   uint32_t number = 0;
   std::string address;
-  uint16_t port = 0;
+  uint32_t port = 0;
   bool enabled = false;
 
   /// The number does not count.

@@ -12,7 +12,7 @@ namespace hx {
 struct NotifyServer {
   std::string description;
   std::string address;
-  uint16_t port = 0;
+  uint32_t port = 0;
   std::string username;
   SecretText password;
 

@@ -41,7 +41,7 @@ bool SourceSchedules::SetRecordArchiveSchedule(SourceId source, int32_t target, 
   if (!runs) return false;
   const bool isArchive = target != HXAPI_SCHEDULE_RECORDING;
   const Request request = requests_.BuildRequestEnvelope(isArchive ? "Archives" : nullptr, kArchiveModule);
-  const XmlNode parent = isArchive ? XmlAppendChild(request.body, "Archive").Set("ID", target) : request.body;
+  const XmlNode parent = isArchive ? AppendArchiveTarget(request, target) : request.body;
   WriteSchedule(*runs, AddSourceElement(source, parent, sources_.modules()), ScheduleTable::ValueAttribute(target));
   return requests_.SendRequest(packet::kConfigChange, request, "schedule");
 }

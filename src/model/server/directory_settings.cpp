@@ -14,7 +14,8 @@ DirectoryServiceSettings ParseDirectoryService(XmlElement element, ServerHello& 
   settings.password = element.Text("LdapServerPassword");
   ReadAttribute(element, "LdapBaseDN", settings.baseDn);
   ReadAttribute(element, "LdapAddress", settings.address);
-  ReadAttribute(element, "LdapPort", settings.port);
+  // A port that its field does not hold reads as 0, which a request leaves as the server has it.
+  if (element.Has("LdapPort") && !ReadAttribute(element, "LdapPort", settings.port)) settings.port = 0;
   ReadAttribute(element, "UseSSL", settings.useSsl);
   ReadAttribute(element, "LockoutLocalAccounts", settings.lockoutLocalAccounts);
   settings.hasExtendedSettings |= ReadAttribute(element, "LdapSearchItemLimit", settings.searchItemLimit);

@@ -10,6 +10,10 @@ namespace {
 
 bool IsLevel(int32_t level) { return level >= HXAPI_INDICATOR_MIN_LEVEL && level <= HXAPI_INDICATOR_MAX_LEVEL; }
 
+/// The ids that an alert may have, in the list that the server sends as in a request: one that a request could not
+/// give back is not listed.
+bool IsAlertId(int32_t id) { return id >= 0 && id < HXAPI_INDICATOR_COUNT; }
+
 }  // namespace
 
 void IndicatorSettings::Parse(XmlElement section) {
@@ -21,7 +25,7 @@ void IndicatorSettings::Parse(XmlElement section) {
     const auto id = element.Int("ID");
     const int32_t level = IntAttributeOrZero(element, "Level");
     const auto enabled = element.Flag("Enabled");
-    if (id && *id < HXAPI_INDICATOR_COUNT && IsLevel(level) && enabled) {
+    if (id && IsAlertId(*id) && IsLevel(level) && enabled) {
       alerts_.push_back({sizeof(HXAPI_IndicatorSetting), *id, level, *enabled});
     }
   }
@@ -50,7 +54,7 @@ int32_t IndicatorSettings::SetIndicatorSettings(const HXAPI_IndicatorSetting* se
   if (!rights_.MayConfigure()) return HXAPI_INDICATORS_NO_RIGHTS;
   const Request request = requests_.BuildRequestEnvelope("Alerts", kGroupsModule);
   for (const HXAPI_IndicatorSetting& alert : std::span(settings, count)) {
-    if (!IsLevel(alert.level) || alert.id < 0 || alert.id >= HXAPI_INDICATOR_COUNT) return HXAPI_INDICATORS_BAD_VALUE;
+    if (!IsLevel(alert.level) || !IsAlertId(alert.id)) return HXAPI_INDICATORS_BAD_VALUE;
     if (ownerships_.IsOwnedByOther(HXAPI_OWNS_ALERTS, OwnedKind::kAlert, {}, alert.id)) continue;
     XmlFindOrCreateChildByInt(request.body, "Alert", "ID", alert.id)
         .Set("Level", alert.level)

@@ -50,6 +50,8 @@ inline constexpr NumberField kArchiveIdField{"archive id", 0, 0xFFFF};
 // These two kinds have wider numbers than a camera's input.
 constexpr uint32_t TriggerNumber(SourceId id) { return id.value & kTriggerNumberField.last; }
 constexpr uint32_t AccessInputNumber(SourceId id) { return id.value & 0xFF; }
+/// Hosts name an archive target by its whole id, with the module; requests name it by the server's number alone.
+constexpr uint32_t ArchiveTargetNumber(int32_t target) { return static_cast<uint32_t>(target) & kArchiveIdField.last; }
 
 // A module that the server does not run contributes 0.
 inline SourceId MakeSerialPortId(uint32_t port, const hxPlugin& modules) {

@@ -11,10 +11,11 @@ namespace hx {
 namespace {
 
 /// Visits the targets of a section with their full ids, up to the first that has no id. A target whose id lies outside
-/// its field is skipped.
+/// its field is skipped, and so is a section that names no module: the ids of its targets would be bare numbers, and
+/// that of its target 0 the one of the recording schedules.
 void ForEachTarget(XmlElement section, auto visit) {
   const auto pluginId = section.Field("ID", kModuleField);
-  if (!pluginId) return;
+  if (!pluginId || *pluginId == 0) return;
   for (const XmlElement element : section.Children("Archive")) {
     if (element.Misfits("ID", kArchiveIdField)) continue;
     const auto number = element.UInt("ID");
@@ -24,6 +25,12 @@ void ForEachTarget(XmlElement section, auto visit) {
 }
 
 }  // namespace
+
+XmlNode AppendArchiveTarget(const Request& request, int32_t id) {
+  const SourceId target{static_cast<uint32_t>(id)};
+  if (target.moduleId() != 0) request.body.Set("ID", target.moduleId());
+  return XmlAppendChild(request.body, "Archive").Set("ID", ArchiveTargetNumber(id));
+}
 
 bool Archives::Scan::Read(XmlElement section, const char* beginAttribute, const char* endAttribute) {
   const auto first = section.Int(beginAttribute);
@@ -107,8 +114,7 @@ bool Archives::GetArchivingInfo(HXAPI_ArchivingInfo& info, const Storage& storag
 bool Archives::UpdateTarget(int32_t id, const TargetSettings& settings) {
   if (!MayChange() || (id == kNewTarget && std::cmp_greater_equal(targets_.size(), maxTargets_))) return false;
   const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
-  const XmlNode element = XmlAppendChild(request.body, "Archive");
-  if (id != kNewTarget) element.Set("ID", id);
+  const XmlNode element = id != kNewTarget ? AppendArchiveTarget(request, id) : XmlAppendChild(request.body, "Archive");
   element.Set("Address", settings.address)
       .Set("Username", settings.username)
       .Set("Password", settings.password)
@@ -121,8 +127,7 @@ bool Archives::UpdateTarget(int32_t id, const TargetSettings& settings) {
 bool Archives::DeleteTarget(int32_t id) {
   if (!MayChange()) return false;
   const Request request = requests_.BuildRequestEnvelope("Archives", kArchiveModule);
-  const SourceId target{static_cast<uint32_t>(id)};
-  XmlAppendChild(request.body, "Archive").Set("ID", target.value & kArchiveIdField.last).Set("Delete", true);
+  AppendArchiveTarget(request, id).Set("Delete", true);
   return requests_.SendRequest(packet::kConfigChange, request, "delete archive target");
 }
 

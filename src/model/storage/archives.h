@@ -12,6 +12,11 @@ namespace hx {
 class ScheduleTable;
 class Storage;
 
+/// Appends to a request of the archive module the `Archive` that names target `id` as the server numbers it: by its
+/// number within the section of its module, which the request's section then names too, since a server may list
+/// targets in sections of several modules. An id without a module stays under the archive module's.
+XmlNode AppendArchiveTarget(const Request& request, int32_t id);
+
 /// The server's archive targets, and the progress of its archiving.
 class Archives {
  public:

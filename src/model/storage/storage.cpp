@@ -94,8 +94,8 @@ void Storage::ParseStatus(XmlElement section) {
     const auto index = drives_.ApplyStatus(drive);
     if (!index) continue;
     events_.OnEventRecord({*index}, IntAttributeOrZero(drive, "Time"),
-                          static_cast<uint16_t>(IntAttributeOrZero(drive, "Milliseconds")), HXAPI_EVENT_DRIVE_ALARM,
-                          IntAttributeOrZero(drive, "Alarm") != 0);
+                          static_cast<uint16_t>(BoundedAttribute(drive, "Milliseconds", 0, 0xFFFF).value_or(0)),
+                          HXAPI_EVENT_DRIVE_ALARM, IntAttributeOrZero(drive, "Alarm") != 0);
   }
   for (const XmlElement volume : section.Children()) {
     if (volume.Name() == kDrive) continue;

@@ -52,6 +52,8 @@ struct UserGroupRecord {
   uint32_t privileges = 0;     ///< HXAPI_PRIVILEGE_*
   uint32_t resourceFlags = 0;  ///< HXAPI_RESOURCES_*
   uint32_t adminBits = 0;      ///< HXAPI_ADMIN_*
+  /// The server grants every resource in one attribute, `AllSystem`, rather than kind by kind.
+  bool allSystem = false;
   /// In the order read; a kind may come more than once.
   std::vector<HXAPI_Priority> priorities;
   /// Source ids, by the rows of kResourceLists.

@@ -79,7 +79,8 @@ uint32_t WrittenId(const ResourceList& list, uint32_t id, const hxPlugin& module
 }
 
 /// Whether a request for `group` would write anything other than what the record holds: a resource that it leaves out
-/// counts as much as one that it adds.
+/// counts as much as one that it adds. A group with administrative rights is written with `AllSystem` and no list, so
+/// it is unchanged only when the server holds it so.
 bool GroupChanged(const UserGroupRecord& record, const HXAPI_UserGroupInfo& group, const hxPlugin& modules) {
   const HXAPI_RoleDescription& description = group.description;
   if (record.name != TextOrEmpty(description.name) || record.privileges != description.privileges ||
@@ -87,13 +88,15 @@ bool GroupChanged(const UserGroupRecord& record, const HXAPI_UserGroupInfo& grou
       record.priorities.size() != group.priorityCount || !WritesHeldPriorities(record, group)) {
     return true;
   }
-  if (HasAllResources(description.adminBits, description.resourceFlags)) return false;
+  const bool writesAll = HasAllResources(description.adminBits, description.resourceFlags);
+  if (writesAll != record.allSystem) return true;
   for (size_t i = 0; i < kResourceLists.size(); ++i) {
     const ResourceList& list = kResourceLists[i];
-    if ((description.resourceFlags & list.flag) != 0) continue;
     std::set<uint32_t> written;
-    for (const uint32_t id : IdsOf(group, list)) {
-      if (id != 0) written.insert(WrittenId(list, id, modules));
+    if (!writesAll && (description.resourceFlags & list.flag) == 0) {
+      for (const uint32_t id : IdsOf(group, list)) {
+        if (id != 0) written.insert(WrittenId(list, id, modules));
+      }
     }
     if (written != std::set<uint32_t>(record.resources[i].begin(), record.resources[i].end())) return true;
   }

@@ -33,6 +33,7 @@ std::optional<UserGroupRecord> ReadGroup(XmlElement element, const hxPlugin& mod
     if (const auto value = element.Int(attribute)) group.priorities.push_back({kind, *value});
   }
   if (IntAttributeOrZero(element, "AllSystem") != 0) {
+    group.allSystem = true;
     group.resourceFlags = HXAPI_RESOURCES_ALL;
   } else {
     for (const ResourceList& list : kResourceLists) {

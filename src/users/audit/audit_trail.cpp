@@ -4,6 +4,7 @@
 #include <hxapi/server_log.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -39,10 +40,14 @@ EntryFields SplitEntry(std::string_view text) {
   // A type that a byte does not hold is none that the library knows, not the one in its low bits.
   constexpr NumberField kTypeField{"packet type", 0, 0xFF};
   const int64_t type = number(fields[1]);
+  // Milliseconds past their field are none, not their low bits; the flag byte keeps its low bits.
+  constexpr NumberField kMillisecondsField{"milliseconds", std::numeric_limits<int16_t>::min(),
+                                           std::numeric_limits<int16_t>::max()};
+  const int64_t milliseconds = number(fields[3]);
   return {.time = number(fields[0]),
           .type = PacketType{kTypeField.Holds(type) ? static_cast<uint32_t>(type) : 0},
           .flag = static_cast<uint8_t>(number(fields[2])),
-          .milliseconds = static_cast<int16_t>(number(fields[3])),
+          .milliseconds = static_cast<int16_t>(kMillisecondsField.Holds(milliseconds) ? milliseconds : 0),
           .text1 = std::string(fields[4]),
           .text2 = std::string(fields[5])};
 }

@@ -292,7 +292,10 @@ MapItem MergeMapItem(MapItem read, const HXAPI_GroupItemInfo& record, uint32_t l
   take(font.fontFamily != before.font.fontFamily, kItemFontFamily, itemFont.fontFamily, given.font.fontFamily);
   take(font.fontStyle != before.font.fontStyle, kItemFontStyle, itemFont.fontStyle, given.font.fontStyle);
   take(font.fontWeight != before.font.fontWeight, kItemFontWeight, itemFont.fontWeight, given.font.fontWeight);
-  take(TextOrEmpty(font.fontFace) != itemFont.fontFace, kItemFontFace, itemFont.fontFace, given.font.fontFace);
+  // A record read without room for the face gives none, or what its buffer held before, mostly nothing: either keeps
+  // the server's, where a new item would take the default face.
+  take(!TextOrEmpty(font.fontFace).empty() && font.fontFace != itemFont.fontFace, kItemFontFace, itemFont.fontFace,
+       given.font.fontFace);
 
   // A field of view that the record gives as it was read stays as the server wrote it, present or not.
   const HXAPI_MapFieldOfViewInfo& view = record.fieldOfView;
