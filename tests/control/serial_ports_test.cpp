@@ -116,9 +116,9 @@ TEST(SerialPorts, AUartIsChanged) {
   HXAPI_UartPortInfo info{0, name, 0, 1, nullptr, 0, kTill, 19200, 7, 2, 7, 2, 60, ending, 0, 5};
   ASSERT_EQ(HXAPI_UpdateUartPortInfo(session, Port(1), &info), 0);
   const Packet request = session.TakeRequest();
-  EXPECT_THAT(request.payload, HasSubstr("LineEnding=\"\r\3\""));
+  EXPECT_THAT(request.payload, HasSubstr(R"(LineEnding="&#13;&#3;")"));
   EXPECT_THAT(request, IsConfigChange(Serial(R"(<Device Name="Console" Use="1" Port="\\.\COM3" ID="1" Profile="1441795"
-      Baud="19200" DataBits="7" StopBits="2" Parity="none" Flow="RTS/CTS" MaxLineLen="60" LineEnding="&#10;&#3;"
+      Baud="19200" DataBits="7" StopBits="2" Parity="none" Flow="RTS/CTS" MaxLineLen="60" LineEnding="&#13;&#3;"
       Timeout="5"/>)")));
 
   info = {.name = other, .use = 2, .profile = kProtocol, .parity = 1};

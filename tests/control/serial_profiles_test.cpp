@@ -1,4 +1,5 @@
 #include "support/exact_buffer.h"
+#include "support/expat_reader.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -169,7 +170,31 @@ TEST(SerialProfiles, SettingsAndMarkersAreChanged) {
   markers.sot = Text("\2\r");
   ASSERT_EQ(HXAPI_SetSerialTransmissionMarkers(session, kBare, &markers), 0);
   EXPECT_THAT(session.TakeRequest().payload,
-              ::testing::AllOf(HasSubstr("SOT=\"\2\r\""), HasSubstr("EOT=\"\r\n\x1B\r\"")));
+              ::testing::AllOf(HasSubstr(R"(SOT="&#2;&#13;")"), HasSubstr(R"(EOT="&#13;&#10;&#27;&#13;")")));
+}
+
+TEST(SerialProfiles, ARenameSendsTheOtherProfilesTextsAsTheyCame) {
+  Session session(R"(<POSATM ID="{POSPI}"><Profile ID="1" Name="A" EOT="&#13;&#10;" SOT="&#9;">
+      <Keyword ID="1" Value="tab&#9;and&#13;&#10;line"/></Profile><Profile ID="2" Name="B"/></POSATM>)");
+  char name[] = "first\tsecond\r\nthird";
+  const HXAPI_SerialProfileInfo info{sizeof info, name};
+  ASSERT_EQ(HXAPI_UpdateSerialProfileInfo(session, kTill, &info), 0);
+  const std::string payload = session.TakeRequest().payload;
+  std::string error;
+  const auto read = ReadWithExpat(payload, &error);
+  ASSERT_TRUE(read) << error;
+  const ExpatElement& section = read->children.at(0);
+  ASSERT_EQ(section.children.size(), 2u);
+  for (const ExpatElement& profile : section.children) {
+    if (*profile.Find("Name") == "A") {
+      EXPECT_EQ(*profile.Find("EOT"), "\r\n");
+      EXPECT_EQ(*profile.Find("SOT"), "\t");
+      ASSERT_NE(profile.Child("Keyword"), nullptr);
+      EXPECT_EQ(*profile.Child("Keyword")->Find("Value"), "tab\tand\r\nline");
+    } else {
+      EXPECT_EQ(*profile.Find("Name"), name);
+    }
+  }
 }
 
 TEST(SerialProfiles, AListReplacesTheProfilesOwn) {

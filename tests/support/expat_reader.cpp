@@ -2,7 +2,9 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace hx::test {
 namespace {
@@ -66,6 +68,21 @@ std::optional<ExpatElement> ReadWithExpat(std::string_view text, std::string* er
     return std::nullopt;
   }
   return std::move(reading.root);
+}
+
+std::string ExpatAttributeAt(std::string_view xml, std::string_view path, const char* name) {
+  std::string error;
+  const std::optional<ExpatElement> root = ReadWithExpat(xml, &error);
+  if (!root) throw std::runtime_error("expat refuses the document: " + error);
+  const ExpatElement* element = &*root;
+  while (element && !path.empty()) {
+    const std::string_view step = path.substr(0, path.find('/'));
+    path.remove_prefix(std::min(path.size(), step.size() + 1));
+    element = element->Child(step);
+  }
+  const std::string* value = element ? element->Find(name) : nullptr;
+  if (!value) throw std::runtime_error("no attribute " + std::string(name));
+  return *value;
 }
 
 }  // namespace hx::test

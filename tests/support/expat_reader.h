@@ -25,4 +25,8 @@ struct ExpatElement {
 /// The root of `text`, or nothing when expat finds the text ill-formed; then `error` says where and why.
 std::optional<ExpatElement> ReadWithExpat(std::string_view text, std::string* error = nullptr);
 
+/// The attribute of the element at `path` below the root, such as "Serial/Input/Device", as expat reads it. Throws
+/// std::runtime_error when the text is ill-formed or has no such attribute.
+std::string ExpatAttributeAt(std::string_view xml, std::string_view path, const char* name);
+
 }  // namespace hx::test
