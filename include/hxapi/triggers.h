@@ -63,7 +63,11 @@ HXAPI_EXPORT int32_t HXAPI_DeleteSoftTrigger(HXAPI_Handle handle, uint32_t id);
 /** As `days` in an update: delete the trigger. */
 enum { HXAPI_TIME_TRIGGER_DELETE = -1 };
 
-/** The units of `start` and `end`, and the bits of `days`, are the server's. It keeps 32 bits of each time. */
+/**
+ * The units of `start` and `end`, and the bits of `days`, are the server's. It keeps 32 bits of each time. A trigger
+ * that the server states no days for reads as days 0, and an update that leaves them at 0 sends none, so the server
+ * keeps what it has.
+ */
 typedef struct HXAPI_TimeTriggerInfo {
   uint32_t size;
   uint32_t id; /**< In. 0 in an update asks for a new trigger. */

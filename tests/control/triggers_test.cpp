@@ -241,6 +241,22 @@ TEST(Triggers, ATimeTriggerGoesBackWithTheDaysThatItCameWith) {
                    AttributeAt(request.payload, "TimeTriggers/Input", "Delete"));
   }
   EXPECT_THAT(sent, ElementsAre("127", "-128", "none", "none", "none", "none"));
+
+  // Without days a trigger reads as days 0, and a rename leaves its days to the server: it neither deletes the
+  // trigger nor gives it days. Days that the host sets go out.
+  session.ApplyConfig(TimeSection("<Input Number='1' Name='T' Start='1' End='2'/>"));
+  char name[] = "Renamed";
+  HXAPI_TimeTriggerInfo info{sizeof info, Timed(1)};
+  ASSERT_EQ(HXAPI_GetTimeTriggerInfo(session, &info), 0);
+  EXPECT_EQ(info.days, 0);
+  info.name = name;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  info.days = 5;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(IsConfigChange(TimeSection(R"(<Input Number="1" Name="Renamed" Start="1" End="2"/>)")),
+                  IsConfigChange(TimeSection(R"(<Input Number="1" Name="Renamed" Start="1" End="2" Days="5"/>)"))));
 }
 
 TEST(Triggers, AnOutputIsSwitchedWithTheTimeOfDay) {

@@ -42,7 +42,11 @@ void TimeTriggers::ParseConfig(XmlElement section) {
     constexpr NumberField kDaysField{"days", INT8_MIN, INT8_MAX};
     if (!found || input.Misfits("Days", kDaysField)) continue;
     const SourceId id = *found;
-    const TimeTrigger& trigger = triggers[id] = RecordRead<TimeTrigger>(input);
+    TimeTrigger& trigger = triggers[id] = RecordRead<TimeTrigger>(input);
+    if (!input.Has("Days")) {
+      trigger.days = 0;
+      trigger.hasDays = false;
+    }
     const TimeTrigger* old = triggers_.Find(id);
     if (old && *old == trigger) continue;
     changes.push_back({id, pending_.Notice(id, input.Text("Name").data(), old ? &old->name : nullptr)});
@@ -84,6 +88,8 @@ bool TimeTriggers::UpdateTimeTrigger(const HXAPI_TimeTriggerInfo& info) {
   const Request request = requests_.BuildRequestEnvelope("TimeTriggers", kSoftTriggerModule);
   const XmlNode input = RecordWrite(trigger, request.body);
   if (info.days == HXAPI_TIME_TRIGGER_DELETE) input.Set("Delete", 1);
+  // The server keeps the days that it never stated.
+  if (stored && !stored->hasDays && info.days == 0) input.Unset("Days");
   if (!requests_.SendRequest(packet::kConfigChange, request, "tt-new")) return false;
   if (isNew) pending_.Add(*id, trigger.name);
   return true;
