@@ -31,7 +31,10 @@ struct EventSourceInfo {
   }
 
   /// For a host's source that replaces `stored`: takes over what the host cannot say, unless the source has changed.
-  void KeepHiddenParts(const EventSourceInfo& stored) { videoButton = stored.videoButton && SameAs(stored); }
+  void KeepHiddenParts(const EventSourceInfo& stored) {
+    videoButton = stored.videoButton && SameAs(stored);
+    if (SameAs(stored)) anyType = stored.anyType;
+  }
 };
 
 /// The target of an event link or the action of a client event; the other's kind stays 0.
