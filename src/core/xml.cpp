@@ -170,6 +170,12 @@ XmlNode XmlAppendCopy(XmlNode parent, XmlElement element) {
   return XmlNode(inserted ? inserted->ToElement() : nullptr);
 }
 
+XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element) {
+  if (!parent || !element) return {};
+  tinyxml2::XMLNode* inserted = parent.raw()->InsertEndChild(element.raw()->ShallowClone(parent.raw()->GetDocument()));
+  return XmlNode(inserted ? inserted->ToElement() : nullptr);
+}
+
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name) {
   const XmlElement child = parent.Child(name);
   return child ? Editable(child) : XmlAppendChild(parent, name);

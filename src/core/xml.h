@@ -157,6 +157,8 @@ XmlNode XmlAppendChild(XmlNode parent, const char* name);
 
 /// Appends a copy of `element`, which may belong to another document, with all that it holds.
 XmlNode XmlAppendCopy(XmlNode parent, XmlElement element);
+/// Appends an element with the name and attributes of `element`, in their order, and nothing of what it holds.
+XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element);
 
 /// The first child of that name, appended when there is none.
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name);

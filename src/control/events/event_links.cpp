@@ -24,8 +24,6 @@ bool IsWeekOf(const Schedule& schedule, const uint8_t* week) {
   return std::equal(read, read + HXAPI_HOURS_PER_WEEK, week);
 }
 
-bool IsSourceElement(XmlElement child) { return child.Name() != "Action" && child.Name() != "Schedule"; }
-
 }  // namespace
 
 EventLinks::Table EventLinks::ReplaceLinks(XmlElement section) {
@@ -149,21 +147,10 @@ bool EventLinks::Send(const EventLinkEntry& entry, const EventLinkEntry* stored)
   // A write-back starts from the server's element: each part that the host left alone goes back as it came, with what
   // the library does not read of it, and only a changed part is written anew.
   const XmlElement sent = stored->sent;
-  const XmlNode element = XmlAppendChild(request.body, "Event");
-  for (const auto& [name, value] : sent.Attributes()) element.Set(name.data(), value);
+  const XmlNode element = XmlAppendShallowCopy(request.body, sent);
   RecordWriteChanged(entry.link, stored->link, element);
-  const bool sameSource = entry.source.SameAs(stored->source) && entry.source.anyType == stored->source.anyType &&
-                          entry.source.videoButton == stored->source.videoButton;
-  if (sameSource) {
-    for (const XmlElement child : sent.Children()) {
-      if (IsSourceElement(child)) XmlAppendCopy(element, child);
-    }
-  } else if (!EventSourceFromApi(entry.source, element)) {
-    return false;
-  }
-  if (entry.target.SameAs(stored->target) && entry.target.ptzOpcode == stored->target.ptzOpcode) {
-    XmlAppendCopy(element, sent.Child("Action"));
-  } else if (!LinkActionFromApi(entry.target, element)) {
+  if (!WriteSourceOver(entry.source, stored->source, sent, element) ||
+      !WriteLinkActionOver(entry.target, stored->target, sent, element)) {
     return false;
   }
   if (entry.schedule == stored->schedule) {

@@ -75,4 +75,14 @@ std::optional<EventTargetInfo> MonitoringActionToApi(XmlElement element);
 /// For a view or a tour, `extra` is the id of the module that keeps it.
 bool MonitoringActionFromApi(const EventTargetInfo& target, XmlNode element);
 
+// For a write-back over `sent`, the element that `read` came from. Each appends to `element` what `sent` holds of the
+// source or the action while the host's one is still the one read, with all that the reader does not take; else it
+// writes the host's one as the writers above do, with their results.
+
+bool WriteSourceOver(const EventSourceInfo& source, const EventSourceInfo& read, XmlElement sent, XmlNode element);
+bool WriteLinkActionOver(const EventTargetInfo& target, const EventTargetInfo& read, XmlElement sent, XmlNode element);
+/// As the host sees the action: the id of a view or a tour does not count.
+bool WriteMonitoringActionOver(const EventTargetInfo& target, const EventTargetInfo& read, XmlElement sent,
+                               XmlNode element);
+
 }  // namespace hx
