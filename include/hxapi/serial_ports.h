@@ -94,7 +94,11 @@ typedef struct HXAPI_UartPortInfo {
   int32_t use; /**< HXAPI_SERIAL_USE_* */
   char* port;  /**< The device's name on the server. A request does not read it. */
   uint32_t portSize;
-  uint32_t profile; /**< A profile's id; for HXAPI_SERIAL_USE_PTZ, the id of a serial PTZ protocol. */
+  /**
+   * A profile's id, which the request names by the profile's number as the server does; for HXAPI_SERIAL_USE_PTZ,
+   * the id of a serial PTZ protocol.
+   */
+  uint32_t profile;
   int32_t baud;
   int32_t dataBits; /**< 6 to 8. */
   int32_t stopBits; /**< 0 or 2, as the server numbers them. */

@@ -176,6 +176,14 @@ XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element) {
   return XmlNode(inserted ? inserted->ToElement() : nullptr);
 }
 
+void XmlRemoveChildren(XmlNode parent, const char* name) {
+  for (XmlNode child = parent.Child(name); child;) {
+    const XmlNode next = child.NextSibling(name);
+    parent.RemoveChild(child);
+    child = next;
+  }
+}
+
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name) {
   const XmlElement child = parent.Child(name);
   return child ? Editable(child) : XmlAppendChild(parent, name);

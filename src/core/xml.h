@@ -160,6 +160,9 @@ XmlNode XmlAppendCopy(XmlNode parent, XmlElement element);
 /// Appends an element with the name and attributes of `element`, in their order, and nothing of what it holds.
 XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element);
 
+/// Deletes the children of that name, or all of them for a null name, with all that they hold.
+void XmlRemoveChildren(XmlNode parent, const char* name = nullptr);
+
 /// The first child of that name, appended when there is none.
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name);
 

@@ -117,7 +117,7 @@ TEST(SerialPorts, AUartIsChanged) {
   ASSERT_EQ(HXAPI_UpdateUartPortInfo(session, Port(1), &info), 0);
   const Packet request = session.TakeRequest();
   EXPECT_THAT(request.payload, HasSubstr(R"(LineEnding="&#13;&#3;")"));
-  EXPECT_THAT(request, IsConfigChange(Serial(R"(<Device Name="Console" Use="1" Port="\\.\COM3" ID="1" Profile="1441795"
+  EXPECT_THAT(request, IsConfigChange(Serial(R"(<Device Name="Console" Use="1" Port="\\.\COM3" ID="1" Profile="3"
       Baud="19200" DataBits="7" StopBits="2" Parity="none" Flow="RTS/CTS" MaxLineLen="60" LineEnding="&#13;&#3;"
       Timeout="5"/>)")));
 
@@ -157,7 +157,7 @@ TEST(SerialPorts, AnIpPortIsAddedChangedAndRemoved) {
               ElementsAre(IsConfigChange(Serial(R"(<Device ID="6" Use="0" Name="a" Type="2" Address="a" IpPort="1"
                               MaxLineLen="0"/>)")),
                           IsConfigChange(Serial(R"(<Device ID="5" Use="1" Name="a" Type="3" Address="a" IpPort="1"
-                              RemotePort="2" Profile="1441795" MaxLineLen="80" LineEnding="a" Timeout="9"/>)")),
+                              RemotePort="2" Profile="3" MaxLineLen="80" LineEnding="a" Timeout="9"/>)")),
                           IsConfigChange(Serial(R"(<Device ID="5" Delete="1"/>)"))));
 
   EXPECT_EQ(update(Port(1), plain), -3);

@@ -120,6 +120,7 @@ int32_t IpSerialPort::CopyOut(HXAPI_IpPortInfo& info) const {
 
 SerialPortTable SerialPortTable::Read(XmlElement section, uint32_t profileIdBase) {
   SerialPortTable table;
+  table.profileIdBase = profileIdBase;
   const auto module = section.Field("ID", kModuleField);
   if (!module) return table;
   const XmlElement input = section.Child("Input");
@@ -156,6 +157,11 @@ std::optional<uint32_t> SerialPortTable::NextPortNumber() const {
   for (const auto& [id, port] : ipPorts) highest = std::max(highest, port.number);
   const uint32_t next = static_cast<uint32_t>(highest) + 1;
   return next < SourceId::kDeviceNumbers ? std::optional(next) : std::nullopt;
+}
+
+uint32_t SerialPortTable::ProfileNumber(uint32_t profile) const {
+  const SourceId id{profile};
+  return profileIdBase != 0 && id.moduleId() == profileIdBase ? profile & ~profileIdBase : profile;
 }
 
 }  // namespace hx

@@ -134,6 +134,15 @@ SerialProfile SerialProfile::Read(XmlElement element, uint32_t idBase) {
 }
 
 XmlNode SerialProfile::GetProfileElement(XmlNode section, Part skip) const {
+  if (sent) {
+    const XmlNode copy = XmlAppendCopy(section, sent);
+    const char* skipped = nullptr;
+    if (skip == Part::kKeywords) skipped = "Keyword";
+    if (skip == Part::kLineMasks) skipped = "Mask";
+    if (skip == Part::kReplaces) skipped = "CharMask";
+    if (skipped) XmlRemoveChildren(copy, skipped);
+    return copy;
+  }
   const XmlNode element = XmlAppendChild(section, "Profile")
                               .Set("ID", static_cast<int32_t>(id))
                               .Set("Name", name)

@@ -116,11 +116,14 @@ struct SerialProfile {
   bool caseMask = false;
   bool caseCharMask = false;
   bool caseRules = false;
+  /// The element that the server sent, which the profile goes back as. None for a profile of the host's.
+  XmlElement sent = {};
 
   /// `idBase` is the id of the section. Incomplete parts are dropped.
   static SerialProfile Read(XmlElement element, uint32_t idBase);
 
-  /// Appends the profile's element, without the part to skip, and returns it.
+  /// Appends the profile's element, without the part to skip, and returns it: a copy of the server's element, with
+  /// all that the record does not hold and in the server's naming.
   XmlNode GetProfileElement(XmlNode section, Part skip = Part::kNone) const;
 
   bool HasRule(uint32_t ruleId) const;

@@ -40,9 +40,11 @@ void SerialProfiles::ParseConfig(XmlElement section) {
   idBase_ = *idBase;
   ReadAttribute(section, "MaxType", searchSupported_);
 
+  section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
   std::map<uint32_t, SerialProfile> profiles;
-  for (const XmlElement element : section.Children("Profile")) {
+  for (const XmlElement element : section_->root().Children("Profile")) {
     SerialProfile profile = SerialProfile::Read(element, idBase_);
+    profile.sent = element;
     if (const uint32_t id = profile.id; id != 0 && !profile.name.empty()) profiles.emplace(id, std::move(profile));
   }
   profiles_ = SortedTable(std::move(profiles));

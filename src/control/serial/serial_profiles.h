@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "control/serial/serial_profile.h"
 #include "core/document.h"
 #include "core/event_sink.h"
 #include "core/modules.h"
+#include "core/xml_document.h"
 
 namespace hx {
 
@@ -22,6 +24,9 @@ class SerialProfiles {
   void ParsePOSATM(XmlElement section) { capabilities_.Read(section); }
 
   const SortedTable<uint32_t, SerialProfile>& profiles() const { return profiles_; }
+  /// The section of the last configuration as the server sent it, with every profile, those that the model drops
+  /// included. The profiles' elements belong to it.
+  XmlElement sentSection() const { return section_ ? section_->root() : XmlElement(); }
   const PosAtmCapabilities& capabilities() const { return capabilities_; }
   /// What a profile's number is combined with to make its id.
   uint32_t idBase() const { return idBase_; }
@@ -40,6 +45,7 @@ class SerialProfiles {
   const hxPlugin& modules_;
   const EventSink& events_;
 
+  std::shared_ptr<const XmlDocument> section_;
   SortedTable<uint32_t, SerialProfile> profiles_;
   std::array<std::optional<uint32_t>, SourceId::kInputMask + 1> idsByNumber_;
   PosAtmCapabilities capabilities_;
