@@ -298,7 +298,20 @@ TEST(SerialProfiles, AnAlarmIsAPortFollowedByAProfile) {
   }
   EXPECT_THAT(seen, ElementsAre(ElementsAre(1, kSerialModule | 0x300, 5000000000, 250, kTill, 4),
                                 ElementsAre(1, kSerialModule | 0x300, 5000000000, 250, kTill, 3),
-                                ElementsAre(0, kSerialModule | 0x400, 6, 7, kBare, 0)));
+                                ElementsAre(0, kSerialModule | 0x400, 6, 7, kBare, 0),
+                                ElementsAre(1, kSerialModule | 0x300, 5000000000, 250, kBare, 0)));
+}
+
+TEST(SerialProfiles, AnAlarmForAProfileThatIsNotKnownIsSkippedAlone) {
+  Session session(R"(<POSATM ID="{POSPI}"><Profile ID="1" Name="One"/><Profile ID="130" Name="Wide"/></POSATM>)");
+  const std::string port = R"(<Device ID="3" Alarm="1" Time="5" Milliseconds="6"/>)";
+  session.ApplyStatus("<POSATM>" + port + "<Profile ID='99'><Keyword ID='1'/></Profile>" + port +
+                      "<Profile ID='130'><Keyword ID='2'/></Profile>" + port + "<Profile ID='1'/></POSATM>");
+  std::vector<std::pair<uint32_t, uint32_t>> seen;
+  for (const Event& event : session.TakeEvents(36)) {
+    seen.emplace_back(event.As<HXAPI_PosAlarm>().profile, event.As<HXAPI_PosAlarm>().keyword);
+  }
+  EXPECT_THAT(seen, ElementsAre(std::pair(kPosModule | 130, 2u), std::pair(kPosModule | 1, 0u)));
 }
 
 }  // namespace

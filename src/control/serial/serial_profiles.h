@@ -32,10 +32,9 @@ class SerialProfiles {
   uint32_t idBase() const { return idBase_; }
   bool searchSupported() const { return searchSupported_; }
 
-  /// Ports and alarms name a profile by the low 7 bits of its id. Gives the lowest id that has them.
-  std::optional<uint32_t> FindIdByNumber(uint32_t number) const {
-    return number < idsByNumber_.size() ? idsByNumber_[number] : std::nullopt;
-  }
+  /// The id of the profile that ports and alarms name by `number`: the one with that number, or else the lowest id
+  /// whose low 7 bits it gives.
+  std::optional<uint32_t> FindIdByNumber(uint32_t number) const;
 
  private:
   void ParseConfig(XmlElement section);
