@@ -5,7 +5,8 @@
  * A port's id is the serial module's id with the port number in bits 8 to 15. It is a source like a camera: its text
  * can be streamed and searched.
  *
- * A text's size gives the room and receives the room needed. Requests read none of the sizes.
+ * A text's size gives the room and receives the room needed. Requests read none of the sizes. An update of a port
+ * that the server sent keeps what the structures do not hold, such as the port's streams, as the server wrote it.
  */
 #ifndef HXAPI_SERIAL_PORTS_H
 #define HXAPI_SERIAL_PORTS_H

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,6 +160,11 @@ XmlNode XmlAppendChild(XmlNode parent, const char* name);
 XmlNode XmlAppendCopy(XmlNode parent, XmlElement element);
 /// Appends an element with the name and attributes of `element`, in their order, and nothing of what it holds.
 XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element);
+
+/// For a write-back that builds `element` anew: appends what `sent`, the server's element, holds beyond `owned`, the
+/// attributes that the writer decides on whether it writes them or not. Those are the attributes that `element` lacks,
+/// in their order, and the child elements.
+void XmlKeepUnowned(XmlNode element, XmlElement sent, std::initializer_list<std::string_view> owned);
 
 /// Deletes the children of that name, or all of them for a null name, with all that they hold.
 void XmlRemoveChildren(XmlNode parent, const char* name = nullptr);

@@ -157,7 +157,8 @@ TEST(SerialPorts, AnIpPortIsAddedChangedAndRemoved) {
               ElementsAre(IsConfigChange(Serial(R"(<Device ID="6" Use="0" Name="a" Type="2" Address="a" IpPort="1"
                               MaxLineLen="0"/>)")),
                           IsConfigChange(Serial(R"(<Device ID="5" Use="1" Name="a" Type="3" Address="a" IpPort="1"
-                              RemotePort="2" Profile="3" MaxLineLen="80" LineEnding="a" Timeout="9"/>)")),
+                              RemotePort="2" Profile="3" MaxLineLen="80" LineEnding="a" Timeout="9" Port="x"
+                              StreamID="55"/>)")),
                           IsConfigChange(Serial(R"(<Device ID="5" Delete="1"/>)"))));
 
   EXPECT_EQ(update(Port(1), plain), -3);

@@ -64,6 +64,7 @@ bool ApiSerialPort::ReadCommon(XmlElement device, uint32_t profileIdBase) {
   const int32_t profileNumber = device.Int("Profile").value_or(-1);
   if (profileNumber >= 0) profile = profileIdBase | static_cast<uint32_t>(profileNumber);
   lineEnding = device.Text("LineEnding");
+  sent = device;
   ReadAttribute(device, "MaxLineLen", maxLineLen);
   ReadAttribute(device, "Timeout", timeout);
   ReadAttribute(device, "StreamID", streamId);

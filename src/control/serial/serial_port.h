@@ -27,6 +27,8 @@ struct ApiSerialPort {
   int32_t timeout = 0;
   int32_t streamId = -1;
   int32_t rawStreamId = -1;
+  /// The element that the server sent, whose copy lives as long as the table.
+  XmlElement sent = {};
 
   /// False when the element has no number.
   bool ReadCommon(XmlElement device, uint32_t profileIdBase);

@@ -59,6 +59,10 @@ int32_t SerialPortRequests::UpdateUartPortInfo(SourceId id, const HXAPI_UartPort
     device.Set("Parity", ParityName(info->parity)).Set("Flow", FlowName(info->flow));
     WriteLineSettings(device, *info);
   }
+  // What the host cannot set, such as the port's streams, goes back as the server sent it.
+  XmlKeepUnowned(device, port->sent,
+                 {"Name", "Use", "Port", "ID", "Protocol", "Profile", "Baud", "DataBits", "StopBits", "Parity", "Flow",
+                  "MaxLineLen", "LineEnding", "Timeout"});
   return Send(request, "update-uar-serial");
 }
 
@@ -71,6 +75,7 @@ int32_t SerialPortRequests::UpdateIPPortInfo(SourceId id, const HXAPI_IpPortInfo
   } else if (!ports_.table().ipPorts.Contains(id)) {
     return HXAPI_PORT_UNKNOWN;
   }
+  const IpSerialPort* stored = ports_.table().ipPorts.Find(id);
 
   const Request request = BuildPortRequest(id);
   const XmlNode device = request.body.Set("ID", id.deviceNumber());
@@ -78,6 +83,10 @@ int32_t SerialPortRequests::UpdateIPPortInfo(SourceId id, const HXAPI_IpPortInfo
     device.Set("Delete", true);
   } else if (const int32_t refusal = WriteIpPort(device, info, ports_.table())) {
     return refusal;
+  } else if (stored) {
+    XmlKeepUnowned(device, stored->sent,
+                   {"ID", "Use", "Name", "Type", "Address", "IpPort", "RemotePort", "Profile", "MaxLineLen",
+                    "LineEnding", "Timeout"});
   }
   return Send(request, "update-ip-serial");
 }

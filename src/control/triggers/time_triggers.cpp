@@ -36,13 +36,16 @@ void TimeTriggers::ParseConfig(XmlElement section) {
   };
   std::vector<Change> changes;
   std::map<SourceId, TimeTrigger> triggers;
-  for (const XmlElement input : section.Children("Input")) {
+  section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
+  sent_.clear();
+  for (const XmlElement input : section_->root().Children("Input")) {
     const auto found = IdOf(input);
     // Hosts get the days as a signed byte and send it back so, where -1 deletes the trigger.
     constexpr NumberField kDaysField{"days", INT8_MIN, INT8_MAX};
     if (!found || input.Misfits("Days", kDaysField)) continue;
     const SourceId id = *found;
     TimeTrigger& trigger = triggers[id] = RecordRead<TimeTrigger>(input);
+    sent_[id] = input;
     if (!input.Has("Days")) {
       trigger.days = 0;
       trigger.hasDays = false;
@@ -86,10 +89,11 @@ bool TimeTriggers::UpdateTimeTrigger(const HXAPI_TimeTriggerInfo& info) {
   const std::string_view name = info.name || isNew ? TextOrEmpty(info.name) : stored->name;
   const TimeTrigger trigger{TriggerNumber(*id), std::string(name), info.start, info.end, info.days};
   const Request request = requests_.BuildRequestEnvelope("TimeTriggers", kSoftTriggerModule);
-  const XmlNode input = RecordWrite(trigger, request.body);
+  // A change goes back over what the server sent, so what the host left alone keeps the server's text; days that it
+  // never stated stay unstated while the host leaves them at 0.
+  const XmlNode input =
+      stored ? RecordWriteOver(trigger, *stored, sent_.at(*id), request.body) : RecordWrite(trigger, request.body);
   if (info.days == HXAPI_TIME_TRIGGER_DELETE) input.Set("Delete", 1);
-  // The server keeps the days that it never stated.
-  if (stored && !stored->hasDays && info.days == 0) input.Unset("Days");
   if (!requests_.SendRequest(packet::kConfigChange, request, "tt-new")) return false;
   if (isNew) pending_.Add(*id, trigger.name);
   return true;

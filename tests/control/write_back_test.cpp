@@ -1,0 +1,89 @@
+// Requests that write back a record read from the server, each held to the element that the server sent: read
+// unchanged through the getters and written back, the request's element carries every attribute of the server's with
+// the same text, those that the library does not know and texts with line ends and tabs included.
+#include <map>
+
+#include "support/expat_reader.h"
+#include "support/matchers.h"
+
+namespace hx::test {
+namespace {
+
+constexpr uint32_t kPort = kSerialModule | 1 << 8;
+constexpr uint32_t kIpPort = kSerialModule | 2 << 8;
+
+using Attributes = std::map<std::string, std::string>;
+
+/// The attributes of the element at `path` below the root, as expat reads them.
+Attributes AttributesAt(std::string_view xml, std::string_view path) {
+  std::string error;
+  const auto root = ReadWithExpat(xml, &error);
+  if (!root) return {{"not XML", error}};
+  const ExpatElement* element = &*root;
+  while (element && !path.empty()) {
+    const std::string_view step = path.substr(0, path.find('/'));
+    path.remove_prefix(std::min(path.size(), step.size() + 1));
+    element = element->Child(step);
+  }
+  if (!element) return {{"missing", std::string(path)}};
+  return {element->attributes.begin(), element->attributes.end()};
+}
+
+struct WriteBack {
+  const char* what;
+  /// The sections of the configuration; the element written back is the first at `path`.
+  std::string config;
+  const char* path;
+  /// Reads the record through its getter and writes it back unchanged. False when either fails.
+  bool (*readAndWrite)(HXAPI_Handle);
+};
+
+const std::string kProfiles = R"(<POSATM ID="{POSPI}"><Profile ID="3" Name="Till"/></POSATM>)";
+
+const WriteBack kWriteBacks[] = {
+    {"time trigger",
+     R"(<TimeTriggers ID="{SoftTriggerPI}"><Input Number="1" Name="Dawn&#13;&#10;and&#9;dusk" Start="10" End="20"
+         Days="3" Shift="east"/></TimeTriggers>)",
+     "TimeTriggers/Input",
+     [](HXAPI_Handle handle) {
+       HXAPI_TimeTriggerInfo info{sizeof info, HXAPI_GetTimeTriggerId(handle, 0)};
+       return HXAPI_GetTimeTriggerInfo(handle, &info) == 0 && HXAPI_UpdateTimeTrigger(handle, &info) == 0;
+     }},
+    {"UART port",
+     kProfiles + R"(<Serial ID="{SerialPI}"><Input><Device ID="1" Name="Till&#9;1" Port="COM1" Use="1" Profile="3"
+         Baud="9600" DataBits="8" StopBits="0" Parity="none" Flow="none" MaxLineLen="80" LineEnding="&#13;&#10;"
+         Timeout="5" StreamID="61" RawStreamID="62" Wiring="rj45"/></Input></Serial>)",
+     "Serial/Input/Device",
+     [](HXAPI_Handle handle) {
+       char name[16], port[16], ending[8];
+       HXAPI_UartPortInfo info{sizeof info, name, sizeof name, 0, port, sizeof port};
+       info.lineEnding = ending;
+       info.lineEndingSize = sizeof ending;
+       return HXAPI_GetUartPortInfo(handle, kPort, &info) == 0 && HXAPI_UpdateUartPortInfo(handle, kPort, &info) == 0;
+     }},
+    {"IP port", kProfiles + R"(<Serial ID="{SerialPI}"><Input><Device ID="2" Name="Pump&#13;&#10;4" Address="10.0.0.40"
+         IpPort="4001" Type="1" Use="1" Profile="3" MaxLineLen="80" LineEnding="&#13;" Timeout="7" StreamID="63"
+         Wiring="rj45"/></Input></Serial>)",
+     "Serial/Input/Device",
+     [](HXAPI_Handle handle) {
+       char name[16], address[16], ending[8];
+       HXAPI_IpPortInfo info{.size = sizeof info, .name = name, .nameSize = sizeof name, .address = address};
+       info.addressSize = sizeof address, info.lineEnding = ending, info.lineEndingSize = sizeof ending;
+       return HXAPI_GetIPPortInfo(handle, kIpPort, &info) == 0 && HXAPI_UpdateIPPortInfo(handle, kIpPort, &info) == 0;
+     }},
+};
+
+TEST(WriteBack, EveryRecordGoesBackWithWhatTheServerSent) {
+  for (const WriteBack& row : kWriteBacks) {
+    SCOPED_TRACE(row.what);
+    Session session(row.config);
+    ASSERT_TRUE(row.readAndWrite(session));
+    const std::vector<Packet> requests = session.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(row.config), row.path))
+        << requests[0].payload;
+  }
+}
+
+}  // namespace
+}  // namespace hx::test
