@@ -71,6 +71,40 @@ const WriteBack kWriteBacks[] = {
        info.addressSize = sizeof address, info.lineEnding = ending, info.lineEndingSize = sizeof ending;
        return HXAPI_GetIPPortInfo(handle, kIpPort, &info) == 0 && HXAPI_UpdateIPPortInfo(handle, kIpPort, &info) == 0;
      }},
+    {"event link",
+     R"(<Events ID="{EventPI}" SoftTrigger="1" RecordVideo="1"><Event ID="4" PreAlarm="1" PostAlarm="2" Log="1"
+         AssociationGUID="" Note="a&#13;&#10;b&#9;c"><SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/>
+         </SoftTriggers></Event></Events>)",
+     "Events/Event",
+     [](HXAPI_Handle handle) {
+       HXAPI_EventLinkInfo info{sizeof info, 4};
+       return HXAPI_GetEventLinkInfo(handle, &info) == 0 && HXAPI_UpdateEventLink(handle, &info) == 0;
+     }},
+    {"client event",
+     R"(<Events ID="{EventPI}"><Profile Name="P" Description="Desk" ShowEvents="1" ShowNewest="0" Type="Video">
+         <ClientEvent ID="aaaaaaaa-0000-0000-0000-000000000001" Timeout="5" Priority="2" Message="a&#13;&#10;b&#9;c"
+         Tag="t"><SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers></ClientEvent></Profile>
+         </Events>)",
+     "Events/Profile/ClientEvent",
+     [](HXAPI_Handle handle) {
+       char message[16];
+       HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
+       std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
+       return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
+              HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
+     }},
+    {"point-of-sale profile",
+     R"(<POSATM ID="{POSPI}" HasSOT="1"><Profile ID="1" Name="A" CaseXOT="0" CaseMask="1" CaseRules="1"
+         EOT="&#13;&#10;" SOT="&#9;" Shelf="north"><Font FontFaceName="Mono" Slant="1"/>
+         <Keyword ID="2" Value="a&#9;b" Alarm="1" Sound="bell"/></Profile><Profile ID="2" Name="B"/></POSATM>)",
+     "POSATM/Profile",
+     [](HXAPI_Handle handle) {
+       char name[8];
+       HXAPI_SerialProfileInfo info{sizeof info, name, sizeof name};
+       const uint32_t profile = kPosModule | 1;
+       return HXAPI_GetSerialProfileInfo(handle, profile, &info) == 0 &&
+              HXAPI_UpdateSerialProfileInfo(handle, profile, &info) == 0;
+     }},
 };
 
 TEST(WriteBack, EveryRecordGoesBackWithWhatTheServerSent) {
