@@ -165,8 +165,8 @@ TEST(PtzPresets, ChangesSendTheWholeListAndThenTellTheCamera) {
   EXPECT_EQ(HXAPI_PTZRenamePreset(session, kSerialDome, 2, "Desk"), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange("<PTZ ID='2031616'>" + Device(3, R"(
     <Input Number='1' Protocol='Dome-D' SerialPort='COM2' Address='7'>
-      <Preset Number='2' Name='Desk'><Tour Position='1'/><Tour Position='5'/></Preset></Input>)") +
-                                                    "</PTZ>"));
+      <Preset Number='2' Name='Desk'><Tour Position='1'/><Tour/><Tour Position='5'/></Preset><Preset Number='4'/>
+    </Input>)") + "</PTZ>"));
   EXPECT_EQ(HXAPI_PTZRenamePreset(session, kContextDome, 2, "Door"), 0);
   EXPECT_THAT(session.TakeRequest(),
               IsConfigChange(Device(3, "<Context Number='1'><PTZ Enabled='1'><Presets Input='0'>" + door +

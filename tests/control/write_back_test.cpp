@@ -105,6 +105,17 @@ const WriteBack kWriteBacks[] = {
        return HXAPI_GetSerialProfileInfo(handle, profile, &info) == 0 &&
               HXAPI_UpdateSerialProfileInfo(handle, profile, &info) == 0;
      }},
+    {"PTZ preset",
+     R"(<Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="0"/></Video><PTZ Enabled="1" Supported="1"><Presets
+         Input="0" MaxPresets="4"><Preset Number="2" Name="Gate&#13;&#10;left&#9;side" Speed="fast"><Tour
+         Position="4" Dwell="9"/></Preset></Presets></PTZ></Device></Devices>)",
+     "Devices/Device/PTZ/Presets/Preset",
+     [](HXAPI_Handle handle) {
+       const uint32_t camera = kCameraModule | 3 << 8;
+       char name[32];
+       return HXAPI_GetPTZPresetName(handle, camera, 2, name, sizeof name) == 0 &&
+              HXAPI_PTZRenamePreset(handle, camera, 2, name) == 0;
+     }},
 };
 
 TEST(WriteBack, EveryRecordGoesBackWithWhatTheServerSent) {

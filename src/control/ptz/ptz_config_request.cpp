@@ -29,6 +29,24 @@ XmlNode AppendPresetOwner(XmlNode root, const CameraRecord& camera) {
       .Set("Address", ptz.address);
 }
 
+/// A preset that the server sent goes back over its element, so that what the host left alone keeps all that the
+/// server wrote of it; only a changed name or tour is written anew.
+void WritePtzPreset(XmlNode owner, int32_t number, const PtzPreset& preset) {
+  if (!preset.sent) {
+    const XmlNode element = AppendPreset(owner, number, preset.name);
+    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
+    return;
+  }
+  PtzPreset read;
+  ReadPtzPreset(preset.sent, read);
+  const XmlNode element = XmlAppendCopy(owner, preset.sent);
+  if (preset.name != read.name) element.Set("Name", preset.name);
+  if (preset.tourPositions != read.tourPositions) {
+    XmlRemoveChildren(element, "Tour");
+    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
+  }
+}
+
 bool Send(RequestSender& requests, const Request& request) {
   return requests.SendRequest(packet::kConfigChange, request, "PTZ-config");
 }
@@ -38,9 +56,11 @@ bool Send(RequestSender& requests, const Request& request) {
 bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const std::map<int32_t, PtzPreset>& presets) {
   const Request request = requests.BuildRequestEnvelope();
   const XmlNode owner = AppendPresetOwner(request.body, camera);
-  for (const auto& [number, preset] : presets) {
-    const XmlNode element = AppendPreset(owner, number, preset.name);
-    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
+  for (const auto& [number, preset] : presets) WritePtzPreset(owner, number, preset);
+  // The server's presets that the list lacks go back as they came, unless the host has made one of that number.
+  for (const XmlElement unlisted : camera.ptz.unlistedPresets) {
+    const auto number = unlisted.Int("Number");
+    if (!number || !presets.contains(*number)) XmlAppendCopy(owner, unlisted);
   }
   return Send(requests, request);
 }
