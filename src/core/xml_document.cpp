@@ -139,6 +139,12 @@ XmlDocument XmlDocument::Copy(XmlElement element) {
   return copy;
 }
 
+XmlDocument XmlDocument::CopySecret(XmlElement element) {
+  XmlDocument copy = Copy(element);
+  copy.wipe_ = true;
+  return copy;
+}
+
 XmlElement XmlDocument::root() const { return XmlElement(document_->RootElement()); }
 
 XmlNode XmlDocument::root() { return XmlNode(document_->RootElement()); }
