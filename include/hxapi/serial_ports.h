@@ -96,8 +96,9 @@ typedef struct HXAPI_UartPortInfo {
   char* port;  /**< The device's name on the server. A request does not read it. */
   uint32_t portSize;
   /**
-   * A profile's id, which the request names by the profile's number as the server does; for HXAPI_SERIAL_USE_PTZ,
-   * the id of a serial PTZ protocol.
+   * A profile's id, which the request names by the profile's number as the server does, and 0 for a number that
+   * names no profile of the point-of-sale section; an update that leaves it alone sends the server's number as it
+   * came. For HXAPI_SERIAL_USE_PTZ, the id of a serial PTZ protocol.
    */
   uint32_t profile;
   int32_t baud;

@@ -9,7 +9,8 @@
  * wait for the configuration that answers one before sending the next: the second would undo the first. Every profile
  * that the server sent goes back as it came, with its own number and all that the getters do not show, those without
  * a name included, and only what the request changes is written over the changed one. A new profile is numbered by the
- * server's next number.
+ * server's next number. A profile whose number would reach into another module's id is not listed, and goes back as
+ * it came.
  */
 #ifndef HXAPI_SERIAL_PROFILES_H
 #define HXAPI_SERIAL_PROFILES_H

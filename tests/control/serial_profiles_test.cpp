@@ -314,5 +314,18 @@ TEST(SerialProfiles, AnAlarmForAProfileThatIsNotKnownIsSkippedAlone) {
   EXPECT_THAT(seen, ElementsAre(std::pair(kPosModule | 130, 2u), std::pair(kPosModule | 1, 0u)));
 }
 
+TEST(SerialProfiles, ANumberThatReachesIntoAnotherModuleNamesNoProfile) {
+  // The server numbers a profile below the section's id, bare or with that id; 65539 would name profile 3 of the
+  // module above.
+  const std::string full = std::to_string(kPosModule | 5);
+  Session session(R"(<POSATM ID="{POSPI}"><Profile ID="3" Name="Three"/><Profile ID="65539" Name="Above"/>
+      <Profile ID=")" +
+                  full + R"(" Name="Five"/><Profile ID="130" Name="Wide"/><Profile ID="-1" Name="Below"/>
+      </POSATM>)");
+  std::vector<uint32_t> ids;
+  for (int32_t i = 0; i < HXAPI_NumSerialProfiles(session); ++i) ids.push_back(HXAPI_GetSerialProfileId(session, i));
+  EXPECT_THAT(ids, ElementsAre(kPosModule | 3, kPosModule | 5, kPosModule | 130));
+}
+
 }  // namespace
 }  // namespace hx::test

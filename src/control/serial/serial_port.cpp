@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "control/serial/serial_profile.h"
 #include "core/copy_out.h"
 
 namespace hx {
@@ -61,8 +62,7 @@ const char* FlowName(int32_t flow) { return NameOf(kFlowNames, flow); }
 bool ApiSerialPort::ReadCommon(XmlElement device, uint32_t profileIdBase) {
   name = device.Text("Name");
   use = ReadUpTo(device, "Use", HXAPI_SERIAL_USE_RESERVED);
-  const int32_t profileNumber = device.Int("Profile").value_or(-1);
-  if (profileNumber >= 0) profile = profileIdBase | static_cast<uint32_t>(profileNumber);
+  if (const auto written = device.Int64("Profile")) profile = ProfileIdOfNumber(profileIdBase, *written).value_or(0);
   lineEnding = device.Text("LineEnding");
   sent = device;
   ReadAttribute(device, "MaxLineLen", maxLineLen);

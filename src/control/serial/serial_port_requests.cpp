@@ -15,7 +15,17 @@ void WriteLineSettings(XmlNode device, const Info& info) {
   if (info.timeout > 0) device.Set("Timeout", info.timeout);
 }
 
-int32_t WriteIpPort(XmlNode device, const HXAPI_IpPortInfo& info, const SerialPortTable& table) {
+/// A profile that the host left alone goes back as the server wrote it, also one that the table could not take.
+void WriteProfile(XmlNode device, uint32_t profile, const ApiSerialPort* port, const SerialPortTable& table) {
+  if (port && port->profile == profile && port->sent.Has("Profile")) {
+    device.Set("Profile", port->sent.Text("Profile"));
+  } else {
+    device.Set("Profile", static_cast<int32_t>(table.ProfileNumber(profile)));
+  }
+}
+
+int32_t WriteIpPort(XmlNode device, const HXAPI_IpPortInfo& info, const IpSerialPort* port,
+                    const SerialPortTable& table) {
   if (info.use == HXAPI_SERIAL_USE_PTZ) return HXAPI_IP_PORT_NO_PTZ;
   if (!info.name) return HXAPI_IP_PORT_NO_NAME;
   if (!info.address) return HXAPI_IP_PORT_NO_ADDRESS;
@@ -23,7 +33,7 @@ int32_t WriteIpPort(XmlNode device, const HXAPI_IpPortInfo& info, const SerialPo
   device.Set("Use", info.use).Set("Name", info.name).Set("Type", info.type);
   device.Set("Address", info.address).Set("IpPort", info.ipPort);
   if (info.type == HXAPI_IP_PORT_TYPE_REMOTE && info.remotePort > 0) device.Set("RemotePort", info.remotePort);
-  if (info.use != HXAPI_SERIAL_USE_NONE) device.Set("Profile", static_cast<int32_t>(table.ProfileNumber(info.profile)));
+  if (info.use != HXAPI_SERIAL_USE_NONE) WriteProfile(device, info.profile, port, table);
   WriteLineSettings(device, info);
   return HXAPI_OK;
 }
@@ -53,7 +63,7 @@ int32_t SerialPortRequests::UpdateUartPortInfo(SourceId id, const HXAPI_UartPort
     if (drivesPtz) {
       device.Set("Protocol", protocol->name);
     } else {
-      device.Set("Profile", ports_.table().ProfileNumber(info->profile));
+      WriteProfile(device, info->profile, port, ports_.table());
     }
     device.Set("Baud", info->baud).Set("DataBits", info->dataBits).Set("StopBits", info->stopBits);
     device.Set("Parity", ParityName(info->parity)).Set("Flow", FlowName(info->flow));
@@ -81,7 +91,7 @@ int32_t SerialPortRequests::UpdateIPPortInfo(SourceId id, const HXAPI_IpPortInfo
   const XmlNode device = request.body.Set("ID", id.deviceNumber());
   if (info.use == HXAPI_SERIAL_USE_DELETE) {
     device.Set("Delete", true);
-  } else if (const int32_t refusal = WriteIpPort(device, info, ports_.table())) {
+  } else if (const int32_t refusal = WriteIpPort(device, info, stored, ports_.table())) {
     return refusal;
   } else if (stored) {
     XmlKeepUnowned(device, stored->sent,

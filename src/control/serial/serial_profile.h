@@ -2,6 +2,7 @@
 
 #include <hxapi/serial_profiles.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ struct SerialRule {
   int32_t alarm = 0;
   std::vector<SerialRulePattern> patterns;
 };
+
+/// The id of the profile that the server numbers `number` in a section of id `idBase`: the server writes the number
+/// below the section's id bare, or with that id. Nothing for a number that would reach into another module's id.
+std::optional<uint32_t> ProfileIdOfNumber(uint32_t idBase, int64_t number);
 
 /// How the text of a serial port is filtered and shown.
 struct SerialProfile {
