@@ -117,6 +117,16 @@ const WriteBack kWriteBacks[] = {
        return HXAPI_GetSerialProfileInfo(handle, profile, &info) == 0 &&
               HXAPI_UpdateSerialProfileInfo(handle, profile, &info) == 0;
      }},
+    {"automatic connection",
+     R"(<AutoConnections ID="{StreamPI}"><AutoConnection Number="3" Address="viewer&#9;one" Port="4000" Enabled="2"
+         Retry="30"/></AutoConnections>)",
+     "AutoConnections/AutoConnection",
+     [](HXAPI_Handle handle) {
+       char address[16];
+       HXAPI_AutoConnectionInfo info{
+           .size = sizeof info, .id = kStreamModule | 3, .address = address, .addressSize = sizeof address};
+       return HXAPI_GetAutoConnectionInfo(handle, &info) == 0 && HXAPI_UpdateAutoConnection(handle, &info) == 0;
+     }},
     {"PTZ preset",
      R"(<Devices ID="{CameraPI}"><Device Number="3"><Video><Input Number="0"/></Video><PTZ Enabled="1" Supported="1"><Presets
          Input="0" MaxPresets="4"><Preset Number="2" Name="Gate&#13;&#10;left&#9;side" Speed="fast"><Tour
