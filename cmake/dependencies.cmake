@@ -34,6 +34,7 @@ if(HXAPI_BUILD_TESTS)
   pkg_check_modules(swscale REQUIRED IMPORTED_TARGET libswscale)
   pkg_check_modules(spandsp REQUIRED IMPORTED_TARGET spandsp)
   pkg_check_modules(xfixes REQUIRED IMPORTED_TARGET xcb-xfixes)
+  pkg_check_modules(expat REQUIRED IMPORTED_TARGET expat)
 
   # What tests and benchmarks compare the library with. Only an executable that calls one of them loads it.
   add_library(judges INTERFACE IMPORTED)

@@ -42,7 +42,8 @@ HXAPI_EXPORT uint32_t HXAPI_GetAutoConnectionId(HXAPI_Handle handle, uint32_t in
 HXAPI_EXPORT int32_t HXAPI_GetAutoConnectionInfo(HXAPI_Handle handle, HXAPI_AutoConnectionInfo* info);
 
 /**
- * Adds (id 0), changes or deletes a connection. A change with a NULL or empty address keeps the address. Returns 0
+ * Adds (id 0), changes or deletes a connection. A change with a NULL or empty address keeps the address. A change
+ * goes over what the server sent of the connection, so what it leaves alone goes back as the server wrote it. Returns 0
  * when queued; -1; HXAPI_AUTO_CONNECTIONS_UNREPORTED; HXAPI_AUTO_CONNECTION_BAD_SIZE; or
  * HXAPI_AUTO_CONNECTION_NO_SUCH_ID for an id that is not listed, or for a deletion without an id.
  */

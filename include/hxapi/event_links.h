@@ -71,6 +71,9 @@ HXAPI_EXPORT int32_t HXAPI_GetEventLinkInfo(HXAPI_Handle handle, HXAPI_EventLink
 /**
  * Creates, changes or deletes a link. Returns 0 when queued, else -1: for missing rights, a NULL or short `info`, a
  * kind that the server does not support, an hour's value out of range, or an `association` that is not the link's own.
+ * A change starts from the link as the server sent it: its source, its target and its week each go back as they came,
+ * with all that the getter does not show, unless `info` changes them, and so does each attribute. A week that comes
+ * back as the getter gave it is no change, even with values that a host may not set.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateEventLink(HXAPI_Handle handle, const HXAPI_EventLinkInfo* info);
 

@@ -5,6 +5,11 @@
  * Texts are copied whole or not at all. A size field gives the buffer's room and receives the room needed; a NULL
  * buffer has no room. Updates take a full admin or a power user. They read their structures in full, whatever `size`
  * says, and take a NULL text as empty.
+ *
+ * A client event whose source or action names a number outside its field is listed with that kind 0, and stays in its
+ * profile. Updates write a profile and each client event that the server sent over what it sent: what the host left
+ * as the getters gave it goes back as it came, with all that they do not show, a profile's `Type` of another word
+ * included.
  */
 #ifndef HXAPI_MONITORING_H
 #define HXAPI_MONITORING_H

@@ -52,7 +52,9 @@ HXAPI_EXPORT int32_t HXAPI_PTZArbCmd(HXAPI_Handle handle, uint32_t camera, uint3
 /*
  * Presets: numbered and named positions. All digital-PTZ cameras of one source camera share a list, which is apart from
  * that camera's mechanical presets. Unlike other changes, those of presets show in the mirror at once: as soon as the
- * camera's new list is queued for the server.
+ * camera's new list is queued for the server. A list goes to the server whole, each preset that the server sent over
+ * what it sent of it, so that what the host left alone goes back as it came; presets that the server sent without a
+ * name or a number are not listed, and go back as they came unless the host makes one of that number.
  *
  * The functions that change a preset return 0, -1 for an unknown camera or a NULL name, or one of these:
  */

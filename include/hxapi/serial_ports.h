@@ -5,7 +5,8 @@
  * A port's id is the serial module's id with the port number in bits 8 to 15. It is a source like a camera: its text
  * can be streamed and searched.
  *
- * A text's size gives the room and receives the room needed. Requests read none of the sizes.
+ * A text's size gives the room and receives the room needed. Requests read none of the sizes. An update of a port
+ * that the server sent keeps what the structures do not hold, such as the port's streams, as the server wrote it.
  */
 #ifndef HXAPI_SERIAL_PORTS_H
 #define HXAPI_SERIAL_PORTS_H
@@ -94,7 +95,12 @@ typedef struct HXAPI_UartPortInfo {
   int32_t use; /**< HXAPI_SERIAL_USE_* */
   char* port;  /**< The device's name on the server. A request does not read it. */
   uint32_t portSize;
-  uint32_t profile; /**< A profile's id; for HXAPI_SERIAL_USE_PTZ, the id of a serial PTZ protocol. */
+  /**
+   * A profile's id, which the request names by the profile's number as the server does, and 0 for a number that
+   * names no profile of the point-of-sale section; an update that leaves it alone sends the server's number as it
+   * came. For HXAPI_SERIAL_USE_PTZ, the id of a serial PTZ protocol.
+   */
+  uint32_t profile;
   int32_t baud;
   int32_t dataBits; /**< 6 to 8. */
   int32_t stopBits; /**< 0 or 2, as the server numbers them. */

@@ -6,7 +6,11 @@
  * The getters need no rights. A text's size gives the room and receives the room needed; the text is cut to fit.
  *
  * The requests need configuration rights and read no size field. Each carries every profile as the handle knows it, so
- * wait for the configuration that answers one before sending the next: the second would undo the first.
+ * wait for the configuration that answers one before sending the next: the second would undo the first. Every profile
+ * that the server sent goes back as it came, with its own number and all that the getters do not show, those without
+ * a name included, and only what the request changes is written over the changed one. A new profile is numbered by the
+ * server's next number. A profile whose number would reach into another module's id is not listed, and goes back as
+ * it came.
  */
 #ifndef HXAPI_SERIAL_PROFILES_H
 #define HXAPI_SERIAL_PROFILES_H

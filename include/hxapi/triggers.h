@@ -63,7 +63,12 @@ HXAPI_EXPORT int32_t HXAPI_DeleteSoftTrigger(HXAPI_Handle handle, uint32_t id);
 /** As `days` in an update: delete the trigger. */
 enum { HXAPI_TIME_TRIGGER_DELETE = -1 };
 
-/** The units of `start` and `end`, and the bits of `days`, are the server's. It keeps 32 bits of each time. */
+/**
+ * The units of `start` and `end`, and the bits of `days`, are the server's. It keeps each time in 32 bits, signed or
+ * not: an update takes times from -2^31 to 2^32 - 1 and sends them as given, and a time that the server sent goes back
+ * as it came, whatever its width. A trigger that the server states no days for reads as days 0, and an update that
+ * leaves them at 0 sends none, so the server keeps what it has.
+ */
 typedef struct HXAPI_TimeTriggerInfo {
   uint32_t size;
   uint32_t id; /**< In. 0 in an update asks for a new trigger. */
@@ -86,7 +91,8 @@ HXAPI_EXPORT int32_t HXAPI_GetTimeTriggerInfo(HXAPI_Handle handle, HXAPI_TimeTri
 
 /**
  * Creates, changes or deletes a trigger. HXAPI_EVENT_TIME_TRIGGER_NAMED brings a new one's id. Returns 0 when queued,
- * else -1, as for a NULL or short `info` or an unknown trigger.
+ * else -1, as for a NULL or short `info`, an unknown trigger, or a time that 32 bits do not hold and the server did
+ * not send.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateTimeTrigger(HXAPI_Handle handle, const HXAPI_TimeTriggerInfo* info);
 

@@ -115,8 +115,9 @@ HXAPI_EXPORT int32_t HXAPI_UpdateUser(HXAPI_Handle handle, const HXAPI_UserInfo*
                                       const HXAPI_UserGroupInfo* group);
 
 /**
- * Gives a user a new password. Needs full admin or user admin. Returns 0 when queued, else -1, also for a NULL password
- * or a user that another client owns.
+ * Gives a user a new password. Needs full admin or user admin. The request carries all that the server sent of a local
+ * user, with the new password over it, so that the user's role, group or inputs stay as they are. Returns 0 when
+ * queued, else -1, also for a NULL password or a user that another client owns.
  */
 HXAPI_EXPORT int32_t HXAPI_SetPassword(HXAPI_Handle handle, uint32_t index, const char* password);
 

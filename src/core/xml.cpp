@@ -180,6 +180,29 @@ XmlNode XmlAppendCopy(XmlNode parent, XmlElement element) {
   return XmlNode(inserted ? inserted->ToElement() : nullptr);
 }
 
+XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element) {
+  if (!parent || !element) return {};
+  tinyxml2::XMLNode* inserted = parent.raw()->InsertEndChild(element.raw()->ShallowClone(parent.raw()->GetDocument()));
+  return XmlNode(inserted ? inserted->ToElement() : nullptr);
+}
+
+void XmlKeepUnowned(XmlNode element, XmlElement sent, std::initializer_list<std::string_view> owned) {
+  for (const auto& [name, value] : sent.Attributes()) {
+    if (std::find(owned.begin(), owned.end(), name) == owned.end() && !element.Has(name.data())) {
+      element.Set(name.data(), value);
+    }
+  }
+  for (const XmlElement child : sent.Children()) XmlAppendCopy(element, child);
+}
+
+void XmlRemoveChildren(XmlNode parent, const char* name) {
+  for (XmlNode child = parent.Child(name); child;) {
+    const XmlNode next = child.NextSibling(name);
+    parent.RemoveChild(child);
+    child = next;
+  }
+}
+
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name) {
   const XmlElement child = parent.Child(name);
   return child ? Editable(child) : XmlAppendChild(parent, name);

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -170,6 +171,16 @@ XmlNode XmlAppendChild(XmlNode parent, const char* name);
 
 /// Appends a copy of `element`, which may belong to another document, with all that it holds.
 XmlNode XmlAppendCopy(XmlNode parent, XmlElement element);
+/// Appends an element with the name and attributes of `element`, in their order, and nothing of what it holds.
+XmlNode XmlAppendShallowCopy(XmlNode parent, XmlElement element);
+
+/// For a write-back that builds `element` anew: appends what `sent`, the server's element, holds beyond `owned`, the
+/// attributes that the writer decides on whether it writes them or not. Those are the attributes that `element` lacks,
+/// in their order, and the child elements.
+void XmlKeepUnowned(XmlNode element, XmlElement sent, std::initializer_list<std::string_view> owned);
+
+/// Deletes the children of that name, or all of them for a null name, with all that they hold.
+void XmlRemoveChildren(XmlNode parent, const char* name = nullptr);
 
 /// The first child of that name, appended when there is none.
 XmlNode XmlGetOrCreateChild(XmlNode parent, const char* name);

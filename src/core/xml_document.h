@@ -24,6 +24,8 @@ class XmlDocument {
   /// A document whose root is a copy of `element` with all that it holds, for views that outlive the original. Without
   /// an element it has no root.
   static XmlDocument Copy(XmlElement element);
+  /// As Copy, for an element that holds passwords: the attributes are wiped when the document goes away.
+  static XmlDocument CopySecret(XmlElement element);
 
   /// Starts a document: the declaration and an empty root. What is built may hold passwords, so its attributes are
   /// wiped when it goes away. `declaration` is what stands between "<?" and "?>"; null declares version 1.0 in UTF-8.

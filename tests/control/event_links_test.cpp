@@ -1,5 +1,6 @@
 #include "control/events/event_links.h"
 
+#include "support/expat_reader.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -163,6 +164,90 @@ TEST(EventLinks, WritingALinkBackKeepsWhatTheHostCannotSee) {
   info.targetExtra = 9 << 16 | 6;
   info.sourceId = kCameraModule | 4 << 8;
   expectSent(link(R"(<Devices ID="{CameraPI}"><Device Number="4" Button="1"/></Devices>)", "Parm='6' Opcode='9'"));
+}
+
+TEST(EventLinks, EveryKindOfLinkGoesBackAsTheServerSentIt) {
+  const std::string camera = R"(<Devices ID="{CameraPI}"><Device Number="3">)";
+  const std::string access = R"(<AccessDevices ID="{VardexPI}"><Device Number="1">)";
+  const std::string pos = R"(<POSATM ID="{POSPI}" Alarm="1">)";
+  const std::string sources[] = {
+      R"(<SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers>)",
+      R"(<TimeTriggers ID="{SoftTriggerPI}"><Input Number="2"/></TimeTriggers>)",
+      camera + R"(<Trigger><Input Alarm="0" Number="2"/></Trigger></Device></Devices>)",
+      camera + R"(<Video><Input Number="5" Loss="1"/></Video></Device></Devices>)",
+      camera + R"(<Context Number="1"><Video><Input Number="5" Motion="1"/></Video></Context></Device></Devices>)",
+      camera + R"(<Video><Input Number="5" Button="1"/></Video></Device></Devices>)",
+      R"(<Devices ID="{CameraPI}"><Device Number="3" Connected="1"/></Devices>)",
+      R"(<Devices ID="{CameraPI}"><Device Number="3" Button="1"/></Devices>)",
+      R"(<Devices ID="{CameraPI}"><Device Number="3" Fail="1"/></Devices>)",
+      R"(<Devices ID="{CameraPI}"><Device Number="3" PowerSupply="1"/></Devices>)",
+      camera + R"(<Codec><Encoder Number="2"><Channel Number="1" Connected="1"/></Encoder></Codec></Device></Devices>)",
+      camera +
+          R"(<Codec><Encoder Number="2"><AudioChannel Number="1" Connected="1"/></Encoder></Codec></Device></Devices>)",
+      pos + R"(<Device ID="4"><Keyword ID="7"/></Device></POSATM>)",
+      pos + R"(<Profile ID="2"><Keyword ID="9"/></Profile></POSATM>)",
+      R"(<Analytics ID="{CameraPI}"><Device Number="3"><Input Number="5"><Rule ID="4"/></Input></Device></Analytics>)",
+      R"(<SourceGroup ID="3"/>)",
+      R"(<AutoConnections ID="{StreamPI}"><AutoConnection Number="2"/></AutoConnections>)",
+      R"(<Serial ID="{SerialPI}"><Input><Device ID="2" Status="1"/></Input></Serial>)",
+      access + R"(<Input ID="2" Alarm="1"/></Device></AccessDevices>)",
+      access + R"(<Input ID="2" Alert="1"/></Device></AccessDevices>)",
+      R"(<AccessDevices ID="{VardexPI}"><Device Number="1" Connected="1"/></AccessDevices>)",
+      R"(<Sensors><Temperature/></Sensors>)",
+      R"(<Memory Throttling="1"/>)",
+      R"(<Storage ContentAge="1"/>)",
+      R"(<Archives ID="{ArchivePI}"/>)",
+      R"(<Archives ID="{ArchivePI}" Task="3"/>)",
+      R"(<Archives ID="{ArchivePI}" ContentAge="1"/>)",
+  };
+  const std::string actions[] = {
+      "<Action>" + camera + R"(<Video><Input Number="5"/></Video></Device></Devices></Action>)",
+      "<Action>" + camera + R"(<Audio><Input Number="1"/></Audio></Device></Devices></Action>)",
+      "<Action>" + camera + R"(<Trigger><Output Number="2"/></Trigger></Device></Devices></Action>)",
+      "<Action>" + camera +
+          R"(<Video><Output Number="2"><Input Number="5"/></Output></Video></Device></Devices></Action>)",
+      R"(<Action><Notify><Profiles><smtp ID="4"/></Profiles></Notify></Action>)",
+      R"(<Action><Archives ID="{ArchivePI}"><Archive UntilDone="1" ID="3"/></Archives></Action>)",
+      R"(<Action><Export><Profile ID="2"/></Export></Action>)",
+      "<Action><PTZ>" + camera +
+          R"(<Video><Input Number="5" Parm="3" Opcode="9"/></Video></Device></Devices></PTZ></Action>)",
+      "",
+  };
+  // Texts with line ends and a tab, an attribute and an element that the library does not know, and a schedule with
+  // a value that a host may not set; the odd links have no schedule at all.
+  std::vector<std::string> links;
+  for (size_t i = 0; i < std::size(sources); ++i) {
+    links.push_back(
+        "<Event ID='" + std::to_string(i + 1) + "' PreAlarm='1' PostAlarm='2' Log='1' AssociationGUID='' " +
+        "Note='a&#13;&#10;b&#9;c'>" + sources[i] + "<Remark Text='x&#10;y'/>" + actions[i % std::size(actions)] +
+        (i % 2 == 0 ? "" : "<Schedule><Entry FirstHour='0' LastHour='23' AlarmEnabled='4'/></Schedule>") + "</Event>");
+  }
+  std::string config = R"(<Events ID="{EventPI}" MaxType="1" Analytics="1" DeviceFailure="1" IPConnection="1"
+      AudioConnection="1" DeviceConnection="1" SoftTrigger="1" TimeTrigger="1" HasThrottleAlarms="1" VideoLoss="1"
+      VideoMotion="1" InputTrigger="1" PosPort="1" PosProfile="1" Button="1" Temperature="1" HasFanAlarms="1"
+      Storage="1" HWMVoltage="1" HWMTemperature="1" HWMFanSpeed="1" Archive="1" ArchiveTask="1" ContentAge="1"
+      RecordVideo="1" RecordAudio="1" OutputTrigger="1" OutputVideo="1" Notify="1" VideoRecall="1" PowerSupply="1"
+      OutputPTZ="1" SerialConnection="1" SourceGroups="1" AutoConnection="1" AccessControl="1">)";
+  for (const std::string& link : links) config += link;
+  Session session(config + "</Events>");
+  ASSERT_EQ(HXAPI_NumEventLinks(session), static_cast<int32_t>(links.size()));
+  for (size_t i = 0; i < links.size(); ++i) {
+    HXAPI_EventLinkInfo info = ReadLink(session, static_cast<int32_t>(i + 1));
+    ASSERT_EQ(HXAPI_UpdateEventLink(session, &info), 0) << sources[i];
+    const Packet request = session.TakeRequest();
+    EXPECT_THAT(request, IsConfigChange(Section(links[i]))) << sources[i];
+    EXPECT_EQ(ExpatAttributeAt(request.payload, "Events/Event", "Note"), "a\r\nb\tc");
+  }
+
+  // A change writes only what changed over the server's element.
+  HXAPI_EventLinkInfo info = ReadLink(session, 2);
+  info.preAlarm = 7;
+  info.targetId = (info.targetId & ~0xFFu) | 6;
+  ASSERT_EQ(HXAPI_UpdateEventLink(session, &info), 0);
+  std::string changed = links[1];
+  changed.replace(changed.find("PreAlarm='1'"), 12, "PreAlarm='7'");
+  changed.replace(changed.find("<Input Number=\"1\"/></Audio>"), 19, "<Input Number=\"6\"/>");
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(changed)));
 }
 
 TEST(EventLinks, TriggerPortsKeepAllEightBitsThereAndBack) {

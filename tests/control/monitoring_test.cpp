@@ -147,7 +147,7 @@ TEST(Monitoring, WhatWasReadIsWrittenBackUnharmed) {
   const auto profile = ProfileInfo(HXAPI_MONITORING_OTHER);
   std::strcat(view.text, "\n");
   EXPECT_EQ(HXAPI_UpdateEventMonitoringProfile(session, &profile, events, 2), 0);
-  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Profile("P", kEvents, "Unknown"))));
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Profile("P", kEvents))));
 
   events[1].timeout = 8;
   EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &events[1], "P"), 0);
@@ -166,6 +166,38 @@ TEST(Monitoring, WhatWasReadIsWrittenBackUnharmed) {
   const auto video = ProfileInfo(HXAPI_MONITORING_VIDEO);
   EXPECT_EQ(HXAPI_DeleteEventMonitoringProfile(session, &video), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(Profile("P", "", "Video"))));
+}
+
+TEST(Monitoring, AnEventOutsideItsFieldStaysInItsProfileThroughEveryUpdate) {
+  // The module id 5 lies outside its field, so the host sees neither source nor action; texts with line ends and
+  // an attribute that the library does not know go back as they came.
+  const std::string outside = "<ClientEvent ID='" + GuidText('3') + "' Message='one&#13;&#10;two&#9;' Extra='x'>" +
+                              R"(<Devices ID="5"><Device Number="3" Button="1"/></Devices><Note Text="a&#10;b"/>)" +
+                              R"(<Action><Devices ID="5"><Device Number="1"><Video><Input Number="2"/></Video>)" +
+                              "</Device></Devices></Action></ClientEvent>";
+  const std::string profile = "<Profile Name='P' Description='Desk' ShowEvents='1' ShowNewest='0' Type='Mixed' " +
+                              std::string("Remark='r&#13;&#10;s'>");
+  Session session(Section(profile + ClientEvent('1', kView, -1) + outside + "</Profile>"));
+  Buffers kept('3');
+  char message[16];
+  kept.info.message = message;
+  kept.info.messageSize = sizeof message;
+  ASSERT_EQ(HXAPI_GetEventMonitoringProfileEvent(session, &kept.info, "P"), 0);
+  EXPECT_EQ(std::tuple(kept.info.sourceKind, kept.info.actionKind), std::tuple(0u, 0u));
+
+  Buffers view('1');
+  ASSERT_EQ(HXAPI_GetEventMonitoringProfileEvent(session, &view.info, "P"), 0);
+  std::strcat(view.text, "\n");
+  view.info.timeout = 9;
+  view.info.noTimeout = 0;
+  EXPECT_EQ(HXAPI_UpdateEventMonitoringEventByGuid(session, &view.info, "P"), 0);
+  const std::string changed = Section(profile + ClientEvent('1', kView, 9) + outside + "</Profile>");
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(changed));
+
+  HXAPI_ClientEventInfo both[] = {view.info, kept.info};
+  const auto info = ProfileInfo(HXAPI_MONITORING_OTHER);
+  EXPECT_EQ(HXAPI_UpdateEventMonitoringProfile(session, &info, both, 2), 0);
+  EXPECT_THAT(session.TakeRequest(), IsConfigChange(changed));
 }
 
 TEST(Monitoring, AnySourceOfAKindTravelsAsItsType) {

@@ -165,8 +165,8 @@ TEST(PtzPresets, ChangesSendTheWholeListAndThenTellTheCamera) {
   EXPECT_EQ(HXAPI_PTZRenamePreset(session, kSerialDome, 2, "Desk"), 0);
   EXPECT_THAT(session.TakeRequest(), IsConfigChange("<PTZ ID='2031616'>" + Device(3, R"(
     <Input Number='1' Protocol='Dome-D' SerialPort='COM2' Address='7'>
-      <Preset Number='2' Name='Desk'><Tour Position='1'/><Tour Position='5'/></Preset></Input>)") +
-                                                    "</PTZ>"));
+      <Preset Number='2' Name='Desk'><Tour Position='1'/><Tour/><Tour Position='5'/></Preset><Preset Number='4'/>
+    </Input>)") + "</PTZ>"));
   EXPECT_EQ(HXAPI_PTZRenamePreset(session, kContextDome, 2, "Door"), 0);
   EXPECT_THAT(session.TakeRequest(),
               IsConfigChange(Device(3, "<Context Number='1'><PTZ Enabled='1'><Presets Input='0'>" + door +
@@ -302,6 +302,28 @@ TEST(DigitalPtzCameras, ViewsOfACameraShareItsRectangles) {
           IsDigitalList("", till)));
 }
 
+TEST(DigitalPtzCameras, PresetsGoBackWithAllThatTheServerSentOfThem) {
+  // What the list does not read of a preset stays, and so does a preset that it cannot list; a moved preset gets its
+  // new position alone.
+  const std::string till =
+      "<Preset Number='2' Name='Till' SubMode='0' Left='32' Top='24' Width='320' Height='240' "
+      "Shade='dark&#13;&#10;'><Mark/></Preset>";
+  const std::string unnamed = "<Preset Number='3' Left='1'/>";
+  Session session(CameraWith("<DigPTZ><Presets MaxPresets='2'>" + till + unnamed + "</Presets></DigPTZ>"));
+  const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, CameraId(0), HXAPI_DIGITAL_PTZ_CROP);
+  char name[8];
+  ASSERT_EQ(HXAPI_GetPTZPresetName(session, view, 2, name, sizeof name), 0);
+  EXPECT_EQ(HXAPI_PTZRenamePreset(session, view, 2, name), 0);
+  ASSERT_EQ(HXAPI_SetDigitalPTZSourceRect(session, view, 8, 8, 64, 48), 0);
+  EXPECT_EQ(HXAPI_PTZSetPreset(session, view, 2), 0);
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsDigitalList("", till + unnamed),
+                          IsDigitalList("",
+                                        "<Preset Number='2' Name='Till' SubMode='0' Shade='dark&#13;&#10;' "
+                                        "Left='8' Top='8' Width='64' Height='48'><Mark/></Preset>" +
+                                            unnamed)));
+}
+
 TEST(PtzPresets, ARefusedChangeStaysOutOfTheMirrorAndOfTheNextRequest) {
   const auto noConfigChange = Each(::testing::Field(&Packet::type, kBinaryData));
   {
@@ -365,8 +387,7 @@ TEST(DigitalPtzCameras, DewarpedViewsStoreAnglesOrARectangleByTheirSubMode) {
   const uint32_t view = HXAPI_CreateDigitalPTZCamera(session, CameraId(0), HXAPI_DIGITAL_PTZ_DEWARP_2);
   const std::string all = "<Preset Number='2' Name='All' SubMode='2' Left='0' Top='0' Width='640' Height='480'/>";
   EXPECT_EQ(HXAPI_PTZCreatePreset(session, view, "All"), 0);
-  EXPECT_THAT(session.TakeRequest(),
-              IsDigitalList(lens, "<Preset Number='1' Name='Door' SubMode='1' Pan='10.5' Tilt='0' Zoom='0'/>" + all));
+  EXPECT_THAT(session.TakeRequest(), IsDigitalList(lens, "<Preset Number='1' Name='Door' Pan='10.5'/>" + all));
 
   EXPECT_EQ(HXAPI_PTZGotoPreset(session, view, 1), 1);
   EXPECT_EQ(HXAPI_CanDigitalPTZ(session, view, 0, HXAPI_PTZ_UP, 0), 0);

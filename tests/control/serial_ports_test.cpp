@@ -116,9 +116,9 @@ TEST(SerialPorts, AUartIsChanged) {
   HXAPI_UartPortInfo info{0, name, 0, 1, nullptr, 0, kTill, 19200, 7, 2, 7, 2, 60, ending, 0, 5};
   ASSERT_EQ(HXAPI_UpdateUartPortInfo(session, Port(1), &info), 0);
   const Packet request = session.TakeRequest();
-  EXPECT_THAT(request.payload, HasSubstr("LineEnding=\"\r\3\""));
-  EXPECT_THAT(request, IsConfigChange(Serial(R"(<Device Name="Console" Use="1" Port="\\.\COM3" ID="1" Profile="1441795"
-      Baud="19200" DataBits="7" StopBits="2" Parity="none" Flow="RTS/CTS" MaxLineLen="60" LineEnding="&#10;&#3;"
+  EXPECT_THAT(request.payload, HasSubstr(R"(LineEnding="&#13;&#3;")"));
+  EXPECT_THAT(request, IsConfigChange(Serial(R"(<Device Name="Console" Use="1" Port="\\.\COM3" ID="1" Profile="3"
+      Baud="19200" DataBits="7" StopBits="2" Parity="none" Flow="RTS/CTS" MaxLineLen="60" LineEnding="&#13;&#3;"
       Timeout="5"/>)")));
 
   info = {.name = other, .use = 2, .profile = kProtocol, .parity = 1};
@@ -157,7 +157,8 @@ TEST(SerialPorts, AnIpPortIsAddedChangedAndRemoved) {
               ElementsAre(IsConfigChange(Serial(R"(<Device ID="6" Use="0" Name="a" Type="2" Address="a" IpPort="1"
                               MaxLineLen="0"/>)")),
                           IsConfigChange(Serial(R"(<Device ID="5" Use="1" Name="a" Type="3" Address="a" IpPort="1"
-                              RemotePort="2" Profile="1441795" MaxLineLen="80" LineEnding="a" Timeout="9"/>)")),
+                              RemotePort="2" Profile="3" MaxLineLen="80" LineEnding="a" Timeout="9" Port="x"
+                              StreamID="55"/>)")),
                           IsConfigChange(Serial(R"(<Device ID="5" Delete="1"/>)"))));
 
   EXPECT_EQ(update(Port(1), plain), -3);

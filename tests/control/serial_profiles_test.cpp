@@ -1,4 +1,5 @@
 #include "support/exact_buffer.h"
+#include "support/expat_reader.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -12,48 +13,41 @@ using ::testing::StrEq;
 constexpr uint32_t kBare = kPosModule | 1;
 constexpr uint32_t kTill = kPosModule | 2;
 
-const std::string kProfiles = R"(
-    <Profile ID="2" Name="Till" CaseXOT="0" CaseKeyword="1" CaseRules="1" SOT="&#2;" EOT="end" XmlData="1">
-      <Font FontSize="12" FontFaceName="Mono" Underline="1" FontColorRed="1" FontColorGreen="2" FontColorBlue="3"/>
-      <Keyword ID="4" Value="VOID" Alarm="1"/><Keyword ID="4" Value="again"/><Keyword Value="no id"/><Keyword ID="9"/>
-      <Keyword ID="3" Value="SALE"/>
-      <Mask Value="CARD" Live="1"/><Mask Live="1"/>
-      <CharMask Value="#" Replace="*" Live="1" Record="1"/><CharMask Replace="x"/>
-      <Rule ID="6" Name="Large" Any="1" Alarm="1">
-        <Pattern ID="8" ReferenceLeft="" ReferenceRight="EUR" Operator="3" Value="100" ReferenceMatchType="2"/>
-      </Rule><Rule Name="No id"/>
-    </Profile>
-    <Profile ID="1" Name="Bare"><Font FontFaceName="Arial" FontColorRed="255" FontColorGreen="0"/></Profile>
-    <Profile ID="1" Name="Second"/><Profile ID="5"/><Profile Name="No id"/>)";
+// The till's parts as the server sends them, in its order and naming, with what the model drops.
+const std::string kTillFont =
+    R"(<Font FontSize="12" FontFaceName="Mono" Underline="1" FontColorRed="1" FontColorGreen="2" FontColorBlue="3"/>)";
+const std::string kTillKeywords = R"(<Keyword ID="4" Value="VOID" Alarm="1"/><Keyword ID="4" Value="again"/>)"
+                                  R"(<Keyword Value="no id"/><Keyword ID="9"/><Keyword ID="3" Value="SALE"/>)";
+const std::string kTillMasks = R"(<Mask Value="CARD" Live="1"/><Mask Live="1"/>)";
+const std::string kTillReplaces = R"(<CharMask Value="#" Replace="*" Live="1" Record="1"/><CharMask Replace="x"/>)";
+const std::string kPattern =
+    R"(<Pattern ID="8" ReferenceLeft="" ReferenceRight="EUR" Operator="3" Value="100" ReferenceMatchType="2"/>)";
+std::string Rule(const std::string& name = "Large", const std::string& patterns = kPattern) {
+  return R"(<Rule ID="6" Name=")" + name + R"(" Any="1" Alarm="1">)" + patterns + "</Rule>";
+}
+const std::string kNoIdRule = R"(<Rule Name="No id"/>)";
+const std::string kTillAttributes =
+    R"(ID="2" Name="Till" CaseXOT="0" CaseKeyword="1" CaseMask="1" CaseRules="1" SOT="&#2;" EOT="end" XmlData="1")"
+    R"( Shelf="north")";
+
+std::string Till(const std::string& parts = kTillKeywords + kTillMasks + kTillReplaces + Rule() + kNoIdRule,
+                 const std::string& attributes = kTillAttributes) {
+  return "<Profile " + attributes + ">" + kTillFont + parts + "</Profile>";
+}
+const std::string kBareElement =
+    R"(<Profile ID="1" Name="Bare"><Font FontFaceName="Arial" FontColorRed="255" FontColorGreen="0"/></Profile>)";
+// Profiles that the model drops, or that share an id with an earlier one, go back all the same.
+const std::string kUnheld = R"(<Profile ID="1" Name="Second"/><Profile ID="5"/><Profile Name="No id"/>)";
+const std::string kProfiles = Till() + kBareElement + kUnheld;
 const std::string kConfig = R"(<POSATM ID="{POSPI}" NextPOSID="7" Retention="-30" HasSOT="1" HasCharFilter="1"
     HasRules="1" HasXmlFormatting="1">)" +
                             kProfiles + "</POSATM>";
 
-// The two profiles as requests carry them.
+// A new profile has the default font.
 const std::string kDefaultFont = R"(<Font Style="90" Underline="0" FontFaceName="Arial" FontFamily="74" FontWeight="90"
     FontSize="9" FontColorBlue="0" FontColorRed="128" FontColorGreen="128"/>)";
-const std::string kBareSent =
-    R"(<Profile ID="1441793" Name="Bare" CaseKeyword="0" CaseCharMask="0" XmlData="0" EOT="" SOT="">)" + kDefaultFont +
-    "</Profile>";
-const std::string kMarkers = R"(XmlData="1" EOT="end" SOT="&#2;")";
-const std::string kKeywords = R"(<Keyword ID="3" Value="SALE" Alarm="0"/><Keyword ID="4" Value="VOID" Alarm="1"/>)";
-const std::string kMask = R"(<Mask Value="CARD" Live="1" Record="0"/>)";
-const std::string kReplace = R"(<CharMask Replace="*" Value="#" Live="1" Record="1"/>)";
-const std::string kPattern =
-    R"(<Pattern ID="8" ReferenceLeft="" ReferenceRight="EUR" Operator="3" Value="100" ReferenceMatchType="2"/>)";
-
-std::string Rule(const std::string& name = "Large", const std::string& patterns = kPattern) {
-  return "<Rule ID='6' Any='1' Alarm='1' Name='" + name + "'>" + patterns + "</Rule>";
-}
-const std::string kLists = kKeywords + kMask + kReplace;
-
-std::string Till(const std::string& parts = kLists + Rule(), const std::string& name = "Till",
-                 const std::string& markers = kMarkers) {
-  return "<Profile ID='1441794' Name='" + name + "' CaseKeyword='1' CaseCharMask='0' " + markers +
-         R"(><Font Style="90" Underline="1" FontFaceName="Mono" FontFamily="74" FontWeight="90" FontSize="12"
-             FontColorBlue="3" FontColorRed="1" FontColorGreen="2"/>)" +
-         parts + "</Profile>";
-}
+/// The profiles after a changed till, in the server's order.
+const std::string kOthers = kBareElement + kUnheld;
 
 auto Carries(const std::string& profiles, const std::string& next = "NextPOSID='7'") {
   return IsConfigChange("<POSATM ID='{POSPI}' HasCharFilter='1' HasSOT='1' HasRules='1' " + next + ">" + profiles +
@@ -89,7 +83,7 @@ TEST(SerialProfiles, GettersGiveWhatIsComplete) {
   EXPECT_EQ(settings.retention, -30);
   ASSERT_EQ(HXAPI_GetSerialProfileSettings(session, kTill, &settings), 0);
   EXPECT_EQ(b.text(), "Mono");
-  EXPECT_THAT(NumbersOf(settings), ElementsAre(5, 0x010203, 12, 74, 90, 90, 1, 0, 1, 0, 0, 1, -30, 1, 1, 1, 1));
+  EXPECT_THAT(NumbersOf(settings), ElementsAre(5, 0x010203, 12, 74, 90, 90, 1, 0, 1, 1, 0, 1, -30, 1, 1, 1, 1));
   ASSERT_EQ(HXAPI_GetSerialProfileSettings(session, kBare, &settings), 1);
   EXPECT_EQ(b.text(), "Mono");
   EXPECT_THAT(NumbersOf(settings), ElementsAre(6, 0x808000, 9, 74, 90, 90, 0, 1, 0, 0, 0, 0, -30, 1, 1, 1, 1));
@@ -142,8 +136,13 @@ TEST(SerialProfiles, AProfileIsAddedRenamedAndRemovedWithAllTheOthers) {
   const std::string created = R"(<Profile ID="7" Name="New" SOT="" EOT="" CaseXOT="1" CaseMask="0" CaseCharMask="0"
       CaseKeyword="0" CaseRules="0" XmlData="0">)" +
                               kDefaultFont + "</Profile>";
-  EXPECT_THAT(session.TakeRequests(), ElementsAre(Carries(created + kBareSent + Till(), "NextPOSID='8'"),
-                                                  Carries(Till(kLists + Rule(), "New") + kBareSent), Carries(Till())));
+  std::string renamed = kTillAttributes;
+  renamed.replace(renamed.find("Till"), 4, "New");
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(Carries(created + kProfiles, "NextPOSID='8'"),
+                  Carries(Till(kTillKeywords + kTillMasks + kTillReplaces + Rule() + kNoIdRule, renamed) + kOthers),
+                  Carries(Till() + kUnheld)));
 }
 
 TEST(SerialProfiles, SettingsAndMarkersAreChanged) {
@@ -151,17 +150,19 @@ TEST(SerialProfiles, SettingsAndMarkersAreChanged) {
   const HXAPI_SerialProfileSettings settings{0, nullptr, 0, 0x0A0B0C, 1, 2, 3, 4, 5, 0, 7, 7, 0, 7, 60};
   ASSERT_EQ(HXAPI_UpdateSerialProfileSettings(session, kBare, &settings), 0);
   EXPECT_THAT(session.TakeRequest(), Carries(R"(
-      <Profile ID="1441793" Name="Bare" CaseKeyword="1" CaseCharMask="0" XmlData="0" EOT="" SOT="" CaseXOT="0"
-               CaseMask="1" CaseRules="1">
-        <Font Style="3" Underline="1" FontFaceName="" FontFamily="2" FontWeight="4" FontSize="1" FontColorBlue="12"
-              FontColorRed="10" FontColorGreen="11"/>
-      </Profile>)" + Till(),
+      <Profile ID="1" Name="Bare" CaseXOT="0" CaseMask="1" CaseCharMask="0" CaseKeyword="1" CaseRules="1">
+        <Font FontFaceName="" FontColorRed="10" FontColorGreen="11" Style="3" Underline="1" FontFamily="2"
+              FontWeight="4" FontSize="1" FontColorBlue="12"/>
+      </Profile>)" + Till() + kUnheld,
                                              "NextPOSID='7' Retention='60'"));
 
   HXAPI_SerialTransmissionMarkersInfo markers{.eot = Text("\4"), .xmlData = 2};
   ASSERT_EQ(HXAPI_SetSerialTransmissionMarkers(session, kTill, &markers), 0);
   EXPECT_THAT(session.TakeRequest(),
-              Carries(Till(kLists + Rule(), "Till", "EOT='&#4;' SOT='' XmlData='0'") + kBareSent));
+              Carries(Till(kTillKeywords + kTillMasks + kTillReplaces + Rule() + kNoIdRule,
+                           R"(ID="2" Name="Till" CaseXOT="0" CaseKeyword="1" CaseMask="1" CaseRules="1" SOT="")"
+                           R"( EOT="&#4;" XmlData="0" Shelf="north")") +
+                      kOthers));
 
   // What was read from character references goes back as the same bytes, also with a change to another profile.
   session.ApplyConfig(R"(<POSATM ID="{POSPI}"><Profile ID="1" Name="A"/>
@@ -169,7 +170,31 @@ TEST(SerialProfiles, SettingsAndMarkersAreChanged) {
   markers.sot = Text("\2\r");
   ASSERT_EQ(HXAPI_SetSerialTransmissionMarkers(session, kBare, &markers), 0);
   EXPECT_THAT(session.TakeRequest().payload,
-              ::testing::AllOf(HasSubstr("SOT=\"\2\r\""), HasSubstr("EOT=\"\r\n\x1B\r\"")));
+              ::testing::AllOf(HasSubstr(R"(SOT="&#2;&#13;")"), HasSubstr(R"(EOT="&#13;&#10;&#27;&#13;")")));
+}
+
+TEST(SerialProfiles, ARenameSendsTheOtherProfilesTextsAsTheyCame) {
+  Session session(R"(<POSATM ID="{POSPI}"><Profile ID="1" Name="A" EOT="&#13;&#10;" SOT="&#9;">
+      <Keyword ID="1" Value="tab&#9;and&#13;&#10;line"/></Profile><Profile ID="2" Name="B"/></POSATM>)");
+  char name[] = "first\tsecond\r\nthird";
+  const HXAPI_SerialProfileInfo info{sizeof info, name};
+  ASSERT_EQ(HXAPI_UpdateSerialProfileInfo(session, kTill, &info), 0);
+  const std::string payload = session.TakeRequest().payload;
+  std::string error;
+  const auto read = ReadWithExpat(payload, &error);
+  ASSERT_TRUE(read) << error;
+  const ExpatElement& section = read->children.at(0);
+  ASSERT_EQ(section.children.size(), 2u);
+  for (const ExpatElement& profile : section.children) {
+    if (*profile.Find("Name") == "A") {
+      EXPECT_EQ(*profile.Find("EOT"), "\r\n");
+      EXPECT_EQ(*profile.Find("SOT"), "\t");
+      ASSERT_NE(profile.Child("Keyword"), nullptr);
+      EXPECT_EQ(*profile.Child("Keyword")->Find("Value"), "tab\tand\r\nline");
+    } else {
+      EXPECT_EQ(*profile.Find("Name"), name);
+    }
+  }
 }
 
 TEST(SerialProfiles, AListReplacesTheProfilesOwn) {
@@ -183,14 +208,14 @@ TEST(SerialProfiles, AListReplacesTheProfilesOwn) {
   EXPECT_EQ(HXAPI_SetSerialReplaces(session, kTill, replaces, 1), 0);
   EXPECT_EQ(HXAPI_SetSerialKeywords(session, kTill, nullptr, 0), 0);
   const auto leaves = [](const std::string& kept, const std::string& list) {
-    return Carries(Till(kept + Rule() + list) + kBareSent);
+    return Carries(Till(kept + Rule() + kNoIdRule + list) + kOthers);
   };
-  EXPECT_THAT(
-      session.TakeRequests(),
-      ElementsAre(leaves(kMask + kReplace, "<Keyword ID='4' Value='b' Alarm='1'/><Keyword Value='' Alarm='0'/>"),
-                  leaves(kKeywords + kReplace, "<Mask Value='m' Live='0' Record='1'/>"),
-                  leaves(kKeywords + kMask, "<CharMask Replace='' Value='r' Live='1' Record='0'/>"),
-                  leaves(kMask + kReplace, "")));
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(leaves(kTillMasks + kTillReplaces,
+                                 "<Keyword ID='4' Value='b' Alarm='1'/><Keyword Value='' Alarm='0'/>"),
+                          leaves(kTillKeywords + kTillReplaces, "<Mask Value='m' Live='0' Record='1'/>"),
+                          leaves(kTillKeywords + kTillMasks, "<CharMask Replace='' Value='r' Live='1' Record='0'/>"),
+                          leaves(kTillMasks + kTillReplaces, "")));
 
   EXPECT_EQ(HXAPI_SetSerialKeywords(session, kTill, keywords, 4), -4);
   EXPECT_EQ(HXAPI_SetSerialLineMasks(session, kTill, masks, 2), -4);
@@ -214,11 +239,15 @@ TEST(SerialProfiles, RulesAndTheirPatternsAreChanged) {
   EXPECT_EQ(update(6, "Huge"), 0);
   EXPECT_EQ(update(6, ""), 0);
   EXPECT_EQ(HXAPI_SetSerialRulePatterns(session, kTill, 6, patterns, 2), 0);
-  const auto withRules = [](const std::string& rules) { return Carries(Till(kLists + rules) + kBareSent); };
-  EXPECT_THAT(session.TakeRequests(), ElementsAre(withRules(Rule() + "<Rule Name='New'/>"), withRules(Rule("Huge")),
-                                                  withRules(""), withRules(Rule("Large", R"(
+  const auto withRules = [](const std::string& rules) {
+    return Carries(Till(kTillKeywords + kTillMasks + kTillReplaces + rules) + kOthers);
+  };
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(withRules(Rule() + kNoIdRule + "<Rule Name='New'/>"),
+                                                  withRules(Rule("Huge") + kNoIdRule), withRules(kNoIdRule),
+                                                  withRules(Rule("Large", R"(
       <Pattern ReferenceLeft="SUM" ReferenceRight="" Operator="6" Value="-1,200.5" ReferenceMatchType="4"/>
-      <Pattern ID="2" ReferenceLeft="" ReferenceRight="x" Operator="7" Value="12a" ReferenceMatchType="8"/>)"))));
+      <Pattern ID="2" ReferenceLeft="" ReferenceRight="x" Operator="7" Value="12a" ReferenceMatchType="8"/>)") +
+                                                            kNoIdRule)));
 
   EXPECT_EQ(update(0, nullptr), -5);
   EXPECT_EQ(update(7, "Name"), -6);
@@ -269,7 +298,33 @@ TEST(SerialProfiles, AnAlarmIsAPortFollowedByAProfile) {
   }
   EXPECT_THAT(seen, ElementsAre(ElementsAre(1, kSerialModule | 0x300, 5000000000, 250, kTill, 4),
                                 ElementsAre(1, kSerialModule | 0x300, 5000000000, 250, kTill, 3),
-                                ElementsAre(0, kSerialModule | 0x400, 6, 7, kBare, 0)));
+                                ElementsAre(0, kSerialModule | 0x400, 6, 7, kBare, 0),
+                                ElementsAre(1, kSerialModule | 0x300, 5000000000, 250, kBare, 0)));
+}
+
+TEST(SerialProfiles, AnAlarmForAProfileThatIsNotKnownIsSkippedAlone) {
+  Session session(R"(<POSATM ID="{POSPI}"><Profile ID="1" Name="One"/><Profile ID="130" Name="Wide"/></POSATM>)");
+  const std::string port = R"(<Device ID="3" Alarm="1" Time="5" Milliseconds="6"/>)";
+  session.ApplyStatus("<POSATM>" + port + "<Profile ID='99'><Keyword ID='1'/></Profile>" + port +
+                      "<Profile ID='130'><Keyword ID='2'/></Profile>" + port + "<Profile ID='1'/></POSATM>");
+  std::vector<std::pair<uint32_t, uint32_t>> seen;
+  for (const Event& event : session.TakeEvents(36)) {
+    seen.emplace_back(event.As<HXAPI_PosAlarm>().profile, event.As<HXAPI_PosAlarm>().keyword);
+  }
+  EXPECT_THAT(seen, ElementsAre(std::pair(kPosModule | 130, 2u), std::pair(kPosModule | 1, 0u)));
+}
+
+TEST(SerialProfiles, ANumberThatReachesIntoAnotherModuleNamesNoProfile) {
+  // The server numbers a profile below the section's id, bare or with that id; 65539 would name profile 3 of the
+  // module above.
+  const std::string full = std::to_string(kPosModule | 5);
+  Session session(R"(<POSATM ID="{POSPI}"><Profile ID="3" Name="Three"/><Profile ID="65539" Name="Above"/>
+      <Profile ID=")" +
+                  full + R"(" Name="Five"/><Profile ID="130" Name="Wide"/><Profile ID="-1" Name="Below"/>
+      </POSATM>)");
+  std::vector<uint32_t> ids;
+  for (int32_t i = 0; i < HXAPI_NumSerialProfiles(session); ++i) ids.push_back(HXAPI_GetSerialProfileId(session, i));
+  EXPECT_THAT(ids, ElementsAre(kPosModule | 3, kPosModule | 5, kPosModule | 130));
 }
 
 }  // namespace

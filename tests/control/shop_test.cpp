@@ -7,6 +7,7 @@
 #include "support/devices.h"
 #include "support/environment.h"
 #include "support/exact_buffer.h"
+#include "support/expat_reader.h"
 #include "support/live_feed.h"
 #include "support/matchers.h"
 
@@ -129,9 +130,9 @@ TEST(Shop, TheTillsAndTheirProfilesAreReadAndChanged) {
   const std::vector<Packet> portRequests = session.TakeRequests();
   ASSERT_EQ(portRequests.size(), 2u);
   EXPECT_THAT(portRequests[0].payload, HasSubstr(R"x(Name="Till 1 (front)" Use="1" Port="\\.\COM1" ID="1")x"));
-  EXPECT_THAT(portRequests[0].payload, HasSubstr("LineEnding=\"\r\n\""));
+  EXPECT_EQ(ExpatAttributeAt(portRequests[0].payload, "Serial/Input/Device", "LineEnding"), "\r\n");
   EXPECT_THAT(portRequests[1].payload, HasSubstr(R"(<Device ID="3" Use="1" Name="Pump 5" Type="1")"));
-  EXPECT_THAT(portRequests[1].payload, HasSubstr("LineEnding=\"\r\""));
+  EXPECT_EQ(ExpatAttributeAt(portRequests[1].payload, "Serial/Input/Device", "LineEnding"), "\r");
 
   ExactBuffer sot(2), eot(4);
   HXAPI_SerialTransmissionMarkersInfo markers{sizeof markers, sot, 2, eot, 4};
@@ -144,18 +145,14 @@ TEST(Shop, TheTillsAndTheirProfilesAreReadAndChanged) {
   ASSERT_EQ(HXAPI_SetSerialKeywords(session, kFuel, &keyword, 1), 0);
   const Packet change = session.TakeRequest();
   EXPECT_THAT(change, IsConfigChange(R"(<POSATM ID="{POSPI}" HasCharFilter="1" HasSOT="1" HasRules="1" NextPOSID="3">
-      <Profile ID="1441794" Name="Fuel" CaseKeyword="0" CaseCharMask="0" XmlData="0" EOT="&#10;" SOT="">
-        <Font Style="90" Underline="0" FontFaceName="Arial" FontFamily="74" FontWeight="90" FontSize="9"
-              FontColorBlue="0" FontColorRed="128" FontColorGreen="128"/>
-        <Rule ID="1" Any="0" Alarm="1" Name="Large sale"><Pattern ID="1" ReferenceLeft="TOTAL" ReferenceRight=""
-              Operator="4" Value="500" ReferenceMatchType="0"/></Rule>
+      <Profile ID="2" Name="Fuel" EOT="&#13;">
+        <Rule ID="1" Name="Large sale" Alarm="1"><Pattern ID="1" ReferenceLeft="TOTAL" Operator="4" Value="500"/></Rule>
         <Keyword Value="NO SALE" Alarm="1"/></Profile>
-      <Profile ID="1441793" Name="Grocery" CaseKeyword="0" CaseCharMask="0" XmlData="0" EOT="&#10;&#3;" SOT="&#2;">
-        <Font Style="90" Underline="0" FontFaceName="Consolas" FontFamily="74" FontWeight="90" FontSize="10"
-              FontColorBlue="0" FontColorRed="0" FontColorGreen="0"/>
-        <Keyword ID="1" Value="VOID" Alarm="1"/><Keyword ID="2" Value="REFUND" Alarm="1"/>
-        <Mask Value="CARD" Live="1" Record="0"/></Profile></POSATM>)"));
-  EXPECT_THAT(change.payload, HasSubstr("EOT=\"\r\n\3\" SOT=\"\2\""));
+      <Profile ID="1" Name="Grocery" SOT="&#2;" EOT="&#13;&#10;&#3;">
+        <Font FontFaceName="Consolas" FontSize="10" FontColorRed="0" FontColorGreen="0" FontColorBlue="0"/>
+        <Keyword ID="1" Value="VOID" Alarm="1"/><Keyword ID="2" Value="REFUND" Alarm="1"/><Mask Value="CARD" Live="1"/>
+      </Profile></POSATM>)"));
+  EXPECT_THAT(change.payload, HasSubstr(R"(SOT="&#2;" EOT="&#13;&#10;&#3;")"));
 }
 
 TEST(Shop, TillTextIsFoundAndPlayedAgainAndAlarmsArrive) {

@@ -202,11 +202,11 @@ TEST(Triggers, CreationFailsWhenEveryNumberIsTaken) {
 TEST(Triggers, TimeTriggersAreCreatedChangedAndDeleted) {
   Session session(kConfig);
   const auto update = [&](uint32_t id, const char* name, int8_t days) {
-    const HXAPI_TimeTriggerInfo info{sizeof info, id, const_cast<char*>(name), 0, days, (int64_t{1} << 32) + 5, -6};
+    const HXAPI_TimeTriggerInfo info{sizeof info, id, const_cast<char*>(name), 0, days, (int64_t{1} << 32) - 1, -6};
     return HXAPI_UpdateTimeTrigger(session, &info);
   };
   const auto sent = [](const std::string& head, const std::string& tail) {
-    return IsConfigChange(TimeSection("<Input " + head + R"( Start="5" End="-6" )" + tail + "/>"));
+    return IsConfigChange(TimeSection("<Input " + head + R"( Start="4294967295" End="-6" )" + tail + "/>"));
   };
   EXPECT_EQ(update(0, "New", 3), 0);
   EXPECT_EQ(update(0, nullptr, 3), 0);
@@ -218,6 +218,48 @@ TEST(Triggers, TimeTriggersAreCreatedChangedAndDeleted) {
               ElementsAre(sent(R"(Number="4" Name="New")", R"(Days="3")"), sent(R"(Number="5" Name="")", R"(Days="3")"),
                           sent(R"(Number="1" Name="Night")", R"(Days="3")"),
                           sent(R"(Number="2" Name="X")", R"(Days="-1" Delete="1")")));
+}
+
+TEST(Triggers, ATimeTriggerTakesTheTimesThatTheServerHoldsAndKeepsThoseItSent) {
+  // The server keeps 32 bits, signed or not. Times beyond are refused where the host sets them, since cut they would
+  // stand for others, and those that the server sent go back as it wrote them.
+  Session session(TimeSection(R"(<Input Number="1" Name="T" Start="3000000000" End="-2147483648" Days="1"/>
+      <Input Number="2" Name="U" Start="8589934592" End="-8589934592" Days="1"/>)"));
+  char name[4] = "";
+  HXAPI_TimeTriggerInfo info{sizeof info, Timed(1), name, sizeof name};
+  ASSERT_EQ(HXAPI_GetTimeTriggerInfo(session, &info), 0);
+  EXPECT_EQ(info.start, 3000000000);
+  EXPECT_EQ(info.end, INT32_MIN);
+  for (const int64_t time : {int64_t{1} << 32, (int64_t{1} << 32) + 5, int64_t{INT32_MIN} - 1, int64_t{INT64_MIN}}) {
+    SCOPED_TRACE(time);
+    HXAPI_TimeTriggerInfo wide = info;
+    wide.start = time;
+    EXPECT_EQ(HXAPI_UpdateTimeTrigger(session, &wide), -1);
+    wide = info;
+    wide.end = time;
+    EXPECT_EQ(HXAPI_UpdateTimeTrigger(session, &wide), -1);
+    wide.id = 0;
+    EXPECT_EQ(HXAPI_UpdateTimeTrigger(session, &wide), -1);
+  }
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+
+  info.days = 2;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  info.start = UINT32_MAX;
+  info.end = 7;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  info.id = Timed(2);
+  ASSERT_EQ(HXAPI_GetTimeTriggerInfo(session, &info), 0);
+  EXPECT_EQ(info.start, int64_t{1} << 33);
+  info.days = 3;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(
+          IsConfigChange(TimeSection(R"(<Input Number="1" Name="T" Start="3000000000" End="-2147483648" Days="2"/>)")),
+          IsConfigChange(TimeSection(R"(<Input Number="1" Name="T" Start="4294967295" End="7" Days="2"/>)")),
+          IsConfigChange(
+              TimeSection(R"(<Input Number="2" Name="U" Start="8589934592" End="-8589934592" Days="3"/>)"))));
 }
 
 TEST(Triggers, ATimeTriggerGoesBackWithTheDaysThatItCameWith) {
@@ -241,6 +283,22 @@ TEST(Triggers, ATimeTriggerGoesBackWithTheDaysThatItCameWith) {
                    AttributeAt(request.payload, "TimeTriggers/Input", "Delete"));
   }
   EXPECT_THAT(sent, ElementsAre("127", "-128", "none", "none", "none", "none"));
+
+  // Without days a trigger reads as days 0, and a rename leaves its days to the server: it neither deletes the
+  // trigger nor gives it days. Days that the host sets go out.
+  session.ApplyConfig(TimeSection("<Input Number='1' Name='T' Start='1' End='2'/>"));
+  char name[] = "Renamed";
+  HXAPI_TimeTriggerInfo info{sizeof info, Timed(1)};
+  ASSERT_EQ(HXAPI_GetTimeTriggerInfo(session, &info), 0);
+  EXPECT_EQ(info.days, 0);
+  info.name = name;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  info.days = 5;
+  ASSERT_EQ(HXAPI_UpdateTimeTrigger(session, &info), 0);
+  EXPECT_THAT(
+      session.TakeRequests(),
+      ElementsAre(IsConfigChange(TimeSection(R"(<Input Number="1" Name="Renamed" Start="1" End="2"/>)")),
+                  IsConfigChange(TimeSection(R"(<Input Number="1" Name="Renamed" Start="1" End="2" Days="5"/>)"))));
 }
 
 TEST(Triggers, AnOutputIsSwitchedWithTheTimeOfDay) {

@@ -7,6 +7,7 @@
 #include "core/xml_document.h"
 #include "core/xml_element_index.h"
 #include "core/xml_limits.h"
+#include "support/expat_reader.h"
 
 namespace hx::test {
 namespace {
@@ -104,6 +105,43 @@ TEST(Xml, BuildsOneLineAndReusesChildren) {
   EXPECT_EQ(AsText(document.Print()),
             R"(<?xml version="1.0" encoding="UTF-8"?><r On="1" Id="4294967295" Rate="0.5" Text="&lt;&amp;&quot;">)"
             R"(<D N="1"><V/></D><D N="2"><V/></D><G Name="a"/><G Name="A"/></r>)");
+}
+
+TEST(Xml, WritesControlCharactersAsReferences) {
+  // What a server sent, with texts of every kind of line end and a tab, goes back byte for byte: an independent
+  // reader gets the same bytes from the attribute and from the text, where raw ones would become spaces and line
+  // feeds.
+  const std::string lines = "first\r\nsecond\tthird\rfourth\nfifth <&>\"'";
+  const XmlDocument sent = XmlDocument::Parse(
+      R"(<Port LineEnding="&#13;&#10;" Name="first&#13;&#10;second&#9;third&#13;fourth&#10;fifth &lt;&amp;&gt;&quot;&apos;">)"
+      R"(first&#13;&#10;second&#9;third&#13;fourth&#10;fifth &lt;&amp;&gt;&quot;'</Port>)");
+  ASSERT_EQ(sent.root().Text("Name"), lines);
+  XmlDocument request("Request");
+  XmlAppendCopy(request.root(), sent.root());
+  request.root().Set("Built", lines).SetContent(lines.c_str());
+  const SecretBytes oneLine = request.Print();
+  for (const std::string& text : {std::string(AsText(oneLine)), request.PrintIndented()}) {
+    std::string error;
+    const auto read = ReadWithExpat(text, &error);
+    ASSERT_TRUE(read) << error << "\n" << text;
+    EXPECT_EQ(*read->Find("Built"), lines);
+    ASSERT_NE(read->Child("Port"), nullptr);
+    EXPECT_EQ(*read->Child("Port")->Find("Name"), lines);
+    EXPECT_EQ(*read->Child("Port")->Find("LineEnding"), "\r\n");
+    EXPECT_EQ(read->Child("Port")->text, lines);
+    EXPECT_NE(read->text.find(lines), std::string::npos);
+  }
+  // Any other byte below 0x20 goes as a reference too. XML 1.0 has no character for it, so a conforming reader
+  // refuses the document either way; as a reference the server's reader takes it back, as ours does.
+  XmlDocument control("r");
+  control.root()
+      .Set("v", std::string("a\x02\x1f\x01"
+                            "b"))
+      .SetContent("\x02");
+  EXPECT_EQ(AsText(control.Print()), R"(<?xml version="1.0" encoding="UTF-8"?><r v="a&#2;&#31;&#1;b">&#2;</r>)");
+  EXPECT_EQ(XmlDocument::Parse(AsText(control.Print())).root().Text("v"),
+            "a\x02\x1f\x01"
+            "b");
 }
 
 TEST(Xml, RefusesWhatIsTooCostlyToParse) {

@@ -4,6 +4,7 @@
 
 #include "display/window_connection.h"
 #include "support/environment.h"
+#include "support/expat_reader.h"
 #include "support/matchers.h"
 #include "support/mirror.h"
 
@@ -175,6 +176,15 @@ TEST(Server, SettersSendTheirDocuments) {
     EXPECT_EQ(HXAPI_SetTimeServers(session, &servers), 0);
     EXPECT_THAT(session.TakeRequest(), IsSystemChange("<System>" + children + "</System>"));
   }
+}
+
+TEST(Server, ADescriptionKeepsItsLinesAndTabs) {
+  Session session(kServer);
+  const std::string description = "first line\r\nsecond\tline\nthird";
+  ASSERT_EQ(HXAPI_SetServerDescription(session, description.c_str()), 0);
+  EXPECT_EQ(ExpatAttributeAt(session.TakeRequest().payload, "Systems/System", "Description"), description);
+  ASSERT_EQ(HXAPI_SetServerDescription(session, "bell\a"), 0);
+  EXPECT_EQ(AttributeAt(session.TakeRequest().payload, "Systems/System", "Description"), "bell\a");
 }
 
 TEST(Server, RefusedSettersSendNothing) {

@@ -1,4 +1,5 @@
 #include "model/settings_blobs.h"
+#include "support/expat_reader.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -72,6 +73,20 @@ TEST(ServerSettings, ImportSendsTheSettingsAsNewLinksAndNetworksOnly) {
   ASSERT_EQ(Import(session, MakeBlob("<hxDVR/>")), 0);
   EXPECT_THAT(session.TakeRequest(), IsRequest(kConfig, 3, R"(<hxDVR Delta="1" IsImport="1" ClientID="us">
                                          <Events ID="{EventPI}"><Event ID="4" Delete="1"/></Events></hxDVR>)"));
+}
+
+TEST(ServerSettings, ImportSendsTextsAsTheBlobHoldsThem) {
+  const WithSettingsKey key;
+  Session session;
+  ASSERT_EQ(Import(session, MakeBlob(R"(<hxDVR><Serial Name="a&#13;&#10;b&#9;c">x&#13;&#10;y&#13;z</Serial></hxDVR>)")),
+            0);
+  std::string error;
+  const auto read = ReadWithExpat(session.TakeRequest().payload, &error);
+  ASSERT_TRUE(read) << error;
+  const ExpatElement* serial = read->Child("Serial");
+  ASSERT_NE(serial, nullptr);
+  EXPECT_EQ(*serial->Find("Name"), "a\r\nb\tc");
+  EXPECT_EQ(serial->text, "x\r\ny\rz");
 }
 
 TEST(ServerSettings, ImportMakesTheNextConfigurationAFirstOneOnlyWhenItWasSent) {

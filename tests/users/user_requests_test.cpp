@@ -165,7 +165,7 @@ TEST(UpdateUser, AServerOfLevelsKeepsTheInputsWithTheUser) {
                                          "</User></Users>"),
                           IsConfigChange("<Users><User Username='new' NewUsername='new' Password='pw' Level='6'/>"
                                          "</Users>"),
-                          IsConfigChange("<Users><User Username='operator' Password='new' Level='5'/></Users>")));
+                          IsConfigChange("<Users><User Username='operator' Level='5' Password='new'/></Users>")));
 }
 
 constexpr const char* kTheirs = R"(
@@ -356,17 +356,41 @@ TEST(UpdateUser, OwnersLetGoOfWhatIsGone) {
 }
 
 TEST(SetPassword, NamesTheUserWithItsRoleAndGroup) {
+  // A user's attributes stay in the order in which the server wrote them, and a new password comes last.
   Session session(Users() + kTheirs);
   EXPECT_EQ(HXAPI_SetPassword(session, 0, "new"), 0);
   EXPECT_EQ(HXAPI_SetPassword(session, 3, "new"), 0);
   EXPECT_THAT(session.TakeRequests(),
               ElementsAre(IsConfigChange("<Users><User Username='operator' Password='new' Role='5'/></Users>"),
-                          IsConfigChange(std::string("<Users><User Username='late' Password='new' Role='12'>") +
+                          IsConfigChange(std::string("<Users><User Username='late' Role='12' Password='new'>") +
                                          "<UserGroup ID='" + kViewersId + "'/></User></Users>")));
   EXPECT_EQ(HXAPI_SetPassword(session, 1, "new"), -1) << "their user";
   EXPECT_EQ(HXAPI_SetPassword(session, 5, "new"), -1);
   EXPECT_EQ(HXAPI_SetPassword(session, 0, nullptr), -1);
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
+TEST(SetPassword, GoesOverAllThatTheServerSentOfTheUser) {
+  // A user of levels on a server whose own user has roles, a group in another letter case, one that the library does
+  // not know, and attributes and texts that it does not read: all go back as the server wrote them.
+  const std::string kiosk = R"(<User Username="kiosk" Password="old" Level="3" Note="a&#13;&#10;b&#9;c&#2;">
+      <Devices ID="{CameraPI}"><Device Number="1"><Video><Input Number="3"/></Video></Device></Devices></User>)";
+  const std::string guard = R"(<User Username="guard" Role="3" Shift="night">
+      <UserGroup ID="BBBBBBBB-0000-0000-0000-000000000002"/></User>)";
+  const std::string stranger =
+      R"(<User Username="stranger" Role="3"><UserGroup ID="dddddddd-0000-0000-0000-000000000004"
+      Since="1"/></User>)";
+  Session session(Users(UsersSection("<User Username='operator' Password='pw' Role='5'/>" + kiosk + guard + stranger)));
+  for (uint32_t index = 1; index <= 3; ++index) EXPECT_EQ(HXAPI_SetPassword(session, index, "n&w\r\n"), 0);
+  const auto withPassword = [](std::string element, const std::string& old) {
+    const std::string password = R"(Password="n&amp;w&#13;&#10;")";
+    if (old.empty()) return element.insert(element.find('>'), " " + password);
+    return element.replace(element.find(old), old.size(), password);
+  };
+  EXPECT_THAT(session.TakeRequests(),
+              ElementsAre(IsConfigChange("<Users>" + withPassword(kiosk, R"(Password="old")") + "</Users>"),
+                          IsConfigChange("<Users>" + withPassword(guard, "") + "</Users>"),
+                          IsConfigChange("<Users>" + withPassword(stranger, "") + "</Users>")));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ struct ClientEventEntry {
   ClientEvent event;
   EventSourceInfo source;
   EventTargetInfo action;
+  /// The element that the server sent, which a write-back starts from. None for an event of the host's.
+  XmlElement sent = {};
 
   bool SameAs(const ClientEventEntry& other) const {
     return event == other.event && source.SameAs(other.source) && action.SameAs(other.action);

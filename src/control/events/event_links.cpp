@@ -17,11 +17,19 @@ bool Differ(const EventLinkEntry& a, const EventLinkEntry& b) {
   return a.link != b.link || a.schedule != b.schedule || !a.source.SameAs(b.source) || !a.target.SameAs(b.target);
 }
 
+/// Whether the host's week is the one that the getter gave for `schedule`.
+bool IsWeekOf(const Schedule& schedule, const uint8_t* week) {
+  uint8_t read[HXAPI_HOURS_PER_WEEK];
+  FillScheduleWeek(schedule, read);
+  return std::equal(read, read + HXAPI_HOURS_PER_WEEK, week);
+}
+
 }  // namespace
 
 EventLinks::Table EventLinks::ReplaceLinks(XmlElement section) {
   std::map<int32_t, EventLinkEntry> links;
-  for (const XmlElement element : section.Children("Event")) {
+  const auto copy = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
+  for (const XmlElement element : copy->root().Children("Event")) {
     // A missing id reads as 0; one that 32 bits do not hold would stand for link 0 then.
     if (element.Misfits("ID", kWordField)) continue;
     const auto source = EventSourceToApi(modules_, element);
@@ -29,8 +37,13 @@ EventLinks::Table EventLinks::ReplaceLinks(XmlElement section) {
     if (!source || !target || source->kind == HXAPI_SOURCE_NONE) continue;
     const auto link = RecordRead<EventLink>(element);
     const EventLinkEntry* old = links_.Find(link.id);
-    links[link.id] = {link, *source, *target, ReadScheduleEntries(element.Child("Schedule"), kArmedAttribute),
-                      old ? old->triggered : std::nullopt};
+    links[link.id] = {link,
+                      *source,
+                      *target,
+                      ReadScheduleEntries(element.Child("Schedule"), kArmedAttribute),
+                      old ? old->triggered : std::nullopt,
+                      element,
+                      copy};
   }
   for (const auto& [id, entry] : links_) {
     if (!links.contains(id)) Report(HXAPI_EVENT_LINK_CHANGED, HXAPI_CHANGE_REMOVED, id);
@@ -97,7 +110,10 @@ const EventLinkEntry* EventLinks::GetLinkRecording(int32_t index) const {
 
 bool EventLinks::UpdateEventLink(const HXAPI_EventLinkInfo& info) {
   if (!rights_.MayConfigure() || info.size < sizeof info) return false;
-  const auto schedule = ScheduleWeekToRuns(info.schedule);
+  const EventLinkEntry* stored = links_.Find(info.id);
+  // A week that comes back as the getter gave it stays the server's, with values that a host may not set.
+  const auto schedule =
+      stored && IsWeekOf(stored->schedule, info.schedule) ? stored->schedule : ScheduleWeekToRuns(info.schedule);
   if (!schedule) return false;
   EventLinkEntry entry{
       {info.id, info.preAlarm, info.postAlarm, info.log != 0, std::string(TextOrEmpty(info.association))},
@@ -106,22 +122,40 @@ bool EventLinks::UpdateEventLink(const HXAPI_EventLinkInfo& info) {
       *schedule};
   if (!supported_.SupportsLink(entry.source, info.targetKind)) return false;
 
-  if (const EventLinkEntry* stored = links_.Find(info.id)) {
+  if (stored) {
     if (stored->link.associationGuid != entry.link.associationGuid) return false;
     entry.source.KeepHiddenParts(stored->source);
     entry.target.KeepHiddenParts(stored->target);
   }
-  return Send(entry);
+  return Send(entry, stored && stored->sent ? stored : nullptr);
 }
 
-bool EventLinks::Send(const EventLinkEntry& entry) {
+bool EventLinks::Send(const EventLinkEntry& entry, const EventLinkEntry* stored) {
   const Request request = requests_.BuildRequestEnvelope("Events", kEventModule);
-  const XmlNode element = RecordWrite(entry.link, request.body);
   if (entry.source.kind == HXAPI_SOURCE_NONE) {
-    element.Set("Delete", 1);
-  } else {
+    RecordWrite(entry.link, request.body).Set("Delete", 1);
+    return requests_.SendRequest(packet::kConfigChange, request, "evt-link");
+  }
+  if (!stored) {
+    const XmlNode element = RecordWrite(entry.link, request.body);
     if (entry.link.id == HXAPI_NEW_EVENT_LINK) element.Unset("ID");
     if (!EventSourceFromApi(entry.source, element) || !LinkActionFromApi(entry.target, element)) return false;
+    WriteSchedule(entry.schedule, element, kArmedAttribute);
+    return requests_.SendRequest(packet::kConfigChange, request, "evt-link");
+  }
+
+  // A write-back starts from the server's element: each part that the host left alone goes back as it came, with what
+  // the library does not read of it, and only a changed part is written anew.
+  const XmlElement sent = stored->sent;
+  const XmlNode element = XmlAppendShallowCopy(request.body, sent);
+  RecordWriteChanged(entry.link, stored->link, element);
+  if (!WriteSourceOver(entry.source, stored->source, sent, element) ||
+      !WriteLinkActionOver(entry.target, stored->target, sent, element)) {
+    return false;
+  }
+  if (entry.schedule == stored->schedule) {
+    XmlAppendCopy(element, sent.Child("Schedule"));
+  } else {
     WriteSchedule(entry.schedule, element, kArmedAttribute);
   }
   return requests_.SendRequest(packet::kConfigChange, request, "evt-link");

@@ -2,6 +2,7 @@
 
 #include <hxapi/event_links.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -12,6 +13,7 @@
 #include "core/event_sink.h"
 #include "core/rights.h"
 #include "core/sorted_table.h"
+#include "core/xml_document.h"
 #include "model/records/event_records.h"
 #include "model/schedules/week_schedule.h"
 
@@ -24,6 +26,10 @@ struct EventLinkEntry {
   Schedule schedule;
   /// Nothing until a status has told.
   std::optional<bool> triggered = {};
+  /// The element that the server sent, which a write-back starts from, and the copy of the section that holds it.
+  /// None for a link that the host makes.
+  XmlElement sent = {};
+  std::shared_ptr<const XmlDocument> sentSection = {};
 
   /// A soft trigger records a camera.
   bool isRecording() const {
@@ -67,7 +73,8 @@ class EventLinks {
   bool DeleteLinkRecording(int32_t id);
 
  private:
-  bool Send(const EventLinkEntry& entry);
+  /// `stored` is the link as read, when the host writes one back.
+  bool Send(const EventLinkEntry& entry, const EventLinkEntry* stored);
   void Report(int32_t code, int32_t value, int32_t id) const { events_.Notify(code, value, &id, sizeof id); }
 
   const SupportedEvents& supported_;

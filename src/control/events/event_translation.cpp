@@ -282,4 +282,33 @@ bool MonitoringActionFromApi(const EventTargetInfo& target, XmlNode element) {
   return static_cast<bool>(WriteEventAction(action, element, shape));
 }
 
+bool WriteSourceOver(const EventSourceInfo& source, const EventSourceInfo& read, XmlElement sent, XmlNode element) {
+  const bool same = source.SameAs(read) && source.anyType == read.anyType && source.videoButton == read.videoButton;
+  if (!same) return EventSourceFromApi(source, element);
+  // Every child but the action, and a schedule where there is one, names the source.
+  bool copied = false;
+  for (const XmlElement child : sent.Children()) {
+    if (child.Name() != "Action" && child.Name() != "Schedule")
+      copied = static_cast<bool>(XmlAppendCopy(element, child));
+  }
+  return copied;
+}
+
+bool WriteLinkActionOver(const EventTargetInfo& target, const EventTargetInfo& read, XmlElement sent, XmlNode element) {
+  if (!target.SameAs(read) || target.ptzOpcode != read.ptzOpcode) return LinkActionFromApi(target, element);
+  // A link without a target has no action to keep.
+  XmlAppendCopy(element, sent.Child("Action"));
+  return true;
+}
+
+bool WriteMonitoringActionOver(const EventTargetInfo& target, const EventTargetInfo& read, XmlElement sent,
+                               XmlNode element) {
+  const bool views = target.monitoringKind == HXAPI_ACTION_VIEW || target.monitoringKind == HXAPI_ACTION_TOUR;
+  const bool same = target.monitoringKind == read.monitoringKind && target.name == read.name &&
+                    target.folderPath == read.folderPath &&
+                    (views || (target.id == read.id && target.extra == read.extra));
+  if (!same) return MonitoringActionFromApi(target, element);
+  return static_cast<bool>(XmlAppendCopy(element, sent.Child("Action")));
+}
+
 }  // namespace hx

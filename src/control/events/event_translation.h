@@ -31,7 +31,10 @@ struct EventSourceInfo {
   }
 
   /// For a host's source that replaces `stored`: takes over what the host cannot say, unless the source has changed.
-  void KeepHiddenParts(const EventSourceInfo& stored) { videoButton = stored.videoButton && SameAs(stored); }
+  void KeepHiddenParts(const EventSourceInfo& stored) {
+    videoButton = stored.videoButton && SameAs(stored);
+    if (SameAs(stored)) anyType = stored.anyType;
+  }
 };
 
 /// The target of an event link or the action of a client event; the other's kind stays 0.
@@ -71,5 +74,15 @@ bool LinkActionBodyFromApi(const EventTargetInfo& target, XmlNode element);
 std::optional<EventTargetInfo> MonitoringActionToApi(XmlElement element);
 /// For a view or a tour, `extra` is the id of the module that keeps it.
 bool MonitoringActionFromApi(const EventTargetInfo& target, XmlNode element);
+
+// For a write-back over `sent`, the element that `read` came from. Each appends to `element` what `sent` holds of the
+// source or the action while the host's one is still the one read, with all that the reader does not take; else it
+// writes the host's one as the writers above do, with their results.
+
+bool WriteSourceOver(const EventSourceInfo& source, const EventSourceInfo& read, XmlElement sent, XmlNode element);
+bool WriteLinkActionOver(const EventTargetInfo& target, const EventTargetInfo& read, XmlElement sent, XmlNode element);
+/// As the host sees the action: the id of a view or a tour does not count.
+bool WriteMonitoringActionOver(const EventTargetInfo& target, const EventTargetInfo& read, XmlElement sent,
+                               XmlNode element);
 
 }  // namespace hx

@@ -30,20 +30,22 @@ const MonitoringProfileEntry* MonitoringProfiles::List::Find(std::string_view na
 }
 
 MonitoringProfileEntry MonitoringProfiles::ReadProfile(XmlElement element) const {
-  MonitoringProfileEntry entry{RecordRead<EventMonitoringProfile>(element)};
+  MonitoringProfileEntry entry{RecordRead<EventMonitoringProfile>(element), element};
   for (const XmlElement child : element.Children("ClientEvent")) {
+    // A number outside its field names nothing that a host could be shown, so such a source or action reads as kind
+    // 0; the event stays in its profile all the same, and goes back as it came.
     const auto source = EventSourceToApi(modules_, child);
     const auto action = MonitoringActionToApi(child);
-    if (!source || !action) continue;
-    entry.events.push_back({RecordRead<ClientEvent>(child), *source, *action});
+    entry.events.push_back({RecordRead<ClientEvent>(child), source.value_or(EventSourceInfo{}),
+                            action.value_or(EventTargetInfo{}), child});
     entry.positions.try_emplace(entry.events.back().event.id, entry.events.size() - 1);
   }
   return entry;
 }
 
 void MonitoringProfiles::ParseConfig(XmlElement section) {
-  List list;
-  for (const XmlElement element : section.Children("Profile")) {
+  List list{std::make_shared<const XmlDocument>(XmlDocument::Copy(section))};
+  for (const XmlElement element : list.section->root().Children("Profile")) {
     list.entries.push_back(ReadProfile(element));
     list.positions.try_emplace(list.entries.back().profile.name, list.entries.size() - 1);
   }

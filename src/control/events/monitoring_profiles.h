@@ -1,17 +1,21 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "control/events/client_events.h"
 #include "core/document.h"
 #include "core/event_sink.h"
+#include "core/xml_document.h"
 
 namespace hx {
 
 struct MonitoringProfileEntry {
   EventMonitoringProfile profile;
+  /// The element that the server sent; its copy lives as long as the profile.
+  XmlElement sent = {};
   /// In the document's order.
   std::vector<ClientEventEntry> events = {};
   /// The position of the first event with each GUID.
@@ -48,6 +52,8 @@ class MonitoringProfiles {
 
  private:
   struct List {
+    /// The copy of the section that the entries' elements belong to.
+    std::shared_ptr<const XmlDocument> section;
     std::vector<MonitoringProfileEntry> entries;
     std::map<std::string, size_t, std::less<>> positions;
 

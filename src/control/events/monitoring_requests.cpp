@@ -12,16 +12,12 @@ namespace {
 constexpr uint32_t kProfileSize = HX_END_OF(HXAPI_EventMonitoringProfileInfo, showNewest);
 constexpr uint32_t kEventSize = HX_END_OF(HXAPI_ClientEventInfo, actionText);
 
-EventMonitoringProfile ProfileFromApi(const HXAPI_EventMonitoringProfileInfo& info) {
+/// `stored` is the profile as read, where there is one: a type that the host was given as another keeps its word.
+EventMonitoringProfile ProfileFromApi(const HXAPI_EventMonitoringProfileInfo& info,
+                                      const MonitoringProfileEntry* stored) {
+  const bool sameType = stored && ProfileTypeToApi(stored->profile.type) == info.type;
   return {info.name, std::string(TextOrEmpty(info.description)), info.showEvents != 0, info.showNewest != 0,
-          ProfileTypeFromApi(info.type)};
-}
-
-/// `stored` is the profile that the event goes into, where that exists.
-ClientEventEntry Replacement(const HXAPI_ClientEventInfo& info, const Guid& id, const MonitoringProfileEntry* stored) {
-  ClientEventEntry entry = ClientEventFromApi(info, id);
-  if (const ClientEventEntry* old = stored ? stored->Find(id) : nullptr) entry.source.KeepHiddenParts(old->source);
-  return entry;
+          sameType ? stored->profile.type : ProfileTypeFromApi(info.type)};
 }
 
 }  // namespace
@@ -34,16 +30,16 @@ int32_t MonitoringRequests::UpdateEventMonitoringProfile(const HXAPI_EventMonito
   if (TextOrEmpty(info->name).empty()) return HXAPI_MONITORING_NO_KEY;
 
   const MonitoringProfileEntry* stored = profiles_.Find(info->name);
-  std::vector<ClientEventEntry> entries;
+  std::vector<Written> entries;
   for (HXAPI_ClientEventInfo& event : std::span(events, count)) {
     if (event.size < kEventSize) return HXAPI_MONITORING_BAD_EVENT;
     if (!IsActionAllowed(event, info->type)) return HXAPI_MONITORING_ACTION_REFUSED;
     if (event.guid[0] == '\0') GuidToString(NewGuid(), event.guid);
     const auto id = GuidOf(event);
     if (!id) return HXAPI_MONITORING_BAD_EVENT;
-    entries.push_back(Replacement(event, *id, stored));
+    entries.push_back({ClientEventFromApi(event, *id), stored ? stored->Find(*id) : nullptr});
   }
-  return UpdateEventMonitoring(ProfileFromApi(*info), std::move(entries));
+  return UpdateEventMonitoring(ProfileFromApi(*info, stored), stored, std::move(entries));
 }
 
 int32_t MonitoringRequests::DeleteEventMonitoringProfile(const HXAPI_EventMonitoringProfileInfo* info) {
@@ -62,23 +58,47 @@ int32_t MonitoringRequests::UpdateEventMonitoringEventByGuid(const HXAPI_ClientE
   if (!id || !stored || !stored->Find(*id)) return HXAPI_MONITORING_BAD_EVENT;
   if (!IsActionAllowed(*info, ProfileTypeToApi(stored->profile.type))) return HXAPI_MONITORING_ACTION_REFUSED;
 
-  std::vector<ClientEventEntry> entries = stored->events;
-  entries[stored->positions.at(*id)] = Replacement(*info, *id, stored);
-  return UpdateEventMonitoring(stored->profile, std::move(entries));
+  std::vector<Written> entries;
+  for (const ClientEventEntry& event : stored->events) entries.push_back({event, &event});
+  const size_t position = stored->positions.at(*id);
+  entries[position].entry = ClientEventFromApi(*info, *id);
+  return UpdateEventMonitoring(stored->profile, stored, std::move(entries));
 }
 
 int32_t MonitoringRequests::UpdateEventMonitoring(const EventMonitoringProfile& profile,
-                                                  std::vector<ClientEventEntry> events) {
+                                                  const MonitoringProfileEntry* stored, std::vector<Written> events) {
   const Request request = requests_.BuildRequestEnvelope("Events", kEventModule);
-  const XmlNode parent = RecordWrite(profile, request.body);
-  for (ClientEventEntry& entry : events) {
-    if (ShowsViews(entry.action.monitoringKind)) entry.action.extra = modules_.GetPluginId(kGroupsModule);
-    const XmlNode element = RecordWrite(entry.event, parent);
-    const bool hasSource = EventSourceFromApi(entry.source, element);
-    const bool hasAction = MonitoringActionFromApi(entry.action, element);
-    if (!hasSource && !hasAction) return HXAPI_MONITORING_EMPTY_EVENT;
+  XmlNode parent;
+  if (stored) {
+    parent = XmlAppendShallowCopy(request.body, stored->sent);
+    RecordWriteChanged(profile, stored->profile, parent);
+  } else {
+    parent = RecordWrite(profile, request.body);
+  }
+  for (Written& written : events) {
+    if (!WriteClientEvent(written, parent)) return HXAPI_MONITORING_EMPTY_EVENT;
   }
   return requests_.SendRequest(packet::kConfigChange, request, "evt-monitoring-update") ? HXAPI_OK : HXAPI_FAILED;
+}
+
+bool MonitoringRequests::WriteClientEvent(Written& written, XmlNode profile) const {
+  ClientEventEntry& entry = written.entry;
+  const ClientEventEntry* read = written.read;
+  if (read) entry.source.KeepHiddenParts(read->source);
+  if (ShowsViews(entry.action.monitoringKind)) entry.action.extra = modules_.GetPluginId(kGroupsModule);
+  if (!read) {
+    const XmlNode element = RecordWrite(entry.event, profile);
+    const bool hasSource = EventSourceFromApi(entry.source, element);
+    const bool hasAction = MonitoringActionFromApi(entry.action, element);
+    return hasSource || hasAction;
+  }
+  // An event that the server sent goes back over its element: what the host left alone keeps all it held, even where
+  // it names nothing that the host can see.
+  const XmlNode element = XmlAppendShallowCopy(profile, read->sent);
+  RecordWriteChanged(entry.event, read->event, element);
+  const bool hasSource = WriteSourceOver(entry.source, read->source, read->sent, element);
+  const bool hasAction = WriteMonitoringActionOver(entry.action, read->action, read->sent, element);
+  return hasSource || hasAction;
 }
 
 }  // namespace hx

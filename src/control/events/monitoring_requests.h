@@ -23,7 +23,17 @@ class MonitoringRequests {
   int32_t UpdateEventMonitoringEventByGuid(const HXAPI_ClientEventInfo* info, const char* name);
 
  private:
-  int32_t UpdateEventMonitoring(const EventMonitoringProfile& profile, std::vector<ClientEventEntry> events);
+  /// A client event to write, and the one that was read under its GUID, when there is one.
+  struct Written {
+    ClientEventEntry entry;
+    const ClientEventEntry* read = nullptr;
+  };
+
+  /// `stored` is the profile as read, when there is one.
+  int32_t UpdateEventMonitoring(const EventMonitoringProfile& profile, const MonitoringProfileEntry* stored,
+                                std::vector<Written> events);
+  /// False when the event is neither the server's nor names a source or an action.
+  bool WriteClientEvent(Written& written, XmlNode profile) const;
 
   const MonitoringProfiles& profiles_;
   const hxPlugin& modules_;

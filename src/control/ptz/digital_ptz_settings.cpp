@@ -65,12 +65,16 @@ void DigitalPTZSettings::ParseDigitalPTZ(XmlElement digPtz, SourceId camera, con
   for (const auto& [name, field] : kLensAttributes) ReadAttribute(digPtz, name, parameters.*field);
   settings.holder.emplace().SetDewarp(AllowedMode(digPtz, device), parameters);
 
-  const XmlElement presets = digPtz.Child("Presets");
+  settings.sentPresets = std::make_shared<const XmlDocument>(XmlDocument::Copy(digPtz.Child("Presets")));
+  const XmlElement presets = settings.sentPresets->root();
   ReadAttribute(presets, "MaxPresets", settings.maxPresets);
   for (const XmlElement element : presets.Children("Preset")) {
     const auto number = element.Int("Number");
-    DigitalPTZPreset preset;
-    if (!number || !ReadAttribute(element, "Name", preset.name)) continue;
+    DigitalPTZPreset preset{.sent = element};
+    if (!number || !ReadAttribute(element, "Name", preset.name)) {
+      settings.unlistedPresets.push_back(element);
+      continue;
+    }
     ReadDigitalPTZPreset(preset, element);
     settings.presets[*number] = std::move(preset);
   }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/id_map.h"
+#include "core/xml_document.h"
 #include "decode/ptz/digital_ptz_holder.h"
 #include "model/devices/devices_parser.h"
 
@@ -18,8 +21,13 @@ struct DigitalPTZPreset {
   Rect rect;
   PanTiltZoom angles;
   int32_t subMode = kUnknownSubMode;
+  /// The element that the server sent, which the list goes back over; none for a preset that the host makes. It lives
+  /// in the camera's `sentPresets`, and does not count in a comparison.
+  XmlElement sent = {};
 
-  bool operator==(const DigitalPTZPreset&) const = default;
+  bool operator==(const DigitalPTZPreset& other) const {
+    return name == other.name && rect == other.rect && angles == other.angles && subMode == other.subMode;
+  }
 };
 
 /// Reads all but the name.
@@ -34,6 +42,10 @@ struct CameraDigitalPtz {
   std::optional<DigitalPTZHolder> holder;
   std::map<int32_t, DigitalPTZPreset> presets;
   int32_t maxPresets = 0;
+  /// A copy of the `Presets` element, which the presets' `sent` elements belong to, and the `Preset` elements of it
+  /// that the list lacks, without a name or a number: the list goes back with them as they came.
+  std::shared_ptr<const XmlDocument> sentPresets;
+  std::vector<XmlElement> unlistedPresets;
 };
 
 /// The digital-PTZ settings of the server's cameras. Every configuration replaces them.

@@ -29,6 +29,61 @@ XmlNode AppendPresetOwner(XmlNode root, const CameraRecord& camera) {
       .Set("Address", ptz.address);
 }
 
+/// A preset that the server sent goes back over its element, so that what the host left alone keeps all that the
+/// server wrote of it; only a changed name or tour is written anew.
+void WritePtzPreset(XmlNode owner, int32_t number, const PtzPreset& preset) {
+  if (!preset.sent) {
+    const XmlNode element = AppendPreset(owner, number, preset.name);
+    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
+    return;
+  }
+  PtzPreset read;
+  ReadPtzPreset(preset.sent, read);
+  const XmlNode element = XmlAppendCopy(owner, preset.sent);
+  if (preset.name != read.name) element.Set("Name", preset.name);
+  if (preset.tourPositions != read.tourPositions) {
+    XmlRemoveChildren(element, "Tour");
+    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
+  }
+}
+
+constexpr const char* kPositionAttributes[] = {"Left", "Top", "Width", "Height", "Pan", "Tilt", "Zoom"};
+
+void WriteDigitalPosition(XmlNode element, const DigitalPTZPreset& preset, const DigitalPTZHolder& view) {
+  if (view->CheckSetting(preset.subMode)) {
+    const Rect rect = preset.rect;
+    element.Set("Left", rect.x).Set("Top", rect.y).Set("Width", rect.width).Set("Height", rect.height);
+  } else {
+    element.Set("Pan", preset.angles.pan).Set("Tilt", preset.angles.tilt).Set("Zoom", preset.angles.zoom);
+  }
+}
+
+/// As WritePtzPreset. A changed position replaces all of the old one, rectangle or angles.
+void WriteDigitalPreset(XmlNode owner, int32_t number, const DigitalPTZPreset& preset, const DigitalPTZHolder& view) {
+  if (!preset.sent) {
+    WriteDigitalPosition(AppendPreset(owner, number, preset.name).Set("SubMode", preset.subMode), preset, view);
+    return;
+  }
+  DigitalPTZPreset read;
+  ReadAttribute(preset.sent, "Name", read.name);
+  ReadDigitalPTZPreset(read, preset.sent);
+  const XmlNode element = XmlAppendCopy(owner, preset.sent);
+  if (preset.name != read.name) element.Set("Name", preset.name);
+  if (preset.subMode != read.subMode || preset.rect != read.rect || preset.angles != read.angles) {
+    for (const char* attribute : kPositionAttributes) element.Unset(attribute);
+    WriteDigitalPosition(element.Set("SubMode", preset.subMode), preset, view);
+  }
+}
+
+/// The server's presets that a list lacks go back as they came, unless the host has made one of that number.
+template <typename Presets>
+void AppendUnlisted(XmlNode owner, const std::vector<XmlElement>& unlisted, const Presets& presets) {
+  for (const XmlElement element : unlisted) {
+    const auto number = element.Int("Number");
+    if (!number || !presets.contains(*number)) XmlAppendCopy(owner, element);
+  }
+}
+
 bool Send(RequestSender& requests, const Request& request) {
   return requests.SendRequest(packet::kConfigChange, request, "PTZ-config");
 }
@@ -38,14 +93,12 @@ bool Send(RequestSender& requests, const Request& request) {
 bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const std::map<int32_t, PtzPreset>& presets) {
   const Request request = requests.BuildRequestEnvelope();
   const XmlNode owner = AppendPresetOwner(request.body, camera);
-  for (const auto& [number, preset] : presets) {
-    const XmlNode element = AppendPreset(owner, number, preset.name);
-    for (const int32_t position : preset.tourPositions) XmlAppendChild(element, "Tour").Set("Position", position);
-  }
+  for (const auto& [number, preset] : presets) WritePtzPreset(owner, number, preset);
+  AppendUnlisted(owner, camera.ptz.unlistedPresets, presets);
   return Send(requests, request);
 }
 
-bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, int32_t maxPresets,
+bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, const CameraDigitalPtz& settings,
                    const std::map<int32_t, DigitalPTZPreset>& presets, const DigitalPTZHolder& view) {
   const Request request = requests.BuildRequestEnvelope();
   const XmlNode device = AppendDevice(request.body, camera, static_cast<int32_t>(camera.context) > 0);
@@ -53,16 +106,9 @@ bool SendPTZConfig(RequestSender& requests, const CameraRecord& camera, int32_t 
   const XmlNode digPtz = XmlAppendChild(input, "DigPTZ").Set("Enabled", true);
   WriteDewarpMode(view, digPtz);
 
-  const XmlNode owner = XmlAppendChild(digPtz, "Presets").Set("MaxPresets", maxPresets);
-  for (const auto& [number, preset] : presets) {
-    const XmlNode element = AppendPreset(owner, number, preset.name).Set("SubMode", preset.subMode);
-    if (view->CheckSetting(preset.subMode)) {
-      const Rect rect = preset.rect;
-      element.Set("Left", rect.x).Set("Top", rect.y).Set("Width", rect.width).Set("Height", rect.height);
-    } else {
-      element.Set("Pan", preset.angles.pan).Set("Tilt", preset.angles.tilt).Set("Zoom", preset.angles.zoom);
-    }
-  }
+  const XmlNode owner = XmlAppendChild(digPtz, "Presets").Set("MaxPresets", settings.maxPresets);
+  for (const auto& [number, preset] : presets) WriteDigitalPreset(owner, number, preset, view);
+  AppendUnlisted(owner, settings.unlistedPresets, presets);
   return Send(requests, request);
 }
 

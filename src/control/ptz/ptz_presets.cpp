@@ -81,9 +81,7 @@ struct DigitalList {
 
   Presets& presets() const { return settings.presets; }
   int32_t maximum() const { return settings.maxPresets; }
-  bool Send(const Presets& list) const {
-    return SendPTZConfig(requests, camera, settings.maxPresets, list, view.holder());
-  }
+  bool Send(const Presets& list) const { return SendPTZConfig(requests, camera, settings, list, view.holder()); }
 
   bool Goto(int32_t number) const {
     const DigitalPTZPreset& preset = presets().at(number);

@@ -30,7 +30,7 @@ void ReadInput(XmlElement input, uint32_t moduleId, CameraPtz& ptz) {
   ptz.enabled = true;
   ptz.moduleId = moduleId;
   ptz.maxPresets = *maxPresets;
-  ptz.presets = ReadPtzPresets(input);
+  ReadPtzPresets(input, ptz);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "control/serial/serial_profile.h"
 #include "core/copy_out.h"
 
 namespace hx {
@@ -61,9 +62,9 @@ const char* FlowName(int32_t flow) { return NameOf(kFlowNames, flow); }
 bool ApiSerialPort::ReadCommon(XmlElement device, uint32_t profileIdBase) {
   name = device.Text("Name");
   use = ReadUpTo(device, "Use", HXAPI_SERIAL_USE_RESERVED);
-  const int32_t profileNumber = device.Int("Profile").value_or(-1);
-  if (profileNumber >= 0) profile = profileIdBase | static_cast<uint32_t>(profileNumber);
+  if (const auto written = device.Int64("Profile")) profile = ProfileIdOfNumber(profileIdBase, *written).value_or(0);
   lineEnding = device.Text("LineEnding");
+  sent = device;
   ReadAttribute(device, "MaxLineLen", maxLineLen);
   ReadAttribute(device, "Timeout", timeout);
   ReadAttribute(device, "StreamID", streamId);
@@ -120,6 +121,7 @@ int32_t IpSerialPort::CopyOut(HXAPI_IpPortInfo& info) const {
 
 SerialPortTable SerialPortTable::Read(XmlElement section, uint32_t profileIdBase) {
   SerialPortTable table;
+  table.profileIdBase = profileIdBase;
   const auto module = section.Field("ID", kModuleField);
   if (!module) return table;
   const XmlElement input = section.Child("Input");
@@ -156,6 +158,11 @@ std::optional<uint32_t> SerialPortTable::NextPortNumber() const {
   for (const auto& [id, port] : ipPorts) highest = std::max(highest, port.number);
   const uint32_t next = static_cast<uint32_t>(highest) + 1;
   return next < SourceId::kDeviceNumbers ? std::optional(next) : std::nullopt;
+}
+
+uint32_t SerialPortTable::ProfileNumber(uint32_t profile) const {
+  const SourceId id{profile};
+  return profileIdBase != 0 && id.moduleId() == profileIdBase ? profile & ~profileIdBase : profile;
 }
 
 }  // namespace hx

@@ -27,6 +27,8 @@ struct ApiSerialPort {
   int32_t timeout = 0;
   int32_t streamId = -1;
   int32_t rawStreamId = -1;
+  /// The element that the server sent, whose copy lives as long as the table.
+  XmlElement sent = {};
 
   /// False when the element has no number.
   bool ReadCommon(XmlElement device, uint32_t profileIdBase);
@@ -65,6 +67,8 @@ struct IpSerialPort : ApiSerialPort {
 
 /// The settings of a server's serial ports, and what it offers for them.
 struct SerialPortTable {
+  /// The id of the point-of-sale section, which the profile ids of ports are numbered below.
+  uint32_t profileIdBase = 0;
   int32_t maxUse = HXAPI_SERIAL_USE_PTZ;
   int32_t maxIpType = 0;
   bool hasAdvanceLineEnding = false;
@@ -78,6 +82,8 @@ struct SerialPortTable {
   int32_t GetOverview(HXAPI_SerialOverview& overview) const;
   /// The number after the highest in use. Nothing when an id has no room for it.
   std::optional<uint32_t> NextPortNumber() const;
+  /// How a port names a profile in a request: by its number, as the server does, for an id below the section's.
+  uint32_t ProfileNumber(uint32_t profile) const;
 };
 
 }  // namespace hx

@@ -15,7 +15,17 @@ void WriteLineSettings(XmlNode device, const Info& info) {
   if (info.timeout > 0) device.Set("Timeout", info.timeout);
 }
 
-int32_t WriteIpPort(XmlNode device, const HXAPI_IpPortInfo& info) {
+/// A profile that the host left alone goes back as the server wrote it, also one that the table could not take.
+void WriteProfile(XmlNode device, uint32_t profile, const ApiSerialPort* port, const SerialPortTable& table) {
+  if (port && port->profile == profile && port->sent.Has("Profile")) {
+    device.Set("Profile", port->sent.Text("Profile"));
+  } else {
+    device.Set("Profile", static_cast<int32_t>(table.ProfileNumber(profile)));
+  }
+}
+
+int32_t WriteIpPort(XmlNode device, const HXAPI_IpPortInfo& info, const IpSerialPort* port,
+                    const SerialPortTable& table) {
   if (info.use == HXAPI_SERIAL_USE_PTZ) return HXAPI_IP_PORT_NO_PTZ;
   if (!info.name) return HXAPI_IP_PORT_NO_NAME;
   if (!info.address) return HXAPI_IP_PORT_NO_ADDRESS;
@@ -23,7 +33,7 @@ int32_t WriteIpPort(XmlNode device, const HXAPI_IpPortInfo& info) {
   device.Set("Use", info.use).Set("Name", info.name).Set("Type", info.type);
   device.Set("Address", info.address).Set("IpPort", info.ipPort);
   if (info.type == HXAPI_IP_PORT_TYPE_REMOTE && info.remotePort > 0) device.Set("RemotePort", info.remotePort);
-  if (info.use != HXAPI_SERIAL_USE_NONE) device.Set("Profile", static_cast<int32_t>(info.profile));
+  if (info.use != HXAPI_SERIAL_USE_NONE) WriteProfile(device, info.profile, port, table);
   WriteLineSettings(device, info);
   return HXAPI_OK;
 }
@@ -53,12 +63,16 @@ int32_t SerialPortRequests::UpdateUartPortInfo(SourceId id, const HXAPI_UartPort
     if (drivesPtz) {
       device.Set("Protocol", protocol->name);
     } else {
-      device.Set("Profile", info->profile);
+      WriteProfile(device, info->profile, port, ports_.table());
     }
     device.Set("Baud", info->baud).Set("DataBits", info->dataBits).Set("StopBits", info->stopBits);
     device.Set("Parity", ParityName(info->parity)).Set("Flow", FlowName(info->flow));
     WriteLineSettings(device, *info);
   }
+  // What the host cannot set, such as the port's streams, goes back as the server sent it.
+  XmlKeepUnowned(device, port->sent,
+                 {"Name", "Use", "Port", "ID", "Protocol", "Profile", "Baud", "DataBits", "StopBits", "Parity", "Flow",
+                  "MaxLineLen", "LineEnding", "Timeout"});
   return Send(request, "update-uar-serial");
 }
 
@@ -71,13 +85,18 @@ int32_t SerialPortRequests::UpdateIPPortInfo(SourceId id, const HXAPI_IpPortInfo
   } else if (!ports_.table().ipPorts.Contains(id)) {
     return HXAPI_PORT_UNKNOWN;
   }
+  const IpSerialPort* stored = ports_.table().ipPorts.Find(id);
 
   const Request request = BuildPortRequest(id);
   const XmlNode device = request.body.Set("ID", id.deviceNumber());
   if (info.use == HXAPI_SERIAL_USE_DELETE) {
     device.Set("Delete", true);
-  } else if (const int32_t refusal = WriteIpPort(device, info)) {
+  } else if (const int32_t refusal = WriteIpPort(device, info, stored, ports_.table())) {
     return refusal;
+  } else if (stored) {
+    XmlKeepUnowned(device, stored->sent,
+                   {"ID", "Use", "Name", "Type", "Address", "IpPort", "RemotePort", "Profile", "MaxLineLen",
+                    "LineEnding", "Timeout"});
   }
   return Send(request, "update-ip-serial");
 }

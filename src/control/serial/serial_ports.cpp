@@ -40,7 +40,8 @@ void SerialPorts::ParseSerial(DocumentKind kind, XmlElement section) {
   if (isConfig) {
     inputs_ = {};
     if (!section.Has("ID")) return;
-    table_ = SerialPortTable::Read(section, profiles_.idBase());
+    section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
+    table_ = SerialPortTable::Read(section_->root(), profiles_.idBase());
     CreateInputs(input);
   }
   // The events come last, so that the host finds every port up to date.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "control/serial/serial_port.h"
 #include "core/document.h"
 #include "core/event_sink.h"
 #include "core/modules.h"
 #include "core/rights.h"
+#include "core/xml_document.h"
 
 namespace hx {
 
@@ -66,6 +69,8 @@ class SerialPorts {
   const EventSink& events_;
 
   SortedTable<SourceId, SerialInput> inputs_;
+  /// The copy of the configuration's section that the table's elements belong to.
+  std::shared_ptr<const XmlDocument> section_;
   SerialPortTable table_;
   size_t streamsMapped_ = 0;  // Since the last configuration.
 };

@@ -116,13 +116,23 @@ void SerialRulePattern::WriteAttributes(XmlNode pattern) const {
       .Set("ReferenceMatchType", referenceMatchType);
 }
 
+std::optional<uint32_t> ProfileIdOfNumber(uint32_t idBase, int64_t number) {
+  constexpr int64_t kBelowModule = 0xFFFF;
+  if (number >= 0 && number <= kBelowModule) return idBase | static_cast<uint32_t>(number);
+  if (number > kBelowModule && number <= UINT32_MAX && (static_cast<uint32_t>(number) & ~0xFFFFu) == idBase) {
+    return static_cast<uint32_t>(number);
+  }
+  return std::nullopt;
+}
+
 SerialProfile SerialProfile::Read(XmlElement element, uint32_t idBase) {
   SerialProfile profile{.name = std::string(element.Text("Name")),
                         .keywords = ReadKeywords(element),
                         .lineMasks = ReadFilters<SerialLineMask>(element),
                         .replaces = ReadFilters<SerialReplace>(element),
                         .rules = ReadRules(element)};
-  if (const auto number = element.UInt("ID")) profile.id = idBase | *number;
+  // One whose number does not fit stays out of the table, and goes back in whole lists as the server sent it.
+  if (const auto number = element.Int64("ID")) profile.id = ProfileIdOfNumber(idBase, *number).value_or(0);
   ReadAttribute(element, "CaseXOT", profile.caseXot);
   ReadAttribute(element, "CaseKeyword", profile.caseKeyword);
   ReadAttribute(element, "CaseMask", profile.caseMask);
@@ -134,6 +144,15 @@ SerialProfile SerialProfile::Read(XmlElement element, uint32_t idBase) {
 }
 
 XmlNode SerialProfile::GetProfileElement(XmlNode section, Part skip) const {
+  if (sent) {
+    const XmlNode copy = XmlAppendCopy(section, sent);
+    const char* skipped = nullptr;
+    if (skip == Part::kKeywords) skipped = "Keyword";
+    if (skip == Part::kLineMasks) skipped = "Mask";
+    if (skip == Part::kReplaces) skipped = "CharMask";
+    if (skipped) XmlRemoveChildren(copy, skipped);
+    return copy;
+  }
   const XmlNode element = XmlAppendChild(section, "Profile")
                               .Set("ID", static_cast<int32_t>(id))
                               .Set("Name", name)

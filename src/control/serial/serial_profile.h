@@ -2,6 +2,7 @@
 
 #include <hxapi/serial_profiles.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct SerialRule {
   std::vector<SerialRulePattern> patterns;
 };
 
+/// The id of the profile that the server numbers `number` in a section of id `idBase`: the server writes the number
+/// below the section's id bare, or with that id. Nothing for a number that would reach into another module's id.
+std::optional<uint32_t> ProfileIdOfNumber(uint32_t idBase, int64_t number);
+
 /// How the text of a serial port is filtered and shown.
 struct SerialProfile {
   /// What a request may write by itself.
@@ -116,11 +121,14 @@ struct SerialProfile {
   bool caseMask = false;
   bool caseCharMask = false;
   bool caseRules = false;
+  /// The element that the server sent, which the profile goes back as. None for a profile of the host's.
+  XmlElement sent = {};
 
   /// `idBase` is the id of the section. Incomplete parts are dropped.
   static SerialProfile Read(XmlElement element, uint32_t idBase);
 
-  /// Appends the profile's element, without the part to skip, and returns it.
+  /// Appends the profile's element, without the part to skip, and returns it: a copy of the server's element, with
+  /// all that the record does not hold and in the server's naming.
   XmlNode GetProfileElement(XmlNode section, Part skip = Part::kNone) const;
 
   bool HasRule(uint32_t ruleId) const;

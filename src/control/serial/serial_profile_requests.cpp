@@ -41,6 +41,15 @@ XmlNode RuleElement(XmlNode profile, uint32_t ruleId) {
   return XmlFindOrCreateChildByInt(profile, "Rule", "ID", static_cast<int32_t>(ruleId));
 }
 
+/// Every rule that has the id, as the server's element may hold several.
+void RemoveRules(XmlNode profile, uint32_t ruleId) {
+  for (XmlNode rule = profile.Child("Rule"); rule;) {
+    const XmlNode next = rule.NextSibling("Rule");
+    if (rule.UInt("ID") == ruleId) profile.RemoveChild(rule);
+    rule = next;
+  }
+}
+
 void WriteSettings(XmlNode profile, const HXAPI_SerialProfileSettings& settings) {
   profile.Set("CaseXOT", settings.caseXOT != 0)
       .Set("CaseMask", settings.caseMask != 0)
@@ -112,8 +121,8 @@ int32_t SerialProfileRequests::UpdateSerialProfileSettings(uint32_t id, const HX
   if (const int32_t refusal = Refusal(id)) return refusal;
   const Request request = BuildRequest();
   if (settings.retention != 0) request.body.Set("Retention", settings.retention);
-  WriteOtherSerialProfiles(request.body, 0);
-  WriteSettings(XmlFindOrCreateChildByInt(request.body, "Profile", "ID", static_cast<int32_t>(id)), settings);
+  WriteSettings(profiles_.profiles().Find(id)->GetProfileElement(request.body), settings);
+  WriteOtherSerialProfiles(request.body, id);
   return Send(request, "update-serial-profile-settings");
 }
 
@@ -179,7 +188,7 @@ int32_t SerialProfileRequests::UpdateSerialRule(uint32_t id, const HXAPI_SerialR
     }
     if (isNew) return HXAPI_POS_RULE_NO_NAME;
     std::erase_if(profile.rules, [&](const SerialRule& rule) { return rule.id == info.id; });
-    profile.GetProfileElement(section);
+    RemoveRules(profile.GetProfileElement(section), info.id);
     return HXAPI_OK;
   });
 }
@@ -192,7 +201,10 @@ int32_t SerialProfileRequests::SetSerialRulePatterns(uint32_t id, uint32_t ruleI
     for (SerialRule& rule : profile.rules) {
       if (rule.id == ruleId) rule.patterns.clear();
     }
-    ListElements elements(RuleElement(profile.GetProfileElement(section), ruleId), "Pattern");
+    // The rule's patterns are replaced, and all else that its element holds goes with them.
+    const XmlNode ruleElement = RuleElement(profile.GetProfileElement(section), ruleId);
+    XmlRemoveChildren(ruleElement);
+    ListElements elements(ruleElement, "Pattern");
     for (const HXAPI_SerialRulePatternInfo& pattern : std::span(patterns, count)) {
       if (const int32_t refusal = CheckPattern(pattern)) return refusal;
       ToPattern(pattern).WriteAttributes(elements.For(pattern.id));
@@ -214,8 +226,11 @@ Request SerialProfileRequests::BuildRequest(bool createsProfile) const {
 }
 
 void SerialProfileRequests::WriteOtherSerialProfiles(XmlNode section, uint32_t except) const {
-  for (const auto& [id, profile] : profiles_.profiles()) {
-    if (id != except) profile.GetProfileElement(section);
+  // The server removes a profile that the list lacks, so every one that it sent goes back as it came, those that the
+  // model drops included.
+  const SerialProfile* changed = profiles_.profiles().Find(except);
+  for (const XmlElement element : profiles_.sentSection().Children("Profile")) {
+    if (!changed || element != changed->sent) XmlAppendCopy(section, element);
   }
 }
 

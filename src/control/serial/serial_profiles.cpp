@@ -48,9 +48,11 @@ void SerialProfiles::ParseConfig(XmlElement section) {
   idBase_ = *idBase;
   ReadAttribute(section, "MaxType", searchSupported_);
 
+  section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
   std::map<uint32_t, SerialProfile> profiles;
-  for (const XmlElement element : section.Children("Profile")) {
+  for (const XmlElement element : section_->root().Children("Profile")) {
     SerialProfile profile = SerialProfile::Read(element, idBase_);
+    profile.sent = element;
     if (const uint32_t id = profile.id; id != 0 && !profile.name.empty()) profiles.emplace(id, std::move(profile));
   }
   profiles_ = SortedTable(std::move(profiles));
@@ -61,16 +63,22 @@ void SerialProfiles::ParseConfig(XmlElement section) {
   }
 }
 
+std::optional<uint32_t> SerialProfiles::FindIdByNumber(uint32_t number) const {
+  if ((number & 0xFFFF0000u) == 0 && profiles_.Contains(idBase_ | number)) return idBase_ | number;
+  return number < idsByNumber_.size() ? idsByNumber_[number] : std::nullopt;
+}
+
 void SerialProfiles::ParseAlarms(XmlElement section) const {
   std::optional<PortAlarm> alarm;
   for (const XmlElement element : section.Children()) {
     if (element.Name() == "Device") alarm = ReadPortAlarm(element, modules_);
     const auto number = element.UInt("ID");
     if (element.Name() != "Profile" || !alarm || !number) continue;
-    const auto profile = FindIdByNumber(*number);
-    if (!profile) return;
-    alarm->record.profile = *profile;
-    RaiseKeywordAlarms(element, alarm->on, alarm->record);
+    // An alarm for a profile that the model lacks is skipped alone.
+    if (const auto profile = FindIdByNumber(*number)) {
+      alarm->record.profile = *profile;
+      RaiseKeywordAlarms(element, alarm->on, alarm->record);
+    }
     alarm.reset();
   }
 }

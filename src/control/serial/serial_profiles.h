@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "control/serial/serial_profile.h"
 #include "core/document.h"
 #include "core/event_sink.h"
 #include "core/modules.h"
+#include "core/xml_document.h"
 
 namespace hx {
 
@@ -24,15 +26,17 @@ class SerialProfiles {
   void ParsePOSATM(XmlElement section) { capabilities_.Read(section); }
 
   const SortedTable<uint32_t, SerialProfile>& profiles() const { return profiles_; }
+  /// The section of the last configuration as the server sent it, with every profile, those that the model drops
+  /// included. The profiles' elements belong to it.
+  XmlElement sentSection() const { return section_ ? section_->root() : XmlElement(); }
   const PosAtmCapabilities& capabilities() const { return capabilities_; }
   /// What a profile's number is combined with to make its id.
   uint32_t idBase() const { return idBase_; }
   bool searchSupported() const { return searchSupported_; }
 
-  /// Ports and alarms name a profile by the low 7 bits of its id. Gives the lowest id that has them.
-  std::optional<uint32_t> FindIdByNumber(uint32_t number) const {
-    return number < idsByNumber_.size() ? idsByNumber_[number] : std::nullopt;
-  }
+  /// The id of the profile that ports and alarms name by `number`: the one with that number, or else the lowest id
+  /// whose low 7 bits it gives.
+  std::optional<uint32_t> FindIdByNumber(uint32_t number) const;
 
  private:
   void ParseConfig(XmlElement section);
@@ -42,6 +46,7 @@ class SerialProfiles {
   const hxPlugin& modules_;
   const EventSink& events_;
 
+  std::shared_ptr<const XmlDocument> section_;
   SortedTable<uint32_t, SerialProfile> profiles_;
   std::array<std::optional<uint32_t>, SourceId::kInputMask + 1> idsByNumber_;
   PosAtmCapabilities capabilities_;

@@ -5,6 +5,7 @@
 #include "core/document.h"
 #include "core/event_sink.h"
 #include "core/sorted_table.h"
+#include "core/xml_document.h"
 #include "model/records/trigger_records.h"
 #include "model/sources/sources.h"
 
@@ -38,6 +39,9 @@ class TimeTriggers {
   const EventSink& events_;
 
   SortedTable<SourceId, TimeTrigger> triggers_;
+  /// The elements that the triggers were read from, which a change goes back over, and the copy that holds them.
+  std::map<SourceId, XmlElement> sent_;
+  std::shared_ptr<const XmlDocument> section_;
   PendingTriggers pending_;
 };
 

@@ -27,7 +27,7 @@ void ReadOsd(XmlElement element, OnScreenDisplay& osd) {
 
 void ReadPresets(XmlElement presets, CameraPtz& ptz) {
   ReadAttribute(presets, "MaxPresets", ptz.maxPresets);
-  ptz.presets = ReadPtzPresets(presets);
+  ReadPtzPresets(presets, ptz);
 }
 
 /// Nothing when the element is malformed.

@@ -28,18 +28,27 @@ bool OnScreenDisplay::CopyOut(HXAPI_CameraOSDInfo& info) const {
   return true;
 }
 
-std::map<int32_t, PtzPreset> ReadPtzPresets(XmlElement owner) {
-  std::map<int32_t, PtzPreset> presets;
-  for (const XmlElement element : owner.Children("Preset")) {
-    const auto number = element.Int("Number");
-    PtzPreset preset;
-    if (!number || !ReadAttribute(element, "Name", preset.name)) continue;
-    for (const XmlElement tour : element.Children("Tour")) {
-      if (const auto position = tour.Int("Position")) preset.tourPositions.push_back(*position);
-    }
-    presets[*number] = std::move(preset);
+bool ReadPtzPreset(XmlElement element, PtzPreset& preset) {
+  if (!ReadAttribute(element, "Name", preset.name)) return false;
+  for (const XmlElement tour : element.Children("Tour")) {
+    if (const auto position = tour.Int("Position")) preset.tourPositions.push_back(*position);
   }
-  return presets;
+  return true;
+}
+
+void ReadPtzPresets(XmlElement owner, CameraPtz& ptz) {
+  ptz.presets.clear();
+  ptz.unlistedPresets.clear();
+  ptz.sentPresets = std::make_shared<const XmlDocument>(XmlDocument::Copy(owner));
+  for (const XmlElement element : ptz.sentPresets->root().Children("Preset")) {
+    const auto number = element.Int("Number");
+    PtzPreset preset{.sent = element};
+    if (!number || !ReadPtzPreset(element, preset)) {
+      ptz.unlistedPresets.push_back(element);
+      continue;
+    }
+    ptz.presets[*number] = std::move(preset);
+  }
 }
 
 }  // namespace hx

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/xml.h"
+#include "core/xml_document.h"
 #include "model/colors.h"
 
 namespace hx {
@@ -46,10 +48,13 @@ struct OnScreenDisplay {
 struct PtzPreset {
   std::string name;
   std::vector<int32_t> tourPositions;
+  /// The element that the server sent, which the list goes back over; none for a preset that the host makes. It lives
+  /// in the camera's `sentPresets`.
+  XmlElement sent = {};
 };
 
-/// The `Preset` children of `owner`, by number.
-std::map<int32_t, PtzPreset> ReadPtzPresets(XmlElement owner);
+/// The name and tour positions of a `Preset` element; false, with `preset` partly read, for one that lacks a name.
+bool ReadPtzPreset(XmlElement element, PtzPreset& preset);
 
 /// The speed codes that moves carry.
 struct PtzSpeeds {
@@ -67,6 +72,10 @@ struct CameraPtz {
   bool inContext = false;
   int32_t maxPresets = 0;
   std::map<int32_t, PtzPreset> presets;
+  /// A copy of the element that listed the presets, which their `sent` elements belong to, and the `Preset` elements
+  /// of it that the list lacks, without a name or a number: the list goes back with them as they came.
+  std::shared_ptr<const XmlDocument> sentPresets;
+  std::vector<XmlElement> unlistedPresets;
 
   /// The module that steers it over a serial port; 0 when its device does.
   uint32_t moduleId = 0;
@@ -76,6 +85,9 @@ struct CameraPtz {
 
   PtzSpeeds speeds;
 };
+
+/// Replaces the camera's presets with the `Preset` children of `owner`, by number.
+void ReadPtzPresets(XmlElement owner, CameraPtz& ptz);
 
 /// One video input in one context of its device.
 struct CameraRecord {

@@ -27,10 +27,13 @@ void AutoConnections::ParseAutoConnections(DocumentKind kind, XmlElement section
   received_ = true;
   if (kind == DocumentKind::kConfig) {
     std::map<uint32_t, AutoConnectionRecord> connections;
-    for (const XmlElement element : section.Children(AutoConnectionRecord::kForm.name())) {
+    section_ = std::make_shared<const XmlDocument>(XmlDocument::Copy(section));
+    sent_.clear();
+    for (const XmlElement element : section_->root().Children(AutoConnectionRecord::kForm.name())) {
       if (element.Misfits("Number", kConnectionNumberField)) continue;
       AutoConnectionRecord record = RecordRead<AutoConnectionRecord>(element);
       record.number = IdOf(record);
+      sent_.insert_or_assign(record.number, element);
       connections.insert_or_assign(record.number, std::move(record));
     }
     connections_ = SortedTable(std::move(connections));
@@ -84,9 +87,15 @@ int32_t AutoConnections::UpdateAutoConnection(const HXAPI_AutoConnectionInfo* in
                                       .address = std::string(address.empty() && stored ? stored->address : address),
                                       .port = info->port,
                                       .enabled = info->enabled != 0};
-    const XmlNode element = RecordWrite(record, request.body);
-    // The server numbers a new connection itself.
-    if (isNew) element.Unset("Number");
+    if (stored) {
+      // A change goes back over what the server sent, so what the host left alone keeps the server's text.
+      AutoConnectionRecord read = *stored;
+      read.number = number;
+      RecordWriteOver(record, read, sent_.at(info->id), request.body);
+    } else {
+      // The server numbers a new connection itself.
+      RecordWrite(record, request.body).Unset("Number");
+    }
   }
   return requests_.SendRequest(packet::kConfigChange, request, "ac") ? HXAPI_OK : HXAPI_FAILED;
 }

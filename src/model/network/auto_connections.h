@@ -2,11 +2,15 @@
 
 #include <hxapi/auto_connections.h>
 
+#include <map>
+#include <memory>
+
 #include "connection/connection.h"
 #include "connection/request_sender.h"
 #include "core/document.h"
 #include "core/event_sink.h"
 #include "core/sorted_table.h"
+#include "core/xml_document.h"
 #include "model/records/auto_connection_record.h"
 #include "model/sources/sources.h"
 
@@ -49,6 +53,10 @@ class AutoConnections {
   /// Whether any document has had the section.
   bool received_ = false;
   SortedTable<uint32_t, AutoConnectionRecord> connections_;
+  /// The elements that the connections were read from, by id, which a change goes back over, and the copy that holds
+  /// them.
+  std::map<uint32_t, XmlElement> sent_;
+  std::shared_ptr<const XmlDocument> section_;
 };
 
 }  // namespace hx

@@ -50,6 +50,12 @@ struct Field {
       element.Set(attribute, value);
     }
   }
+
+  bool Differs(const Record& record, const Record& read) const { return !(record.*member == read.*member); }
+  void WriteChanged(const Record& record, const Record& read, XmlNode element) const {
+    XmlNode unused;
+    if (Differs(record, read)) Write(record, element, unused);
+  }
 };
 
 template <typename Record, typename Value>
@@ -65,6 +71,11 @@ struct Content {
   }
   void Write(const Record& record, XmlNode element, XmlNode& /*result*/) const {
     element.SetContent((record.*member).c_str());
+  }
+
+  bool Differs(const Record& record, const Record& read) const { return record.*member != read.*member; }
+  void WriteChanged(const Record& record, const Record& read, XmlNode element) const {
+    if (Differs(record, read)) element.SetContent((record.*member).c_str());
   }
 };
 
@@ -92,6 +103,12 @@ class Form {
     return result;
   }
 
+  /// Writes into `element` the fields in which `record` differs from `read`, and leaves the rest as it stands.
+  template <typename Record>
+  void WriteChangedInto(const Record& record, const Record& read, XmlNode element) const {
+    std::apply([&](const auto&... item) { (item.WriteChanged(record, read, element), ...); }, items_);
+  }
+
   // As an item of another form.
 
   template <typename Record>
@@ -103,6 +120,16 @@ class Form {
   void Write(const Record& record, XmlNode parent, XmlNode& result) const {
     const XmlNode element = XmlAppendChild(parent, name_);
     if (const XmlNode inner = WriteInto(record, element); inner != element) result = inner;
+  }
+
+  template <typename Record>
+  bool Differs(const Record& record, const Record& read) const {
+    return std::apply([&](const auto&... item) { return (item.Differs(record, read) || ...); }, items_);
+  }
+
+  template <typename Record>
+  void WriteChanged(const Record& record, const Record& read, XmlNode parent) const {
+    if (Differs(record, read)) WriteChangedInto(record, read, XmlGetOrCreateChild(parent, name_));
   }
 
  private:
@@ -118,6 +145,8 @@ struct Returned {
   void Write(const auto& /*record*/, XmlNode parent, XmlNode& result) const {
     result = XmlGetOrCreateChild(parent, name);
   }
+  bool Differs(const auto& /*record*/, const auto& /*read*/) const { return false; }
+  void WriteChanged(const auto& /*record*/, const auto& /*read*/, XmlNode /*parent*/) const {}
 };
 
 /// Takes the attributes that are present and well-formed, and leaves the other fields alone.
@@ -138,6 +167,21 @@ Record RecordRead(XmlElement element) {
 template <typename Record>
 XmlNode RecordWrite(const Record& record, XmlNode parent) {
   return Record::kForm.WriteInto(record, XmlAppendChild(parent, Record::kForm.name()));
+}
+
+/// Writes into `element`, which holds what `read` was read from, the fields in which `record` differs from `read`. So
+/// what the host left alone goes back as the server wrote it, with all that the record does not know of.
+template <typename Record>
+void RecordWriteChanged(const Record& record, const Record& read, XmlNode element) {
+  Record::kForm.WriteChangedInto(record, read, element);
+}
+
+/// Appends a copy of `sent`, the element that `read` was read from, with RecordWriteChanged over it, and returns it.
+template <typename Record>
+XmlNode RecordWriteOver(const Record& record, const Record& read, XmlElement sent, XmlNode parent) {
+  const XmlNode element = XmlAppendCopy(parent, sent);
+  RecordWriteChanged(record, read, element);
+  return element;
 }
 
 }  // namespace hx

@@ -13,10 +13,14 @@ struct TimeTrigger {
   int64_t start = -1;
   int64_t end = -1;
   int32_t days = -1;
+  /// False for a trigger that the server sent without days. It reads as days 0, since -1 would delete it when the host
+  /// sends what it read, and goes back without days while the host leaves them at 0. Not part of the form.
+  bool hasDays = true;
 
   /// The number does not count.
   bool operator==(const TimeTrigger& other) const {
-    return name == other.name && start == other.start && end == other.end && days == other.days;
+    return name == other.name && start == other.start && end == other.end && days == other.days &&
+           hasDays == other.hasDays;
   }
   static constexpr Form kForm{"Input",
                               Field{"Number", &TimeTrigger::number},

@@ -9,6 +9,7 @@
 
 #include "core/guid.h"
 #include "core/secret.h"
+#include "core/xml.h"
 #include "model/sources/source_ids.h"
 
 namespace hx {
@@ -69,6 +70,9 @@ struct UserRecord {
   bool directory = false;
   /// The group that the user's role names, shared with the table of groups; null for none.
   std::shared_ptr<const UserGroupRecord> groupRecord;
+  /// The element that the server sent of a local user, which a new password goes over; it lives in the copy of the
+  /// section that the table of users keeps.
+  XmlElement sent = {};
 
   /// The user's group, else an empty one.
   const UserGroupRecord& group() const {

@@ -232,6 +232,12 @@ bool UserRequests::SetPassword(uint32_t index, const char* password) {
   const UserRecord& user = users_.users()[index];
   if (ownerships_.IsOwnedByOther(HXAPI_OWNS_USERS, OwnedKind::kUser, user.name)) return false;
   Request request = requests_.BuildRequestEnvelope("Users");
+  if (user.sent) {
+    // The password goes over all that the server sent of the user, so that its role, its group or inputs and what the
+    // library does not read of it stay as they are, named as the server named them.
+    XmlAppendCopy(request.body, user.sent).Set("Password", password);
+    return requests_.SendRequest(packet::kConfigChange, request, "password");
+  }
   const XmlNode element = XmlAppendChild(request.body, "User")
                               .Set("Username", user.name)
                               .Set("Password", password)

@@ -78,10 +78,11 @@ void Users::ReadUsers(XmlElement section) {
   firstByName_.clear();
   restricted_.clear();
   usesLevels_ = false;
-  for (const XmlElement element : section.Children("User")) {
+  section_ = std::make_shared<const XmlDocument>(XmlDocument::CopySecret(section));
+  for (const XmlElement element : section_->root().Children("User")) {
     const char* name = element.Find("Username");
     if (!name) continue;
-    UserRecord user{.name = name, .password = SecretText(element.Text("Password"))};
+    UserRecord user{.name = name, .password = SecretText(element.Text("Password")), .sent = element};
     if (const auto role = element.Int("Role")) {
       user.role = *role;
       user.groupRecord = GroupOf(element);
@@ -94,7 +95,7 @@ void Users::ReadUsers(XmlElement section) {
     }
     Append(std::move(user));
   }
-  for (const XmlElement element : section.Children("LDAP")) {
+  for (const XmlElement element : section_->root().Children("LDAP")) {
     const char* id = element.Find("ID");
     const auto role = element.Int("Role");
     if (!id || !role) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/modules.h"
 #include "core/rights.h"
 #include "core/sorted_table.h"
+#include "core/xml_document.h"
 #include "users/accounts/user_records.h"
 
 namespace hx {
@@ -60,6 +62,8 @@ class Users {
   const Rights& rights_;
   const Identity& identity_;
 
+  /// A copy of the `Users` section, which holds the users' `sent` elements.
+  std::shared_ptr<const XmlDocument> section_;
   std::vector<UserRecord> users_;
   std::unordered_map<std::string, size_t> firstByName_;
   SortedTable<std::string, std::shared_ptr<const UserGroupRecord>> groups_;  // By the lower-case text of the id.
