@@ -27,6 +27,7 @@ void CConnectionImpl::OnClosed() {
   data_.videoPushClients.OnClosed();
   data_.secondReviewer.OnClosed();
   data_.cases.OnClosed();
+  data_.audits.OnClosed();
 }
 
 bool CConnectionImpl::Dispatch(const Packet& packet) {
