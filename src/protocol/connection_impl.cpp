@@ -63,6 +63,8 @@ bool CConnectionImpl::DispatchDocument(const Packet& packet) {
     value += HXAPI_CONFIG_NO_DOCUMENT;
   } else {
     if (isConfig && !packet.payload.empty()) configuration.emplace(data_.settings, packet.payload);
+    // A close leaves what a search found to be played; the next server's sources end it.
+    if (isConfig && !packet.payload.empty() && services_.documents.newConnection) searchListener().OnNewServer();
     if (!ParseStatusDocument(data_, isConfig ? DocumentKind::kConfig : DocumentKind::kStatus, AsText(packet.payload))) {
       return false;
     }
