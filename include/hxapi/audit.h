@@ -4,6 +4,8 @@
  * The server audits the requests that it receives. What happens only on the client it learns from the client: each
  * export that wrote frames is audited by itself, and the host audits its own pictures and settings with an audit
  * record: HXAPI_BeginAuditRecord, any number of HXAPI_Audit, then HXAPI_EndAuditRecord, which sends them in one packet.
+ * A record belongs to the connection on which it was begun: its entries name that server's sources and times, so
+ * HXAPI_Close (or the loss of the connection) forgets it, and the next connection needs a record of its own.
  * With HXAPI_SetSelfAuditing (<hxapi/connection.h>) each login tells the server that the client audits itself.
  *
  * HXAPI_GetAuditTrail asks for the trail. Each entry arrives as HXAPI_EVENT_AUDIT_RECORD and again as HXAPI_EVENT_LOG
@@ -72,12 +74,17 @@ HXAPI_EXPORT int32_t HXAPI_BeginAuditRecord(HXAPI_Handle handle);
  * that the record holds already, and any second HXAPI_AUDIT_EXPORT_SETTINGS first send what was collected, as
  * HXAPI_EndAuditRecord does, and begin the next packet with it.
  * Returns 0, or -1 for another action, a `time` that 32 bits do not hold (from -2^31 to 2^32 - 1; it is sent as
- * given), `milliseconds` of 1000 or more, and when no record was begun since the handle was made.
+ * given), `milliseconds` of 1000 or more, and when no record was begun since the handle was made or since the last
+ * close. A packet sent early that could not be queued is reported by HXAPI_EndAuditRecord.
  */
 HXAPI_EXPORT int32_t HXAPI_Audit(HXAPI_Handle handle, uint32_t source, int64_t time, uint32_t milliseconds,
                                  int32_t action);
 
-/** Sends the audit record when it has entries, and begins an empty one. Returns 1. */
+/**
+ * Sends the audit record when it has entries, and begins an empty one. Returns 1, or 0 when entries collected since
+ * the last begin were not sent: their packet could not be queued (no connection is open, or the send queue is full),
+ * or a close forgot them. They are not kept for another try.
+ */
 HXAPI_EXPORT int32_t HXAPI_EndAuditRecord(HXAPI_Handle handle);
 
 /**

@@ -13,14 +13,16 @@
  * the next stream set or search. Each file begins at a key frame of one of these cameras; frames before it are dropped,
  * and a file that cannot be created is tried again at the camera's next key frame. Files are regular files: a FIFO or a
  * device in the way of one is neither written nor removed, and counts as a file that cannot be created. The export ends
- * with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or search once it has begun a
- * file, and at once when a frame cannot be written (a full disk, say). What was written before stays playable.
- * HXAPI_EndExport tells whether anything failed; with HXAPI_DEBUG=1 a debug line names each file that failed and the
- * system's error, once in each export, and one says why an export ended without writing a frame. The server is told of
- * every export that wrote a frame: one audit entry for each source that had a frame written, from its first time to the
- * time of its last frame written. An export that ends once the connection has closed (after HXAPI_Close) completes its
- * files but cannot tell the server, and HXAPI_EndExport reports that. Destroying the handle completes the files too,
- * without telling the server.
+ * with HXAPI_EndExport, with the search whose frames it takes, with the next stream set or search or the connection
+ * once it has begun a file, and at once when a frame cannot be written (a full disk, say). What was written before
+ * stays playable. HXAPI_EndExport tells whether anything failed; with HXAPI_DEBUG=1 a debug line names each file that
+ * failed and the system's error, once in each export, and one says why an export ended without writing a frame. The
+ * server is told of every export that wrote a frame: one audit entry for each source that had a frame written, from its
+ * first time to the time of its last frame written. HXAPI_Close, or the loss of the connection, ends an export that has
+ * begun a file: it completes its files but cannot tell the server, and HXAPI_EndExport reports that. No later server
+ * is told of it, and no frame of a later server goes into its files. An export that has begun no file waits, as one
+ * armed before HXAPI_Open does, for the first stream set or search after the next login. Destroying the handle
+ * completes the files too, without telling the server.
  *
  * Files keep what the cameras sent. A camera that changes its picture size goes on in the same file or stream: every
  * frame keeps the headers it came with (a movie keeps each key frame's MPEG-4 headers and H.264 parameter sets in its

@@ -12,7 +12,9 @@
  * and numbered from 0 as they arrive: video (of all cameras together), sound and text each by themselves. They can be
  * played from their arrival until the next search brings its results, or a live video frame arrives. Frames of a stream
  * that the results do not name belong to an earlier search that the server is still sending: they are dropped, and
- * count towards nothing.
+ * count towards nothing. HXAPI_Close (or a lost connection) ends the search but leaves what it stored to be played,
+ * which needs no server, until the first configuration of the next connection: the frames name the sources of the
+ * server that sent them, and go with their file then.
  *
  * Paced playback (HXAPI_SetPlaySpeed of <hxapi/window.h>) runs only in the handle's window; without one the speed is
  * kept but plays nothing. A host without a window plays the frames itself: it steps with HXAPI_SetFrame, and waits

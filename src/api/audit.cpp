@@ -35,10 +35,7 @@ int32_t HXAPI_Audit(HXAPI_Handle handle, uint32_t source, int64_t time, uint32_t
 }
 
 int32_t HXAPI_EndAuditRecord(HXAPI_Handle handle) {
-  return Call(handle, 0, [&](Handle& h) {
-    h.data().audits.EndAuditRecord();
-    return kDone;
-  });
+  return Call(handle, 0, [&](Handle& h) { return h.data().audits.EndAuditRecord() ? kDone : 0; });
 }
 
 int32_t HXAPI_GetAuditTrail(HXAPI_Handle handle, int64_t start, int64_t end) {

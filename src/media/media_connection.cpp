@@ -37,6 +37,7 @@ bool CMediaConnection::SetFrame(uint32_t index) { return media_.playback.SetFram
 void CMediaConnection::OnClosed() {
   CConnectionImpl::OnClosed();
   media_.searchProgress.Cancel();
+  media_.exports.OnClosed();
 }
 
 bool CMediaConnection::OnMediaPacket(bool isLive, ByteView header, ByteView data) {

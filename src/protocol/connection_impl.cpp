@@ -27,6 +27,7 @@ void CConnectionImpl::OnClosed() {
   data_.videoPushClients.OnClosed();
   data_.secondReviewer.OnClosed();
   data_.cases.OnClosed();
+  data_.audits.OnClosed();
 }
 
 bool CConnectionImpl::Dispatch(const Packet& packet) {
@@ -62,6 +63,8 @@ bool CConnectionImpl::DispatchDocument(const Packet& packet) {
     value += HXAPI_CONFIG_NO_DOCUMENT;
   } else {
     if (isConfig && !packet.payload.empty()) configuration.emplace(data_.settings, packet.payload);
+    // A close leaves what a search found to be played; the next server's sources end it.
+    if (isConfig && !packet.payload.empty() && services_.documents.newConnection) searchListener().OnNewServer();
     if (!ParseStatusDocument(data_, isConfig ? DocumentKind::kConfig : DocumentKind::kStatus, AsText(packet.payload))) {
       return false;
     }

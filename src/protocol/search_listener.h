@@ -57,6 +57,9 @@ class SearchListener {
   virtual void OnTriggerSearchEnd() = 0;
   /// No more results are pending.
   virtual void OnSearchAck() = 0;
+  /// The first configuration of a new connection is about to replace the last server's sources, which the stored
+  /// frames name: they go.
+  virtual void OnNewServer() = 0;
 
  protected:
   ~SearchListener() = default;

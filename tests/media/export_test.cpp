@@ -806,6 +806,35 @@ TEST(Export, ArmedBeforeTheConnectionTakesTheFirstStreamSetAfterTheLogin) {
   EXPECT_EQ(PlayVideo(folder / "clip").md5, FrameMd5s(video));
 }
 
+TEST(Export, OneThatBeganAFileEndsWithItsConnectionAndOneThatHasNotWaitsForTheNext) {
+  const TempFolder folder;
+  const std::string first = folder / "first";
+  const std::string second = folder / "second";
+  Streaming host;
+  ASSERT_EQ(HXAPI_Export(host, first.c_str(), HXAPI_EXPORT_AVI), 0);
+  host.Stream();
+  ASSERT_EQ(HXAPI_Close(host), 0);
+
+  // The next server has the same camera. Neither its frames nor its next stream set are the export's.
+  Server next({.config = ConfigDocument(DevicesSection({CameraFor(SmallVideo(kMjpeg, 4))}, {AudioSpec{}}))});
+  ASSERT_EQ(host.LogIn(next), 0);
+  PushMerged(host, {{CameraStream(0), host.clip}});
+  ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
+  EXPECT_THAT(host.Audits(), IsEmpty()) << "the next server was told of the first one's export";
+  EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED);
+  EXPECT_EQ(PlayVideo(first).md5, FrameMd5s(SmallVideo(kMjpeg, 4)));
+
+  // One that took the sources of a stream set but wrote nothing takes those of the next connection.
+  ASSERT_EQ(HXAPI_Export(host, second.c_str(), HXAPI_EXPORT_AVI), 0);
+  ASSERT_EQ(HXAPI_StreamCamera(host, kCamera), 0);
+  ASSERT_EQ(HXAPI_Close(host), 0);
+  ASSERT_EQ(host.LogIn(host.server()), 0);
+  host.Stream();
+  EXPECT_EQ(HXAPI_EndExport(host), 0);
+  EXPECT_EQ(PlayVideo(second).md5, FrameMd5s(SmallVideo(kMjpeg, 4)));
+  EXPECT_THAT(host.Audits(), testing::SizeIs(1));
+}
+
 TEST(Export, ArmedBeforeTheLoginIsHeldToTheRightsOfTheUserWhoLogsIn) {
   const VideoStream video = SmallVideo(kMjpeg, 4);
   const std::string devices = DevicesSection({CameraFor(video)});
@@ -1260,15 +1289,16 @@ TEST(ExportChanges, AContainerOfMoreThan16CamerasOrAudioInputsReportsThoseLeftOu
   for (size_t i = 0; i < 32; ++i) EXPECT_EQ(streams[i].frames.size(), 2u) << i;
 }
 
-TEST(ExportChanges, AnExportEndedAfterTheConnectionClosedCompletesItsFilesAndSaysTheServerWasNotTold) {
+TEST(ExportChanges, ACloseEndsAnExportThatBeganAFileAndHXAPIEndExportSaysTheServerWasNotTold) {
   for (const uint32_t type : {HXAPI_EXPORT_CONTAINER, HXAPI_EXPORT_AVI, HXAPI_EXPORT_MOVIE}) {
     const TempFolder folder;
     const std::string path = folder / "clip";
     Streaming host;
     ASSERT_EQ(HXAPI_Export(host, path.c_str(), type), 0);
     host.Stream();
-    ASSERT_EQ(HXAPI_Close(host), 0);
     DebugOutput debug;
+    ASSERT_EQ(HXAPI_Close(host), 0);
+    EXPECT_FALSE(HoldsFileIn(folder.path())) << "the close completed the files";
     EXPECT_EQ(HXAPI_EndExport(host), HXAPI_EXPORT_FAILED) << type;
     EXPECT_THAT(debug.Take(), testing::HasSubstr("the server was not told of the export"));
     if (type == HXAPI_EXPORT_CONTAINER) {

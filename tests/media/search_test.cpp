@@ -438,6 +438,25 @@ TEST(SearchTempFile, IsPrivateAndGoesWithItsFrames) {
   EXPECT_THAT(FilesIn(usual), ElementsAre(first));
 }
 
+TEST(SearchTempFile, OutlivesItsConnectionUntilTheNextServersConfiguration) {
+  const TempFolder folder;
+  const ScopedEnv tmpdir("TMPDIR", folder.path().c_str());
+  Session session(kDevices);
+  ServeRecordings(session.server(), {Seconds(2)});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 2);
+  ASSERT_EQ(HXAPI_Close(session), 0);
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 1), 0) << "played after the server went away";
+  EXPECT_THAT(session.TakeEvents(HXAPI_EVENT_PLAYBACK_FRAME), SizeIs(1));
+
+  // The next server has a camera of the same id, which the stored frames must not pass for.
+  Server next({.config = ConfigDocument(kDevices)});
+  ASSERT_EQ(session.LogIn(next), 0);
+  EXPECT_THAT(FilesIn(folder), IsEmpty());
+  EXPECT_EQ(HXAPI_SetCompressedFrame(session, 1), -1);
+  EXPECT_EQ(HXAPI_SetFrame(session, 0), HXAPI_NO_SUCH_FRAME);
+  EXPECT_THAT(session.TakeEvents(HXAPI_EVENT_PLAYBACK_FRAME), IsEmpty());
+}
+
 TEST(SearchTempFile, ARelativeFolderIsTheOneOfTheWorkingFolderWhenItWasSet) {
   const TempFolder before;
   const TempFolder after;

@@ -261,6 +261,21 @@ const Held kHeld[] = {
            HXAPI_GetServerVersion(host, version.data(), version.size());
            EXPECT_STREQ(version.data(), "") << "the version of A's modules";
          }},
+    {.name = "AuditRecord",
+     .configA = DevicesSection(1),
+     .configB = DevicesSection(1),
+     .onA =
+         [](Host& host, Server&) {
+           ASSERT_EQ(HXAPI_BeginAuditRecord(host), 1);
+           ASSERT_EQ(HXAPI_Audit(host, CameraId(0), 100, 0, HXAPI_AUDIT_SAVE_IMAGE), 0);
+         },
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           EXPECT_EQ(HXAPI_Audit(host, CameraId(0), 200, 0, HXAPI_AUDIT_SAVE_IMAGE), -1) << "A's record goes on";
+           EXPECT_EQ(HXAPI_EndAuditRecord(host), 0) << "A's entries were not sent";
+           EXPECT_FALSE(HasPacketOfType(host.TakeRequests(), kAudit)) << "B got A's entries";
+           EXPECT_EQ(HXAPI_EndAuditRecord(host), 1);
+         }},
     {.name = "Cameras",
      .configA = DevicesSection(2),
      .onB = [](Host& host, const std::vector<Packet>&) { EXPECT_EQ(HXAPI_NumCameras(host), 0); }},

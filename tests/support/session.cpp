@@ -1,5 +1,9 @@
 #include "support/session.h"
 
+#include <hxapi/binary_data.h>
+
+#include "support/wire.h"
+
 namespace hx::test {
 
 Session::Session(std::string_view config, int32_t role)
@@ -29,6 +33,14 @@ void Session::Start(const Account& account) {
   }
   TakeRequests();
   events.clear();
+}
+
+void FillSendQueue(Host& host) {
+  const uint8_t key[HXAPI_BINARY_KEY_SIZE] = {};
+  for (uint32_t size = 1 << 20; size > 0; size /= 2) {
+    const std::string data = Noise(size);
+    while (HXAPI_PutBinaryData(host, key, data.data(), size) == 0) continue;
+  }
 }
 
 }  // namespace hx::test

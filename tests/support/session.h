@@ -36,4 +36,7 @@ class Session : public Host {
   Server& server_;
 };
 
+/// Leaves the send queue of a logged-in host too full for any request. The next TakeRequests empties it.
+void FillSendQueue(Host& host);
+
 }  // namespace hx::test

@@ -66,6 +66,29 @@ TEST(AuditRecord, EachEntryReachesTheServerWhole) {
   EXPECT_THAT(session.TakeRequests(), IsEmpty());
 }
 
+TEST(AuditRecord, AnEndReportsEntriesThatWereNotSent) {
+  Audited session;
+  const auto audit = [&](int camera, int32_t action) {
+    EXPECT_EQ(HXAPI_Audit(session, CameraId(camera), 100, 0, action), 0);
+  };
+  // Queued whole, or lost whole: an end whose packet finds the queue full says so.
+  EXPECT_EQ(HXAPI_BeginAuditRecord(session), 1);
+  audit(0, HXAPI_AUDIT_SAVE_IMAGE);
+  FillSendQueue(session);
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 0);
+  // A packet that an entry of another action sent early is lost as well, though its successor was queued.
+  audit(0, HXAPI_AUDIT_SAVE_IMAGE);
+  audit(0, HXAPI_AUDIT_PRINT_IMAGE);
+  session.TakeRequests();
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 0);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsPacket(kAudit, 1)));
+  // Nothing is kept for another try, and a record without entries loses nothing.
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
+  audit(1, HXAPI_AUDIT_COPY_CLIPBOARD);
+  EXPECT_EQ(HXAPI_EndAuditRecord(session), 1);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(IsPacket(kAudit, 1)));
+}
+
 TEST(AuditTrail, IsAskedForOverTheStreamModule) {
   Session session;
   EXPECT_EQ(HXAPI_GetAuditTrail(session, INT32_MAX, int64_t{1} << 31), 1);

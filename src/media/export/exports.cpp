@@ -130,6 +130,14 @@ void Exports::OnSourcesChanged(Origin origin) {
   }
 }
 
+void Exports::OnClosed() {
+  if (!isArmed()) return;
+  if (!streams_.empty() || container_) return EndExport();
+  origin_ = Origin::kNone;
+  sources_.clear();
+  videoCount_ = 0;
+}
+
 void Exports::OnFrame(const MediaFrame& frame) {
   const Origin origin = frame.isLive ? Origin::kStreamSet : Origin::kSearch;
   if (!isArmed() || origin != origin_) return;

@@ -72,6 +72,9 @@ class Exports {
   void OnFrame(const MediaFrame& frame);
   /// The search has sent all that it found: an export of its frames ends, one of a stream set goes on.
   void OnSearchComplete();
+  /// The connection has closed. An export that has begun a file ends, unable to tell the server, whose sources it
+  /// names; one that has not waits for the sources of the next connection's first stream set or search.
+  void OnClosed();
 
   bool isArmed() const { return type_ != kNoExport; }
 

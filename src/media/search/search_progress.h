@@ -46,6 +46,7 @@ class SearchProgress final : public SearchListener {
   void OnSearchEnd() override { EndIfNothingPending(nullptr); }
   void OnTriggerSearchEnd() override;
   void OnSearchAck() override { answered_ = true; }
+  void OnNewServer() override { ResetSearchState(); }
 
  private:
   /// Frames that overtake the results belong to an earlier search.

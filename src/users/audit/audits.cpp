@@ -26,7 +26,7 @@ std::optional<AuditRecord::PictureAction> PictureActionOf(int32_t action) {
 int32_t Audits::Audit(SourceId source, int64_t time, uint32_t milliseconds, int32_t action) {
   if (!pending_) return HXAPI_FAILED;
   if (action == HXAPI_AUDIT_EXPORT_SETTINGS) {
-    if (!pending_->Takes(AuditRecord::Action::kExportSettings)) EndAuditRecord();
+    if (!pending_->Takes(AuditRecord::Action::kExportSettings)) SendEarly();
     pending_->AuditExportSettings();
     return HXAPI_OK;
   }
@@ -34,14 +34,27 @@ int32_t Audits::Audit(SourceId source, int64_t time, uint32_t milliseconds, int3
   if (!picture || !IsWireTime(time) || milliseconds >= kMillisecondsPerSecond) return HXAPI_FAILED;
   const auto kind = AuditRecord::ActionOf(*picture);
   // An entry that the record cannot hold beside the others sends them first.
-  if (!pending_->Takes(kind, source)) EndAuditRecord();
+  if (!pending_->Takes(kind, source)) SendEarly();
   pending_->AuditPicture(source, *picture, time, static_cast<uint16_t>(milliseconds));
   return HXAPI_OK;
 }
 
-void Audits::EndAuditRecord() {
-  if (pending_) SendAuditDocument(*pending_);
+bool Audits::EndAuditRecord() {
+  const bool sent = !pending_ || pending_->empty() || SendAuditDocument(*pending_);
+  const bool lost = unsent_ || !sent;
   BeginAuditRecord();
+  return !lost;
+}
+
+void Audits::OnClosed() {
+  unsent_ = unsent_ || (pending_ && !pending_->empty());
+  pending_.reset();
+}
+
+void Audits::SendEarly() {
+  // What could not be sent is reported by the end of the record.
+  const bool lost = !EndAuditRecord();
+  unsent_ = lost;
 }
 
 bool Audits::SendAuditDocument(const AuditRecord& record) {
