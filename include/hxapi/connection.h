@@ -150,7 +150,7 @@ HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const ch
 /**
  * As HXAPI_Login, with a session token. An empty token stands for single sign-on as the user whose tickets the process
  * holds. Where no ticket can be had, the login falls back to a password login with an empty password, under the user
- * name that the handle holds (none since a login was sent, so mostly the empty name): a server that offers the
+ * name that the handle holds: one given to a login that was never sent, else the empty name. A server that offers the
  * password exchange receives its opening for that name, another server a login document with that name and an empty
  * password. On a handle that was never given a user name the call returns as soon as the token is queued: poll on, and
  * watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.
