@@ -123,10 +123,10 @@ HXAPI_EXPORT int32_t HXAPI_Open(HXAPI_Handle handle, const char* host, uint16_t 
  * Closes the connection and drops what was not sent yet. The handle keeps its settings, and what the server's
  * documents told stays readable until the next connection's documents replace it; the rights stay until the next
  * login. What belongs to the connection alone ends here: a password exchange under way, a request for the server's
- * settings, the video-push identities and targets. The next connection's first configuration reports no additions, as
- * a new handle's does, and leaves nothing of another server's: a table whose section it lacks is empty, as on a new
- * handle. The handle can be opened again. Returns 0, also when nothing was open, or -1 when the socket
- * could not be closed.
+ * settings, the video-push identities and targets, the cases (<hxapi/cases.h>), and the second reviewer's settings and
+ * acceptance (<hxapi/users.h>). The next connection's first configuration reports no additions, as a new handle's
+ * does, and leaves nothing of another server's: a table whose section it lacks is empty, as on a new handle. The
+ * handle can be opened again. Returns 0, also when nothing was open, or -1 when the socket could not be closed.
  */
 HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 
@@ -150,7 +150,7 @@ HXAPI_EXPORT int32_t HXAPI_Login(HXAPI_Handle handle, const char* user, const ch
 /**
  * As HXAPI_Login, with a session token. An empty token stands for single sign-on as the user whose tickets the process
  * holds. Where no ticket can be had, the login falls back to a password login with an empty password, under the user
- * name that the handle holds (none since a login was sent, so mostly the empty name): a server that offers the
+ * name that the handle holds: one given to a login that was never sent, else the empty name. A server that offers the
  * password exchange receives its opening for that name, another server a login document with that name and an empty
  * password. On a handle that was never given a user name the call returns as soon as the token is queued: poll on, and
  * watch for HXAPI_EVENT_LOGIN. A NULL token with a length gives -1.

@@ -75,7 +75,8 @@
  *   otherwise in the server's own code page, except that a character reference in a server's document (&#233;) arrives
  *   in UTF-8. The library neither checks nor converts: a host's text goes to the server byte for byte, so give it in
  *   the server's encoding. Getters copy texts in three ways. With `size` passed by pointer, it receives the size that
- *   the text needs, also when the buffer is NULL or too small; the function's header gives the result. A structure's
+ *   the text needs, also when the buffer is NULL or too small (HXAPI_GetSoftTriggerGuid takes it by value and returns
+ *   that size instead); the function's header gives the result. A structure's
  *   text field has a size field of its own, or a bit in the result, as its header says. The rest take `size` by value
  *   and cut the text to fit, always terminated, with no way to learn its length: HXAPI_GetServerModel,
  *   HXAPI_GetServerSerial, HXAPI_GetServerDescription, HXAPI_GetServerVersion, HXAPI_GetServerPackageType,

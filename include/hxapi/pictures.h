@@ -133,8 +133,9 @@ enum { HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT = -2 };
  * HXAPI_DIGITAL_PTZ_NO_SOURCE_RECT, or -1 for any other id or a missing pointer. A failed read gives zeros.
  * Any rectangle is taken and can be drawn: one that is empty, or does not lie in the picture, shows all of it, and one
  * too thin for the picture's shape still shows a pixel each way. The read gives the part that the next drawing in the
- * last size shows, also after the picture has changed its size or shape. A view of the whole picture stays whole when
- * the picture grows; a smaller one keeps its pixels while the picture is larger both ways.
+ * last size shows, also after the picture has changed its size or shape. When a picture comes in another size, a view
+ * of the whole picture stays whole; a smaller one keeps its pixels while the picture is larger than it both ways, and
+ * shows the whole picture otherwise.
  */
 HXAPI_EXPORT int32_t HXAPI_GetDigitalPTZSourceRect(HXAPI_Handle handle, uint32_t camera, int32_t* x, int32_t* y,
                                                    int32_t* width, int32_t* height);

@@ -111,7 +111,7 @@ HXAPI_EXPORT uint32_t HXAPI_GetDigitalPTZTypes(HXAPI_Handle handle, uint32_t cam
  * Makes a view of one of the camera's types and returns its id, or 0. It outlasts configurations, and keeps the mode
  * and lens that the camera has now. A crop shows the whole picture. Until its first picture it takes the camera's
  * configured size, and its rectangle is in those pixels; a picture of another size then shows the same part of itself,
- * its rectangle scaled. Later pictures of another size keep a zoomed rectangle that fits them.
+ * its rectangle scaled. Later changes of size go as HXAPI_GetDigitalPTZSourceRect (<hxapi/pictures.h>) says.
  */
 HXAPI_EXPORT uint32_t HXAPI_CreateDigitalPTZCamera(HXAPI_Handle handle, uint32_t camera, uint32_t type);
 

@@ -38,8 +38,8 @@ typedef struct HXAPI_VideoPushClientInfo {
 } HXAPI_VideoPushClientInfo;
 
 /**
- * The number of push targets of the last status. They stay until the next status that lists users, and are read before
- * the directory's events of that status.
+ * The number of push targets of the last status. They stay until the next status that lists users or HXAPI_Close, and
+ * are read before the directory's events of that status.
  */
 HXAPI_EXPORT int32_t HXAPI_GetNumVideoPushTargets(HXAPI_Handle handle);
 

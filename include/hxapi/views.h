@@ -12,9 +12,10 @@
  *
  * A tour runs through views: each step shows one view for a while. The texts and steps that HXAPI_GetTourInfo and the
  * custom-layout getters hand out belong to the handle: a tour's stay valid until the next HXAPI_EVENT_CONFIG that lists
- * views, a layout's until the next configuration.
+ * views or is a connection's first, a layout's until the next configuration.
  *
- * The tables are filled from each configuration that lists views, and stay empty for a user who has neither
+ * The tables are filled from each configuration that lists views, emptied by a connection's first that lists none
+ * (<hxapi/connection.h>, HXAPI_Close), and stay empty for a user who has neither
  * HXAPI_PRIVILEGE_LIVE_VIEWS nor HXAPI_PRIVILEGE_SEARCH_VIEWS. A view that shows nothing this handle knows is left out,
  * with its tours. Each getter below has an Ex form, which takes the kind as its last argument; the plain form reads
  * HXAPI_VIEWS_SERVER. A kind above 2 gives the failure value. None of them sends anything.

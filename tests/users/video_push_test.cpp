@@ -129,6 +129,12 @@ TEST(VideoPushTargets, AreTheClientsThatEachStatusLists) {
   EXPECT_EQ(HXAPI_GetNumVideoPushTargets(session), 2);
   session.ApplyStatus("<Users/>");
   EXPECT_EQ(HXAPI_GetNumVideoPushTargets(session), 0);
+
+  // They belong to the connection: a close forgets them at once.
+  session.ApplyStatus("<Users><User ClientGUID='wall-1'/></Users>");
+  ASSERT_EQ(HXAPI_GetNumVideoPushTargets(session), 1);
+  ASSERT_EQ(HXAPI_Close(session), 0);
+  EXPECT_EQ(HXAPI_GetNumVideoPushTargets(session), 0);
 }
 
 TEST(VideoPushTargets, AreReadBeforeTheDirectoryEventsOfTheirStatus) {
