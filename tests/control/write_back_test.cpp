@@ -4,6 +4,7 @@
 #include <map>
 
 #include "support/expat_reader.h"
+#include "support/host.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -149,6 +150,47 @@ TEST(WriteBack, EveryRecordGoesBackWithWhatTheServerSent) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(row.config), row.path))
         << requests[0].payload;
+  }
+}
+
+/// The row's configuration with an attribute of its own on the element written back, as another server could send.
+std::string WithAttributeOfOtherServer(const WriteBack& row) {
+  std::string config = row.config;
+  const std::string_view path = row.path;
+  const std::string tag = "<" + std::string(path.substr(path.rfind('/') + 1)) + " ";
+  config.insert(config.find(tag) + tag.size(), R"(Only="elsewhere" )");
+  return config;
+}
+
+TEST(WriteBack, GoesOverTheElementOfTheLatestConfiguration) {
+  for (const WriteBack& row : kWriteBacks) {
+    SCOPED_TRACE(row.what);
+    // A later configuration of the same server.
+    Session session(WithAttributeOfOtherServer(row));
+    session.ApplyConfig(row.config);
+    ASSERT_TRUE(row.readAndWrite(session));
+    std::vector<Packet> requests = session.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(row.config), row.path));
+
+    // The first configuration of another server, with a record of the same id and with none of the section.
+    for (const std::string& config : {row.config, std::string()}) {
+      Server a({.config = ConfigDocument(WithAttributeOfOtherServer(row))});
+      Server b({.config = ConfigDocument(config)});
+      Host host;
+      ASSERT_EQ(host.LogIn(a), 0);
+      ASSERT_EQ(HXAPI_Close(host), 0);
+      ASSERT_EQ(host.LogIn(b), 0);
+      host.TakeRequests();
+      EXPECT_EQ(row.readAndWrite(host), !config.empty());
+      requests = host.TakeRequests();
+      if (config.empty()) {
+        EXPECT_THAT(requests, IsEmpty());
+        continue;
+      }
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(config), row.path));
+    }
   }
 }
 
