@@ -106,6 +106,22 @@ const WriteBack kWriteBacks[] = {
        return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
               HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
      }},
+    {"monitoring profile",
+     R"(<Events ID="{EventPI}"><Profile Name="P" Description="a&#13;&#10;b" ShowEvents="1" ShowNewest="0" Type="Video"
+         Sound="bell"><ClientEvent ID="aaaaaaaa-0000-0000-0000-000000000001" Timeout="5" Priority="2" Message="m">
+         <SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers></ClientEvent></Profile></Events>)",
+     "Events/Profile",
+     [](HXAPI_Handle handle) {
+       char message[16];
+       HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
+       std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
+       return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
+              HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
+     }},
+    {"user, given its own password",
+     R"(<Users><User Username="kiosk" Password="old" Role="3" Note="a&#13;&#10;b&#9;c"><Devices ID="{CameraPI}">
+         <Device Number="1"><Video><Input Number="3"/></Video></Device></Devices></User></Users>)",
+     "Users/User", [](HXAPI_Handle handle) { return HXAPI_SetPassword(handle, 0, "old") == 0; }},
     {"point-of-sale profile",
      R"(<POSATM ID="{POSPI}" HasSOT="1"><Profile ID="1" Name="A" CaseXOT="0" CaseMask="1" CaseRules="1"
          EOT="&#13;&#10;" SOT="&#9;" Shelf="north"><Font FontFaceName="Mono" Slant="1"/>
