@@ -39,6 +39,15 @@ struct WriteBack {
   bool (*readAndWrite)(HXAPI_Handle);
 };
 
+/// Writes back the client event of profile P, and with it the profile.
+bool ReadAndWriteClientEvent(HXAPI_Handle handle) {
+  char message[16];
+  HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
+  std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
+  return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
+         HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
+}
+
 const std::string kProfiles = R"(<POSATM ID="{POSPI}"><Profile ID="3" Name="Till"/></POSATM>)";
 
 const WriteBack kWriteBacks[] = {
@@ -98,26 +107,12 @@ const WriteBack kWriteBacks[] = {
          <ClientEvent ID="aaaaaaaa-0000-0000-0000-000000000001" Timeout="5" Priority="2" Message="a&#13;&#10;b&#9;c"
          Tag="t"><SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers></ClientEvent></Profile>
          </Events>)",
-     "Events/Profile/ClientEvent",
-     [](HXAPI_Handle handle) {
-       char message[16];
-       HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
-       std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
-       return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
-              HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
-     }},
+     "Events/Profile/ClientEvent", ReadAndWriteClientEvent},
     {"monitoring profile",
      R"(<Events ID="{EventPI}"><Profile Name="P" Description="a&#13;&#10;b" ShowEvents="1" ShowNewest="0" Type="Video"
          Sound="bell"><ClientEvent ID="aaaaaaaa-0000-0000-0000-000000000001" Timeout="5" Priority="2" Message="m">
          <SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers></ClientEvent></Profile></Events>)",
-     "Events/Profile",
-     [](HXAPI_Handle handle) {
-       char message[16];
-       HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
-       std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
-       return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
-              HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
-     }},
+     "Events/Profile", ReadAndWriteClientEvent},
     {"user, given its own password",
      R"(<Users><User Username="kiosk" Password="old" Role="3" Note="a&#13;&#10;b&#9;c"><Devices ID="{CameraPI}">
          <Device Number="1"><Video><Input Number="3"/></Video></Device></Devices></User></Users>)",
