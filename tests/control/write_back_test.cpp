@@ -4,6 +4,7 @@
 #include <map>
 
 #include "support/expat_reader.h"
+#include "support/host.h"
 #include "support/matchers.h"
 
 namespace hx::test {
@@ -37,6 +38,15 @@ struct WriteBack {
   /// Reads the record through its getter and writes it back unchanged. False when either fails.
   bool (*readAndWrite)(HXAPI_Handle);
 };
+
+/// Writes back the client event of profile P, and with it the profile.
+bool ReadAndWriteClientEvent(HXAPI_Handle handle) {
+  char message[16];
+  HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
+  std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
+  return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
+         HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
+}
 
 const std::string kProfiles = R"(<POSATM ID="{POSPI}"><Profile ID="3" Name="Till"/></POSATM>)";
 
@@ -97,14 +107,16 @@ const WriteBack kWriteBacks[] = {
          <ClientEvent ID="aaaaaaaa-0000-0000-0000-000000000001" Timeout="5" Priority="2" Message="a&#13;&#10;b&#9;c"
          Tag="t"><SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers></ClientEvent></Profile>
          </Events>)",
-     "Events/Profile/ClientEvent",
-     [](HXAPI_Handle handle) {
-       char message[16];
-       HXAPI_ClientEventInfo info{.size = sizeof info, .messageSize = sizeof message, .message = message};
-       std::string("aaaaaaaa-0000-0000-0000-000000000001").copy(info.guid, sizeof info.guid);
-       return HXAPI_GetEventMonitoringProfileEvent(handle, &info, "P") == 0 &&
-              HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
-     }},
+     "Events/Profile/ClientEvent", ReadAndWriteClientEvent},
+    {"monitoring profile",
+     R"(<Events ID="{EventPI}"><Profile Name="P" Description="a&#13;&#10;b" ShowEvents="1" ShowNewest="0" Type="Video"
+         Sound="bell"><ClientEvent ID="aaaaaaaa-0000-0000-0000-000000000001" Timeout="5" Priority="2" Message="m">
+         <SoftTriggers ID="{SoftTriggerPI}"><Input Number="1"/></SoftTriggers></ClientEvent></Profile></Events>)",
+     "Events/Profile", ReadAndWriteClientEvent},
+    {"user, given its own password",
+     R"(<Users><User Username="kiosk" Password="old" Role="3" Note="a&#13;&#10;b&#9;c"><Devices ID="{CameraPI}">
+         <Device Number="1"><Video><Input Number="3"/></Video></Device></Devices></User></Users>)",
+     "Users/User", [](HXAPI_Handle handle) { return HXAPI_SetPassword(handle, 0, "old") == 0; }},
     {"point-of-sale profile",
      R"(<POSATM ID="{POSPI}" HasSOT="1"><Profile ID="1" Name="A" CaseXOT="0" CaseMask="1" CaseRules="1"
          EOT="&#13;&#10;" SOT="&#9;" Shelf="north"><Font FontFaceName="Mono" Slant="1"/>
@@ -149,6 +161,47 @@ TEST(WriteBack, EveryRecordGoesBackWithWhatTheServerSent) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(row.config), row.path))
         << requests[0].payload;
+  }
+}
+
+/// The row's configuration with an attribute of its own on the element written back, as another server could send.
+std::string WithAttributeOfOtherServer(const WriteBack& row) {
+  std::string config = row.config;
+  const std::string_view path = row.path;
+  const std::string tag = "<" + std::string(path.substr(path.rfind('/') + 1)) + " ";
+  config.insert(config.find(tag) + tag.size(), R"(Only="elsewhere" )");
+  return config;
+}
+
+TEST(WriteBack, GoesOverTheElementOfTheLatestConfiguration) {
+  for (const WriteBack& row : kWriteBacks) {
+    SCOPED_TRACE(row.what);
+    // A later configuration of the same server.
+    Session session(WithAttributeOfOtherServer(row));
+    session.ApplyConfig(row.config);
+    ASSERT_TRUE(row.readAndWrite(session));
+    std::vector<Packet> requests = session.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(row.config), row.path));
+
+    // The first configuration of another server, with a record of the same id and with none of the section.
+    for (const std::string& config : {row.config, std::string()}) {
+      Server a({.config = ConfigDocument(WithAttributeOfOtherServer(row))});
+      Server b({.config = ConfigDocument(config)});
+      Host host;
+      ASSERT_EQ(host.LogIn(a), 0);
+      ASSERT_EQ(HXAPI_Close(host), 0);
+      ASSERT_EQ(host.LogIn(b), 0);
+      host.TakeRequests();
+      EXPECT_EQ(row.readAndWrite(host), !config.empty());
+      requests = host.TakeRequests();
+      if (config.empty()) {
+        EXPECT_THAT(requests, IsEmpty());
+        continue;
+      }
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(AttributesAt(requests[0].payload, row.path), AttributesAt(ConfigDocument(config), row.path));
+    }
   }
 }
 

@@ -9,6 +9,9 @@
 namespace hx::test {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 constexpr const char* kRemote = "<Servers><Server SupportsRemoteClient='1'/></Servers>";
 
 /// Something that a handle holds of one connection. The host logs in to server A, which has it or is given it, closes,
@@ -178,6 +181,18 @@ const Held kHeld[] = {
            EXPECT_EQ(HXAPI_NumSerials(host), 0);
            EXPECT_EQ(HXAPI_NumSerialProfiles(host), 0);
            EXPECT_EQ(HXAPI_NumSerialPTZProtocols(host), 0);
+         }},
+    {.name = "PointOfSaleProfilesOfTheWholeList",
+     .configA = "<POSATM ID='{POSPI}' NextPOSID='4'><Profile ID='3' Name='Till'/><Profile Name='Unnamed'/></POSATM>",
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           // A new profile goes with the whole list, which B never sent.
+           HXAPI_SerialProfileInfo info{.name = const_cast<char*>("Lane")};
+           ASSERT_EQ(HXAPI_UpdateSerialProfileInfo(host, 0, &info), 0);
+           const std::vector<Packet> requests = host.TakeRequests();
+           ASSERT_EQ(requests.size(), 1u);
+           EXPECT_THAT(requests[0].payload, Not(HasSubstr("Till")));
+           EXPECT_THAT(requests[0].payload, Not(HasSubstr("Unnamed")));
          }},
     {.name = "Associations",
      .configA = DevicesSection(1) + "<Associations ID='{GroupsPI}'><Association ID='abc'><Devices ID='{CameraPI}'>"

@@ -40,6 +40,7 @@ class SerialPorts {
   void OnNewServer() {
     inputs_ = {};
     table_ = {};
+    section_.reset();
   }
 
   const SortedTable<SourceId, SerialInput>& inputs() const { return inputs_; }

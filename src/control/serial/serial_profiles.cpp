@@ -34,6 +34,8 @@ void SerialProfiles::ParseSerialPlugin(DocumentKind kind, XmlElement section) {
 }
 
 void SerialProfiles::OnNewServer() {
+  // A whole list goes back with every profile of the section, so another server's must not stay.
+  section_.reset();
   profiles_ = {};
   idsByNumber_ = {};
   capabilities_ = {};

@@ -31,6 +31,8 @@ class AutoConnections {
   void OnNewServer() {
     received_ = false;
     connections_ = {};
+    sent_.clear();
+    section_.reset();
   }
 
   bool HasAutoConnection(uint32_t id) const { return connections_.Contains(id); }

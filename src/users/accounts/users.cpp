@@ -57,6 +57,8 @@ void Users::OnNewServer() {
   groups_ = {};
   restricted_.clear();
   usesLevels_ = false;
+  // The copy holds the users' passwords, which it wipes as it goes.
+  section_.reset();
 }
 
 void Users::ReadUserGroups(XmlElement section) {
