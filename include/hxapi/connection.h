@@ -123,10 +123,12 @@ HXAPI_EXPORT int32_t HXAPI_Open(HXAPI_Handle handle, const char* host, uint16_t 
  * Closes the connection and drops what was not sent yet. The handle keeps its settings, and what the server's
  * documents told stays readable until the next connection's documents replace it; the rights stay until the next
  * login. What belongs to the connection alone ends here: a password exchange under way, a request for the server's
- * settings, the video-push identities and targets, the cases (<hxapi/cases.h>), and the second reviewer's settings and
- * acceptance (<hxapi/users.h>). The next connection's first configuration reports no additions, as a new handle's
- * does, and leaves nothing of another server's: a table whose section it lacks is empty, as on a new handle. The
- * handle can be opened again. Returns 0, also when nothing was open, or -1 when the socket could not be closed.
+ * settings, the video-push identities and targets, the cases (<hxapi/cases.h>), the second reviewer's settings and
+ * acceptance (<hxapi/users.h>), the audit record being collected (<hxapi/audit.h>), the search under way and an export
+ * that has begun a file (<hxapi/search.h>, <hxapi/export.h>). The next connection's first configuration reports no
+ * additions, as a new handle's does, and leaves nothing of another server's: a table whose section it lacks is empty,
+ * as on a new handle, and a search's stored frames are gone. The handle can be opened again. Returns 0, also when
+ * nothing was open, or -1 when the socket could not be closed.
  */
 HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 
