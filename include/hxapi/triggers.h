@@ -13,7 +13,7 @@ typedef struct HXAPI_TriggerNameNotice {
   uint32_t id;
   const char* name;
   uint8_t nameChanged; /**< 1: it was there before, under another name. 0: it is new. */
-  uint8_t confirmed;   /**< 1: this handle asked for it. */
+  uint8_t confirmed;   /**< 1: this handle asked for it on this connection. */
   uint16_t reserved;
 } HXAPI_TriggerNameNotice;
 
