@@ -13,7 +13,7 @@ typedef struct HXAPI_TriggerNameNotice {
   uint32_t id;
   const char* name;
   uint8_t nameChanged; /**< 1: it was there before, under another name. 0: it is new. */
-  uint8_t confirmed;   /**< 1: this handle asked for it. */
+  uint8_t confirmed;   /**< 1: this handle asked for it on this connection. */
   uint16_t reserved;
 } HXAPI_TriggerNameNotice;
 
@@ -48,7 +48,8 @@ HXAPI_EXPORT int32_t HXAPI_SetSoftTrigger(HXAPI_Handle handle, uint32_t id, int3
 
 /**
  * Asks for a new trigger with the first free number; HXAPI_EVENT_SOFT_TRIGGER_NAMED brings its id. It takes a full
- * admin or a power user. Returns 0 when queued, else HXAPI_SOFT_TRIGGER_REFUSED.
+ * admin or a power user. Returns 0 when queued, else HXAPI_SOFT_TRIGGER_REFUSED. A close forgets the request: the next
+ * server's triggers are never its answer, and its number is free again.
  */
 HXAPI_EXPORT int32_t HXAPI_CreateSoftTrigger(HXAPI_Handle handle, const char* name);
 
@@ -90,9 +91,9 @@ HXAPI_EXPORT uint32_t HXAPI_GetTimeTriggerId(HXAPI_Handle handle, uint32_t index
 HXAPI_EXPORT int32_t HXAPI_GetTimeTriggerInfo(HXAPI_Handle handle, HXAPI_TimeTriggerInfo* info);
 
 /**
- * Creates, changes or deletes a trigger. HXAPI_EVENT_TIME_TRIGGER_NAMED brings a new one's id. Returns 0 when queued,
- * else -1, as for a NULL or short `info`, an unknown trigger, or a time that 32 bits do not hold and the server did
- * not send.
+ * Creates, changes or deletes a trigger. HXAPI_EVENT_TIME_TRIGGER_NAMED brings a new one's id; a close forgets a
+ * creation as it does one of HXAPI_CreateSoftTrigger. Returns 0 when queued, else -1, as for a NULL or short `info`,
+ * an unknown trigger, or a time that 32 bits do not hold and the server did not send.
  */
 HXAPI_EXPORT int32_t HXAPI_UpdateTimeTrigger(HXAPI_Handle handle, const HXAPI_TimeTriggerInfo* info);
 

@@ -28,6 +28,8 @@ void CConnectionImpl::OnClosed() {
   data_.secondReviewer.OnClosed();
   data_.cases.OnClosed();
   data_.audits.OnClosed();
+  data_.softTriggers.OnClosed();
+  data_.timeTriggers.OnClosed();
 }
 
 bool CConnectionImpl::Dispatch(const Packet& packet) {

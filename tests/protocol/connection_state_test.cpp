@@ -143,6 +143,40 @@ const Held kHeld[] = {
            EXPECT_EQ(HXAPI_NumSoftTriggers(host), 0);
            EXPECT_EQ(HXAPI_NumTimeTriggers(host), 0);
          }},
+    {.name = "UnconfirmedTriggerCreations",
+     .configA = "<SoftTriggers ID='{SoftTriggerPI}'/><TimeTriggers ID='{SoftTriggerPI}'/>",
+     .configB = "<SoftTriggers ID='{SoftTriggerPI}'/><TimeTriggers ID='{SoftTriggerPI}'/>",
+     .onA =
+         [](Host& host, Server&) {
+           ASSERT_EQ(HXAPI_CreateSoftTrigger(host, "Gate"), 0);
+           char name[] = "Night";
+           const HXAPI_TimeTriggerInfo night{sizeof night, 0, name};
+           ASSERT_EQ(HXAPI_UpdateTimeTrigger(host, &night), 0);
+         },
+     .onB =
+         [](Host& host, const std::vector<Packet>&) {
+           // A's numbers are free again on B.
+           ASSERT_EQ(HXAPI_CreateSoftTrigger(host, "Lamp"), 0);
+           char name[] = "Dusk";
+           const HXAPI_TimeTriggerInfo dusk{sizeof dusk, 0, name};
+           ASSERT_EQ(HXAPI_UpdateTimeTrigger(host, &dusk), 0);
+           EXPECT_THAT(host.TakeRequests(),
+                       ElementsAre(IsConfigChange("<SoftTriggers ID='{SoftTriggerPI}'><Input Number='1' Name='Lamp'/>"
+                                                  "</SoftTriggers>"),
+                                   IsConfigChange("<TimeTriggers ID='{SoftTriggerPI}'><Input Number='1' Name='Dusk' "
+                                                  "Start='0' End='0' Days='0'/></TimeTriggers>")));
+           // B's own triggers of A's ids and names are no answer to A's requests.
+           ASSERT_TRUE(host.Push(kConfig, 2,
+                                 ConfigDocument("<SoftTriggers ID='{SoftTriggerPI}'><Input Number='1' Name='Gate'/>"
+                                                "</SoftTriggers><TimeTriggers ID='{SoftTriggerPI}'>"
+                                                "<Input Number='1' Name='Night'/></TimeTriggers>")));
+           for (const int32_t code : {HXAPI_EVENT_SOFT_TRIGGER_NAMED, HXAPI_EVENT_TIME_TRIGGER_NAMED}) {
+             const auto notice = host.TakeEvent(code).As<HXAPI_TriggerNameNotice>();
+             EXPECT_EQ(notice.confirmed, 0) << code;
+           }
+           EXPECT_EQ(HXAPI_NumSoftTriggers(host), 1);
+           EXPECT_EQ(HXAPI_NumTimeTriggers(host), 1);
+         }},
     {.name = "Views",
      .configA = DevicesSection(1) + "<Views><View Name='Hall' Layout='1'><Devices ID='{CameraPI}'><Device Number='1'>"
                                     "<Video><Input Number='0'/></Video></Device></Devices></View></Views>",

@@ -10,7 +10,8 @@
 
 namespace hx {
 
-/// The triggers that this client has asked for and no configuration has shown yet. Their numbers count as taken.
+/// The triggers that this client has asked for and no configuration has shown yet. Their numbers count as taken. They
+/// end with their connection: the next server never heard of them, so its triggers of the same id are its own.
 class PendingTriggers {
  public:
   /// The first id after `zero`, the id of number 0, that is neither pending nor a key of `table`.
@@ -24,6 +25,7 @@ class PendingTriggers {
   }
 
   void Add(SourceId id, std::string name) { names_[id] = std::move(name); }
+  void Clear() { names_.clear(); }
 
   /// What to tell the host of a trigger that a configuration lists: nothing when `previousName`, null for a new
   /// trigger, is still its name. A pending trigger of this id and name is thereby confirmed. The notice keeps `name`.

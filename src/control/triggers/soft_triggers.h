@@ -35,6 +35,9 @@ class SoftTriggers {
   bool CreateSoftTrigger(const char* name, const char* guid);
   bool DeleteSoftTrigger(SourceId id);
 
+  /// Forgets the creations that the closed connection's server has not confirmed.
+  void OnClosed() { pending_.Clear(); }
+
  private:
   void ParseConfig(XmlElement section);
   /// A null name deletes.

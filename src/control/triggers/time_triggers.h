@@ -28,6 +28,9 @@ class TimeTriggers {
   /// Returns whether the request was queued.
   bool UpdateTimeTrigger(const HXAPI_TimeTriggerInfo& info);
 
+  /// Forgets the creations that the closed connection's server has not confirmed.
+  void OnClosed() { pending_.Clear(); }
+
  private:
   void ParseConfig(XmlElement section);
   /// Nothing when its number lies outside the field.
