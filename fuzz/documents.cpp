@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       WalkMirror(server.handle(), kPerListInEvents);
     }
   };
-  if (!server.LogIn()) return 0;
+  server.LogIn();
 
   std::vector<uint32_t> digitalPtz;
   const std::vector<std::string_view> documents = SplitAtZeros({reinterpret_cast<const char*>(data), size});

@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HXAPI_VideoPushMessage answer{session.data(), session.size(), "", own.data(), 1};
     HXAPI_VideoPushAcknowledgement(handle, &answer, "shown");
   };
-  if (!server.LogIn() || !server.Say({hx::test::kConfig, 2, Configuration()})) return 0;
+  server.LogIn();
+  if (!server.Say({hx::test::kConfig, 2, Configuration()})) return 0;
   std::array<char, 8> name{"Desk"};
   HXAPI_VideoPushClientInfo identity{.size = sizeof identity,
                                      .name = name.data(),

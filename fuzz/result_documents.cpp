@@ -177,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HXAPI_SetNonBlocking(handle, 1);
   HXAPI_SetTimeout(handle, 0);
   HXAPI_SetTempfile(handle, 0, folder.path().c_str());
-  if (!server.LogIn() || !server.Say({hx::test::kConfig, 2, Configuration()})) return 0;
+  server.LogIn();
+  if (!server.Say({hx::test::kConfig, 2, Configuration()})) return 0;
 
   hx::fuzz::FuzzInput input(data, size);
   for (size_t steps = 0; steps < kMaxSteps && !input.empty(); ++steps) {

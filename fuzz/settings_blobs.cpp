@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       HXAPI_ImportServerSettings(server.handle(), blob, blobSize);
     }
   };
-  if (!server.LogIn()) return 0;
+  server.LogIn();
   for (const hx::Bytes& blob : blobs) GiveToHandle(server, blob);
   if (form == Form::kDocuments && HXAPI_ExportServerSettings(server.handle()) == HXAPI_OK) {
     server.Say({hx::test::kConfig, 2, std::string(exported)});

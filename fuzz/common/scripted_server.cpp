@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/event_data.h"
+#include "support/key_agreement.h"
 #include "support/server.h"
 
 namespace hx::fuzz {
@@ -46,11 +47,17 @@ ScriptedServer::~ScriptedServer() {
   close(server_);
 }
 
-bool ScriptedServer::LogIn(int32_t role) {
+void ScriptedServer::LogIn(int32_t role) {
   const std::string result = R"(<?xml version="1.0" encoding="UTF-8"?><hxDVR><Users><User Username="fuzz" )"
                              R"(LoginType="0" Role=")" +
                              std::to_string(role) + R"("/></Users></hxDVR>)";
-  return Say(test::EncodePlain({test::kHello, 2, kServerHello}) + test::EncodePlain({test::kLogin, 2, result}));
+  // The handle sends no request before a key is agreed: the offer gives it one, and its answer need not be read,
+  // since what it sends is not looked into.
+  if (!Say(test::EncodePlain({test::kHello, 2, kServerHello}) +
+           test::EncodePlain({test::kKeyExchange, 1, test::KeyOffer().payload()}) +
+           test::EncodePlain({test::kLogin, 2, result}))) {
+    throw std::logic_error("the handle closed the connection while logging in");
+  }
 }
 
 bool ScriptedServer::Say(std::string_view bytes) {

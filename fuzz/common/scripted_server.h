@@ -43,8 +43,9 @@ class ScriptedServer {
   /// earlier. Throws as Say does.
   void SayLast(std::string_view bytes);
 
-  /// The server's hello, then a login result that gives the user `role`.
-  bool LogIn(int32_t role = HXAPI_ROLE_FULL_ADMIN);
+  /// The server's hello, a key offer, then a login result that gives the user `role`. No input has a say in it, so a
+  /// handle that closes the connection on the way throws std::logic_error: the target would test nothing.
+  void LogIn(int32_t role = HXAPI_ROLE_FULL_ADMIN);
 
   /// Runs inside the callback, after the event's data has been read through. It may call anything on the handle.
   std::function<void(int32_t code)> onEvent;
