@@ -37,6 +37,9 @@ bool CMediaConnection::SetFrame(uint32_t index) { return media_.playback.SetFram
 void CMediaConnection::OnClosed() {
   CConnectionImpl::OnClosed();
   media_.searchProgress.Cancel();
+  // A camera's picture came from this server: another one may give the same id to a camera that it has not yet sent.
+  // Playback decodes its pictures again from the stored frames.
+  media_.decoders.Clear();
 }
 
 bool CMediaConnection::OnMediaPacket(bool isLive, ByteView header, ByteView data) {
