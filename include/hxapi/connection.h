@@ -123,11 +123,11 @@ HXAPI_EXPORT int32_t HXAPI_Open(HXAPI_Handle handle, const char* host, uint16_t 
  * Closes the connection and drops what was not sent yet. The handle keeps its settings, and what the server's
  * documents told stays readable until the next connection's documents replace it; the rights stay until the next
  * login. What belongs to the connection alone ends here: a password exchange under way, a request for the server's
- * settings, the video-push identities and targets, and the cameras' pictures (HXAPI_SetFrame draws a searched one
- * again). The next connection's first configuration reports no additions, as
- * a new handle's does, and leaves nothing of another server's: a table whose section it lacks is empty, as on a new
- * handle. The handle can be opened again. Returns 0, also when nothing was open, or -1 when the socket
- * could not be closed.
+ * settings, the video-push identities and targets, the live streams (ask for them again; the next server is asked
+ * to stop none of them) and the cameras' pictures (HXAPI_SetFrame draws a searched one again). The next connection's
+ * first configuration reports no additions, as a new handle's does, and leaves nothing of another server's: a table
+ * whose section it lacks is empty, as on a new handle. The handle can be opened again. Returns 0, also when nothing
+ * was open, or -1 when the socket could not be closed.
  */
 HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 

@@ -37,6 +37,7 @@ bool CMediaConnection::SetFrame(uint32_t index) { return media_.playback.SetFram
 void CMediaConnection::OnClosed() {
   CConnectionImpl::OnClosed();
   media_.searchProgress.Cancel();
+  media_.liveStreams.OnClosed();
   // A camera's picture came from this server: another one may give the same id to a camera that it has not yet sent.
   // Playback decodes its pictures again from the stored frames.
   media_.decoders.Clear();
