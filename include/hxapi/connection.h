@@ -125,10 +125,12 @@ HXAPI_EXPORT int32_t HXAPI_Open(HXAPI_Handle handle, const char* host, uint16_t 
  * login. What belongs to the connection alone ends here: a password exchange under way, a request for the server's
  * settings, the video-push identities and targets, the cases (<hxapi/cases.h>), the second reviewer's settings and
  * acceptance (<hxapi/users.h>), the audit record being collected (<hxapi/audit.h>), the search under way and an export
- * that has begun a file (<hxapi/search.h>, <hxapi/export.h>). The next connection's first configuration reports no
- * additions, as a new handle's does, and leaves nothing of another server's: a table whose section it lacks is empty,
- * as on a new handle, and a search's stored frames are gone. The handle can be opened again. Returns 0, also when
- * nothing was open, or -1 when the socket could not be closed.
+ * that has begun a file (<hxapi/search.h>, <hxapi/export.h>), the live streams (ask for them again; the next server is
+ * asked to stop none of them) and the cameras' pictures (HXAPI_SetFrame draws a searched one again while the stored
+ * frames last). The next connection's first configuration reports no additions, as a new handle's does, and leaves
+ * nothing of another server's: a table whose section it lacks is empty, as on a new handle, and a search's stored
+ * frames are gone. The handle can be opened again. Returns 0, also when nothing was open, or -1 when the socket could
+ * not be closed.
  */
 HXAPI_EXPORT int32_t HXAPI_Close(HXAPI_Handle handle);
 

@@ -38,6 +38,10 @@ void CMediaConnection::OnClosed() {
   CConnectionImpl::OnClosed();
   media_.searchProgress.Cancel();
   media_.exports.OnClosed();
+  media_.liveStreams.OnClosed();
+  // A camera's picture came from this server: another one may give the same id to a camera that it has not yet sent.
+  // Playback decodes its pictures again from the stored frames.
+  media_.decoders.Clear();
 }
 
 bool CMediaConnection::OnMediaPacket(bool isLive, ByteView header, ByteView data) {

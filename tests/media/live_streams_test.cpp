@@ -46,6 +46,20 @@ TEST(LiveStreams, RequestsAndFramesFollowTheHostsChoice) {
   EXPECT_THAT(StreamedCameras(session), IsEmpty());
 }
 
+TEST(LiveStreams, NoneOutliveTheirConnection) {
+  Session session(DevicesSection(3));
+  const uint32_t list[] = {CameraId(0), CameraId(1)};
+  ASSERT_EQ(HXAPI_StreamMultiCamera(session, list, 2), 0);
+  HXAPI_Close(session);
+  Server other({.config = ConfigDocument(DevicesSection(3))});
+  ASSERT_EQ(session.LogIn(other), 0);
+  session.TakeRequests();
+  EXPECT_THAT(StreamedCameras(session), IsEmpty()) << "frames that this connection never asked for";
+  EXPECT_EQ(HXAPI_StreamCamera(session, CameraId(2)), 0);
+  EXPECT_THAT(session.TakeRequests(), ElementsAre(Adds(2))) << "no stop of a stream that this server never started";
+  EXPECT_THAT(StreamedCameras(session), ElementsAre(2));
+}
+
 TEST(LiveStreams, ARefusalStillStopsWhatRan) {
   for (const std::string& users :
        {UsersWith("AllowSearch='1'"), std::string("<Users><SecondReviewer Enabled='1' Live='1'/></Users>")}) {

@@ -183,6 +183,22 @@ TEST(LiveVideo, OddSizesAndOtherSamplingsGiveTheRightPicture) {
   }
 }
 
+TEST(LiveVideo, NoPictureOutlivesItsConnection) {
+  // The second server has a camera of the same id, which it has not been asked to stream.
+  const VideoStream video = MakeVideoStream({.codec = kMpeg4, .frames = 2});
+  Watcher watcher(CameraFor(video));
+  ASSERT_EQ(watcher.Push(ClipOf(video)), "11");
+  ASSERT_EQ(GetDib(watcher, kCamera).result, 0);
+  HXAPI_Close(watcher);
+  EXPECT_EQ(GetDib(watcher, kCamera).result, HXAPI_PICTURE_NONE) << "closed";
+  Server other({.config = ConfigDocument(DevicesSection({CameraFor(video)}))});
+  ASSERT_EQ(watcher.LogIn(other), 0);
+  EXPECT_EQ(GetDib(watcher, kCamera).result, HXAPI_PICTURE_NONE);
+  EXPECT_EQ(HXAPI_GetJpegEx(watcher, kCamera, nullptr, 0, 80), HXAPI_PICTURE_NONE);
+  HXAPI_BitmapHeader header{};
+  EXPECT_EQ(HXAPI_GetDibMulti(watcher, nullptr, 0, &header, 64, 48, 0), HXAPI_PICTURE_NONE);
+}
+
 TEST(LiveVideo, DecodingStartsAndRestartsAtAKeyFrame) {
   const VideoStream video = MakeVideoStream({.codec = kMpeg4, .frames = 2});
   const Clip clip = ClipOf(video);

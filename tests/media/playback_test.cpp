@@ -254,6 +254,18 @@ TEST(Playback, AfterACloseFromTheCallbackItsCallsStillRaiseTheirEventsAndThePack
   }
 }
 
+TEST(Playback, AfterACloseTheStoredFramesArePlayedAgain) {
+  const VideoStream video = Video(kMpeg4, 8);
+  Session session(DevicesSection(1));
+  ServeRecordings(session.server(), {RecordingOf(0, video)});
+  ASSERT_EQ(FetchRecordings(session, {kCamera}), 8);
+  ASSERT_EQ(HXAPI_SetFrame(session, 5), 0);
+  HXAPI_Close(session);
+  EXPECT_EQ(GetDib(session, kCamera).result, HXAPI_PICTURE_NONE) << "the picture went with the connection";
+  ASSERT_EQ(HXAPI_SetFrame(session, 6), 0);
+  EXPECT_TRUE(GetYuv(session, kCamera, kSize) == Expected{kCamera}.Add(video).pictures[6].second);
+}
+
 TEST(Playback, AStepForwardsReadsOnlyItsOwnFrame) {
   const VideoStream video = Video(kH264, 14);
   const std::vector<Samples> expected = DecodeWithFfmpeg(video, "yuv420p");

@@ -1,5 +1,7 @@
 #include "media/live/live_streams.h"
 
+#include <utility>
+
 #include "core/rights.h"
 #include "media/decoders.h"
 #include "media/live/stream_requests.h"
@@ -25,6 +27,7 @@ bool LiveStreams::StreamAddCamera(SourceId source) {
   if (!requests_.RecvStream(source, true)) return false;
   selection_.Activate(source);
   selection_.requestedSources().push_back(source);
+  streaming_ = true;
   return true;
 }
 
@@ -36,7 +39,13 @@ void LiveStreams::StreamDelCamera(SourceId source, bool dropRequested) {
 
 void LiveStreams::StopAllStreams() {
   decoders_.Clear();
+  streaming_ = false;
   for (const SourceId source : selection_.DeactivateAll()) requests_.RecvStream(source, false);
+}
+
+void LiveStreams::OnClosed() {
+  if (!std::exchange(streaming_, false)) return;
+  selection_.DeactivateAll();
 }
 
 bool LiveStreams::MayWatch() const {

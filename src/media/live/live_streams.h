@@ -39,6 +39,10 @@ class LiveStreams {
 
   /// Leaves the requested sources as they are.
   void StopAllStreams();
+  /// The connection has closed, and with it the streams that it ran: they leave the selection, without a request, so
+  /// that the next connection neither takes their frames nor is asked to stop them. A search's selection stays, for its
+  /// frames can still be played.
+  void OnClosed();
 
  private:
   bool MayWatch() const;
@@ -49,6 +53,8 @@ class LiveStreams {
   StreamRequests& requests_;
   SourceSelection& selection_;
   Decoders& decoders_;
+  /// Whether the selection is of live streams rather than of a search.
+  bool streaming_ = false;
 };
 
 }  // namespace hx
