@@ -244,7 +244,9 @@ HXAPI_EXPORT uint32_t HXAPI_SetDiscoverInterval(HXAPI_Handle handle, uint64_t se
  * our proof, the server's result) before the next begins, and the interval counts from that end, so a host that polls
  * seldom only makes it later. One whose answer has not come an interval after it began, while nothing that the server
  * sent waits to be read, gives way to a new one; a late answer to it changes nothing. One that cannot start, for the
- * send queue is full, is tried again an interval later. A refused exchange ends the connection (HXAPI_EVENT_LOGIN).
+ * send queue is full, is tried again an interval later. An accepted exchange raises HXAPI_EVENT_LOGIN and
+ * HXAPI_EVENT_LOGIN_RESULT with HXAPI_LOGIN_ACCEPTED again, as the first login did: a host that starts its streams at
+ * the login starts them at the first one only. A refused exchange ends the connection (HXAPI_EVENT_LOGIN).
  * Seconds whose milliseconds 64 bits cannot hold give the longest interval, 2^64 - 1 milliseconds, instead of wrapping
  * round to a short one. Returns the low 32 bits of the interval in milliseconds.
  */
