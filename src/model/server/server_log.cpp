@@ -46,9 +46,7 @@ void ServerLog::OnLogMessages(XmlElement logs) const {
   if (!logs.Child()) PostLogRecord(events_, HXAPI_EVENT_LOG, HXAPI_LOG_RECORD_NONE, nullptr);
   for (const XmlElement message : logs.Children()) {
     HXAPI_LogRecord record{};
-    // Read at full width, as the server wrote it, signed or not.
-    const auto time = message.Int64("Time");
-    record.time = time && IsWireTime(*time) ? *time : 0;
+    record.time = TimeAttribute(message, "Time").value_or(0);
     record.level = IntAttributeOrZero(message, "Level");
     record.name = message.Name().data();
     record.text = message.Content();
