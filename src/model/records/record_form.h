@@ -41,9 +41,8 @@ struct Field {
 
   void Write(const Record& record, XmlNode element, XmlNode& /*result*/) const {
     const Value& value = record.*member;
-    if constexpr (IntegerOrEnum<Value> && sizeof(Value) > sizeof(int32_t)) {
-      element.Set(attribute, value);
-    } else if constexpr (IntegerOrEnum<Value>) {
+    // A 64-bit integer falls to the last branch and goes out as it stands.
+    if constexpr (IntegerOrEnum<Value> && sizeof(Value) <= sizeof(int32_t)) {
       element.Set(attribute, static_cast<int32_t>(value));
     } else if constexpr (std::same_as<Value, IPv4>) {
       element.Set(attribute, value.ToString());
