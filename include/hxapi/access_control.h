@@ -81,7 +81,8 @@ enum {
 
 /**
  * Asks the server to give input `id` the `name`, unless it is NULL, and the `temporaryActionTimeout`, if it is above 0.
- * Needs configuration rights. Returns 0 when queued, -1, or one of those four.
+ * Needs configuration rights. Returns 0 when queued, -1 (also for a timeout past 2^32 - 1, which the server does not
+ * hold), or one of those four.
  */
 HXAPI_EXPORT int32_t HXAPI_SetAccessControlSensorInfo(HXAPI_Handle handle, const HXAPI_AccessControlSensorInfo* info);
 

@@ -37,7 +37,10 @@ typedef struct HXAPI_EventLinkInfo {
   /** The getter also takes a structure that ends after `schedule`. */
   uint32_t size;
   int32_t id; /**< In. */
-  /** How long before and after the alarm the link acts; -1 when not set. The server keeps 32 bits. */
+  /**
+   * How long before and after the alarm the link acts; -1 when not set. The server keeps 32 bits, signed or not: the
+   * getter gives what it wrote, -1 for a wider number, and an update sends from -2^31 to 2^32 - 1 as given.
+   */
   int64_t preAlarm;
   int64_t postAlarm;
   uint32_t log;        /**< Non-zero: the server logs the event. */
@@ -70,7 +73,8 @@ HXAPI_EXPORT int32_t HXAPI_GetEventLinkInfo(HXAPI_Handle handle, HXAPI_EventLink
 
 /**
  * Creates, changes or deletes a link. Returns 0 when queued, else -1: for missing rights, a NULL or short `info`, a
- * kind that the server does not support, an hour's value out of range, or an `association` that is not the link's own.
+ * kind that the server does not support, an hour's value out of range, a time that 32 bits do not hold, or an
+ * `association` that is not the link's own.
  * A change starts from the link as the server sent it: its source, its target and its week each go back as they came,
  * with all that the getter does not show, unless `info` changes them, and so does each attribute. A week that comes
  * back as the getter gave it is no change, even with values that a host may not set.

@@ -30,7 +30,7 @@ enum {
 
 /** The data of HXAPI_EVENT_LOG. A message has only a time, a level, a name and a text. */
 typedef struct HXAPI_LogRecord {
-  int64_t time;  /**< Seconds since 1970, UTC. */
+  int64_t time;  /**< Seconds since 1970, UTC, as the server wrote them, signed or not; 0 for a wider one. */
   int32_t level; /**< In an audit entry: its milliseconds. */
   uint32_t action;
   uint32_t sourceId;
@@ -43,8 +43,8 @@ typedef struct HXAPI_LogRecord {
 
 /**
  * Asks for the entries of a time span; they arrive as HXAPI_EVENT_LOG. Returns 0 when the query was queued. Returns -1
- * for a NULL request, a `size` that ends before a field that the kind needs, an unknown kind, and a start after the
- * end.
+ * for a NULL request, a `size` that ends before a field that the kind needs, an unknown kind, a start after the end,
+ * and a time that 32 bits do not hold (from -2^31 to 2^32 - 1; each is sent as given).
  */
 HXAPI_EXPORT int32_t HXAPI_GetServerLog(HXAPI_Handle handle, const HXAPI_ServerLogRequest* request);
 

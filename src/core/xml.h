@@ -106,12 +106,24 @@ inline int32_t IntAttributeOrZero(XmlElement element, const char* name) { return
 /// The attribute when it is a number from `first` to `last`. One outside them counts as none, with a debug line.
 std::optional<int64_t> BoundedAttribute(XmlElement element, const char* name, int64_t first, int64_t last);
 
-/// Reads what 32 bits hold, signed or not, and sign-extends it to a wider target. A narrower target takes only what
-/// it holds: a number past it counts as none rather than leaving its low bits, which would stand for another value.
+/// A time in seconds as the server wrote it, signed or not: one past 2^31 stays positive. A number that 32 bits do not
+/// hold counts as none, with a debug line.
+inline std::optional<int64_t> TimeAttribute(XmlElement element, const char* name) {
+  return BoundedAttribute(element, name, INT32_MIN, UINT32_MAX);
+}
+
+/// Reads what 32 bits hold, signed or not. A wider target, which holds a time, a duration or a size, takes the number
+/// as it was written, so that one past 2^31 stays positive; an unsigned one takes no negative number. A narrower
+/// target takes only what it holds: a number past it counts as none rather than leaving its low bits, which would
+/// stand for another value.
 template <IntegerOrEnum T>
 bool ReadAttribute(XmlElement element, const char* name, T& out) {
   using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
-  if constexpr (sizeof(Number) < sizeof(int32_t)) {
+  if constexpr (sizeof(Number) > sizeof(int32_t)) {
+    const auto value = BoundedAttribute(element, name, std::is_signed_v<Number> ? INT32_MIN : 0, UINT32_MAX);
+    if (value) out = static_cast<T>(*value);
+    return value.has_value();
+  } else if constexpr (sizeof(Number) < sizeof(int32_t)) {
     const auto value =
         BoundedAttribute(element, name, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
     if (value) out = static_cast<T>(*value);

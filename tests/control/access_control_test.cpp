@@ -161,12 +161,17 @@ TEST(AccessControl, PanelsAreAddedChangedAndRemovedAndInputsRenamed) {
   char name[] = "Gate";
   const auto set = [&](HXAPI_AccessControlSensorInfo info) { return HXAPI_SetAccessControlSensorInfo(session, &info); };
   EXPECT_EQ(set({.id = kDoor, .name = name}), 0);
-  EXPECT_EQ(set({.id = kLobby | 2, .temporaryActionTimeout = 0x1FFFFFFFF}), 0);
+  // The server keeps the timeout unsigned in 32 bits: it goes out as given, and a longer one is refused.
+  EXPECT_EQ(set({.id = kLobby | 2, .temporaryActionTimeout = int64_t{1} << 31}), 0);
+  EXPECT_EQ(set({.id = kLobby | 2, .temporaryActionTimeout = UINT32_MAX}), 0);
+  EXPECT_EQ(set({.id = kLobby | 2, .temporaryActionTimeout = int64_t{1} << 32}), -1);
+  EXPECT_EQ(set({.id = kLobby | 2, .name = name, .temporaryActionTimeout = 0x1FFFFFFFF}), -1);
   EXPECT_EQ(HXAPI_SetAccessControlSensorInfo(session, nullptr), -3);
   EXPECT_EQ(set({.id = kLobby | 3, .name = name}), -4);
   EXPECT_EQ(set({.id = kDoor}), -5);
   EXPECT_THAT(session.TakeRequests(),
               ElementsAre(IsConfigChange(InPanel(1, "<Input Number='130' Name='Gate'/>")),
+                          IsConfigChange(InPanel(1, "<Input Number='2' TemporaryActionTimeout='2147483648'/>")),
                           IsConfigChange(InPanel(1, "<Input Number='2' TemporaryActionTimeout='4294967295'/>"))));
 }
 

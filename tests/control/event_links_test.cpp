@@ -250,6 +250,51 @@ TEST(EventLinks, EveryKindOfLinkGoesBackAsTheServerSentIt) {
   EXPECT_THAT(session.TakeRequest(), IsConfigChange(Section(changed)));
 }
 
+TEST(EventLinks, TimesTravelWholeOrNotAtAll) {
+  // The server keeps 32 bits, signed or not: what it wrote reads as written, a wider number as none.
+  Session session(Config(Recording(1, "PreAlarm='2147483647' PostAlarm='2147483648'") +
+                         Recording(2, "PreAlarm='4294967295' PostAlarm='4294967296'") +
+                         Recording(3, "PreAlarm='-2147483648' PostAlarm='-1'")));
+  const auto times = [&](int32_t id) {
+    const HXAPI_EventLinkInfo info = ReadLink(session, id);
+    return std::pair(info.preAlarm, info.postAlarm);
+  };
+  EXPECT_EQ(times(1), std::pair(int64_t{INT32_MAX}, int64_t{1} << 31));
+  EXPECT_EQ(times(2), std::pair(int64_t{UINT32_MAX}, int64_t{-1}));
+  EXPECT_EQ(times(3), std::pair(int64_t{INT32_MIN}, int64_t{-1}));
+  const auto sent = [&] {
+    const Packet request = session.TakeRequest();
+    return AttributeAt(request.payload, "Events/Event", "PreAlarm") + " " +
+           AttributeAt(request.payload, "Events/Event", "PostAlarm");
+  };
+
+  // Times that the host leaves alone go back as the server wrote them.
+  HXAPI_EventLinkInfo info = ReadLink(session, 2);
+  info.log = 1;
+  ASSERT_EQ(HXAPI_UpdateEventLink(session, &info), 0);
+  EXPECT_EQ(sent(), "4294967295 4294967296");
+
+  // The host's go out as given while 32 bits hold them, and are refused beyond, where they would stand for others.
+  for (const int64_t time : {int64_t{INT32_MAX}, int64_t{1} << 31, int64_t{UINT32_MAX}, int64_t{INT32_MIN}}) {
+    info = ReadLink(session, 1);
+    info.preAlarm = time;
+    info.postAlarm = time;
+    ASSERT_EQ(HXAPI_UpdateEventLink(session, &info), 0) << time;
+    EXPECT_EQ(sent(), std::to_string(time) + " " + std::to_string(time));
+  }
+  for (const int64_t time : {int64_t{1} << 32, (int64_t{1} << 32) + 5, int64_t{INT32_MIN} - 1, int64_t{INT64_MIN}}) {
+    info = ReadLink(session, 1);
+    info.preAlarm = time;
+    EXPECT_EQ(HXAPI_UpdateEventLink(session, &info), -1) << time;
+    info = ReadLink(session, 1);
+    info.postAlarm = time;
+    EXPECT_EQ(HXAPI_UpdateEventLink(session, &info), -1) << time;
+    info.id = HXAPI_NEW_EVENT_LINK;
+    EXPECT_EQ(HXAPI_UpdateEventLink(session, &info), -1) << time;
+  }
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+}
+
 TEST(EventLinks, TriggerPortsKeepAllEightBitsThereAndBack) {
   const auto device = [](const std::string& trigger) {
     return R"(<Devices ID="{CameraPI}"><Device Number="3"><Trigger>)" + trigger + "</Trigger></Device></Devices>";

@@ -63,8 +63,14 @@ TEST(Xml, ReadAttributeTakesWhatTheTargetHoldsOrLeavesIt) {
   EXPECT_EQ(port, 1);
   EXPECT_TRUE(ReadAttribute(document.root(), "last", port) && ReadAttribute(document.root(), "byte", byte));
   EXPECT_EQ(std::pair(port, byte), std::pair(uint16_t{65535}, int8_t{-128}));
+  // A 64-bit target takes the number as written, signed or not; an unsigned one takes no negative number.
+  uint64_t size = 7;
+  EXPECT_TRUE(ReadAttribute(document.root(), "time", time) && ReadAttribute(document.root(), "low", time));
+  EXPECT_FALSE(ReadAttribute(document.root(), "low", size));
+  EXPECT_TRUE(ReadAttribute(document.root(), "time", size));
+  EXPECT_EQ(std::pair(time, size), std::pair(int64_t{-1}, uint64_t{UINT32_MAX}));
   EXPECT_TRUE(ReadAttribute(document.root(), "time", time));
-  EXPECT_EQ(time, -1);
+  EXPECT_EQ(time, UINT32_MAX);
 }
 
 TEST(Xml, AFieldTakesItsOwnNumbersAndTellsThoseOutsideFromNone) {

@@ -354,9 +354,14 @@ TEST(CameraDetection, ResultsComeAsAdaptersAndThenCameras) {
               <Adapter MAC='3' Last='1'/><Adapter Address='d' MAC='4-5-6' Last='0'/></Status>
       <Other oem='Arecont'/><axis adapter=''/></Detection>)");
   session.ApplyStatus("<Detection ID='1'/>");
-  EXPECT_THAT(seen, ElementsAre("adapters 1 -5", "a 0:1 1", "d 4:5:6 0", "cameras 0 -5",
-                                "n m i o f AXIS VAPIX 10.0.0.1 1", "null null null null null Arecont Vision 0.0.0.0 0",
-                                "null null null null null axis 0.0.0.0 0", "null 1 0"));
+  // The time reads as the server wrote it, signed or not; a wider one is none.
+  for (const char* time : {"2147483648", "4294967295", "4294967296"}) {
+    session.ApplyStatus("<Detection ID='1' DetectedAt='" + std::string(time) + "'/>");
+  }
+  EXPECT_THAT(
+      seen, ElementsAre("adapters 1 -5", "a 0:1 1", "d 4:5:6 0", "cameras 0 -5", "n m i o f AXIS VAPIX 10.0.0.1 1",
+                        "null null null null null Arecont Vision 0.0.0.0 0", "null null null null null axis 0.0.0.0 0",
+                        "null 1 0", "null 1 2147483648", "null 1 4294967295", "null 1 0"));
 }
 
 }  // namespace

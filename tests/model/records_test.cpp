@@ -45,7 +45,8 @@ struct Sample : Base {
 TEST(RecordForm, WritesEveryFieldInOrderAndReadsItBack) {
   Sample sample;
   sample.id = 0xFFFFFFFE;
-  sample.time = (int64_t{1} << 32) + 5;
+  // A 64-bit time goes out as it stands and reads back so, also past 2^31.
+  sample.time = 3000000000;
   sample.port = 65535;
   sample.level = 200;
   sample.password = "s<cret";
@@ -55,10 +56,9 @@ TEST(RecordForm, WritesEveryFieldInOrderAndReadsItBack) {
   XmlDocument document("r");
   RecordWrite(sample, document.root()).Set("Mine", 1);
   EXPECT_EQ(Printed(document), CanonicalXml(R"(<r>
-    <Sample ID="-2" Time="5" Port="65535" Level="200" On="1" Name="" password="s&lt;cret">
+    <Sample ID="-2" Time="3000000000" Port="65535" Level="200" On="1" Name="" password="s&lt;cret">
       <Inner GUID="000000ab-0000-0000-0000-000000000000" Address="192.168.0.200"/><Empty/><Rest Mine="1"/>
     </Sample></r>)"));
-  sample.time = 5;
   EXPECT_EQ(RecordRead<Sample>(document.root().Child()), sample);
 }
 

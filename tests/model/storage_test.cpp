@@ -129,6 +129,28 @@ TEST(Archives, TargetsAreListedAndFollowTheStatus) {
   EXPECT_THAT(archiving(56), ElementsAre(0, 3, 1, 2, 0, 77, 30));
 }
 
+TEST(Archives, TimesReadAsTheServerWroteThem) {
+  // Times are 32 bits, signed or not: one past 2^31 stays positive, and a wider one is none, so the last stays.
+  Session session(Config());
+  const auto status = [&](const std::string& time) {
+    session.ApplyStatus("<Storage Time='" + time + "'/><Archives ID='{ArchivePI}' Time='1' FullScanBegin='" + time +
+                        "' FullScanEnd='" + time + "'><Archive ID='2' Time='1' Oldest='" + time + "' TaskBegin='" +
+                        time + "'/></Archives>");
+    HXAPI_ArchivingInfo info{.size = sizeof info};
+    HXAPI_TargetInfo target{.size = sizeof target};
+    EXPECT_EQ(HXAPI_GetArchivingInfo(session, &info), 0);
+    EXPECT_EQ(HXAPI_GetTargetInfo(session, kTarget, &target), 0);
+    return std::vector{info.fullScanBegin, info.fullScanEnd, info.storageTime, target.oldest, target.taskBegin};
+  };
+  const std::pair<const char*, int64_t> cases[] = {{"2147483647", INT32_MAX},  {"2147483648", int64_t{1} << 31},
+                                                   {"4294967295", UINT32_MAX}, {"4294967296", 5},
+                                                   {"-2147483648", INT32_MIN}, {"-1", -1}};
+  for (const auto& [text, time] : cases) {
+    status("5");
+    EXPECT_THAT(status(text), ::testing::Each(time)) << text;
+  }
+}
+
 TEST(Archives, ChangesNeedTheModuleAndRoom) {
   Session session(Config(), HXAPI_ROLE_POWER_USER);
   EXPECT_EQ(HXAPI_CreateTarget(session, "//nas", "u", "p", 1, 50, 2), 0);

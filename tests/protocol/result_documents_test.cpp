@@ -65,10 +65,10 @@ TEST(ServerLog, QueriesByKind) {
                                                    {HXAPI_LOG_AUDIT_LOGINS, "<Audit ID='{StreamPI}' PacketType='2'/>"},
                                                    {HXAPI_LOG_AUDIT_TRAIL, "<Audit ID='{StreamPI}'/>"}};
   for (const auto& [kind, section] : cases) {
-    const HXAPI_ServerLogRequest request{sizeof request, kind, 0x100000005, 0x1FFFFFFFF, 3};
+    const HXAPI_ServerLogRequest request{sizeof request, kind, 5, 9, 3};
     EXPECT_EQ(HXAPI_GetServerLog(session, &request), 0);
     EXPECT_THAT(session.TakeRequest(),
-                IsRequest(6, 1, "<hxDVR Type='0' Start='5' End='4294967295' Resolution='0'>" + section + "</hxDVR>"));
+                IsRequest(6, 1, "<hxDVR Type='0' Start='5' End='9' Resolution='0'>" + section + "</hxDVR>"));
   }
 
   const HXAPI_ServerLogRequest refused[] = {{3, 1, 1, 1, 0}, {32, 0, 1, 1, 0}, {32, 4, 1, 1, 0}, {32, 1, 2, 1, 0}};
@@ -128,6 +128,35 @@ TEST(ServerLog, AnAuditEntryTakesTheOrderOfAMessage) {
   EXPECT_THAT((std::array{record.action, record.sourceId, record.reserved}), ElementsAre(9, 7, 0));
   EXPECT_THAT((std::array{record.start, record.end}), ElementsAre(1LL << 40, -1));
   EXPECT_THAT((std::array{record.name, record.text}), ElementsAre(entry.text1, entry.text2));
+}
+
+TEST(ServerLog, TimesTravelWholeOrNotAtAll) {
+  // Times that 32 bits hold, signed or not, go out as given; a wider one would stand for another and is refused.
+  Session session;
+  const int64_t kWide = int64_t{1} << 32;
+  const std::pair<int64_t, int64_t> sent[] = {
+      {INT32_MAX, INT32_MAX + int64_t{1}}, {INT32_MIN, -1}, {UINT32_MAX - 1, UINT32_MAX}};
+  for (const auto& [start, end] : sent) {
+    const HXAPI_ServerLogRequest request{sizeof request, HXAPI_LOG_AUDIT_TRAIL, start, end, 0};
+    EXPECT_EQ(HXAPI_GetServerLog(session, &request), 0);
+    EXPECT_THAT(session.TakeRequest(),
+                IsRequest(6, 1,
+                          "<hxDVR Type='0' Start='" + std::to_string(start) + "' End='" + std::to_string(end) +
+                              "' Resolution='0'><Audit ID='{StreamPI}'/></hxDVR>"));
+  }
+  for (const auto& [start, end] : {std::pair(kWide + 5, kWide + 9), {1, kWide}, {int64_t{INT32_MIN} - 1, 1}}) {
+    const HXAPI_ServerLogRequest request{sizeof request, HXAPI_LOG_MESSAGES, start, end, 0};
+    EXPECT_EQ(HXAPI_GetServerLog(session, &request), -1) << start << " " << end;
+  }
+  EXPECT_THAT(session.TakeRequests(), IsEmpty());
+
+  // A message's time is read as the server wrote it; a wider one is none.
+  std::vector<int64_t> times;
+  session.onEvent = [&](const Event& event) { times.push_back(event.As<HXAPI_LogRecord>().time); };
+  session.Push(kPlayback, 2,
+               "<r Type='3'><Logs><A Time='2147483647'/><A Time='2147483648'/><A Time='4294967295'/>"
+               "<A Time='4294967296'/><A Time='-2147483648'/></Logs></r>");
+  EXPECT_THAT(times, ElementsAre(INT32_MAX, int64_t{1} << 31, UINT32_MAX, 0, INT32_MIN));
 }
 
 TEST(ServerLog, EachMessageIsAnEvent) {

@@ -11,7 +11,7 @@ namespace hx {
 namespace {
 
 void WriteTimeout(XmlNode input, int64_t timeout) {
-  if (timeout > 0) input.Set("TemporaryActionTimeout", static_cast<uint32_t>(timeout));
+  if (timeout > 0) input.Set("TemporaryActionTimeout", timeout);
 }
 
 }  // namespace
@@ -21,6 +21,8 @@ int32_t AccessRequests::SetAccessControlSensorInfo(const HXAPI_AccessControlSens
   if (!info) return HXAPI_ACCESS_SET_NULL;
   if (!access_.FindInput({info->id})) return HXAPI_ACCESS_SET_UNKNOWN;
   if (!info->name && info->temporaryActionTimeout <= 0) return HXAPI_ACCESS_SET_NOTHING_TO_CHANGE;
+  // The server keeps the time unsigned in 32 bits: a longer one would stand for another and is refused.
+  if (info->temporaryActionTimeout > UINT32_MAX) return HXAPI_FAILED;
 
   const Request request = requests_.BuildRequestEnvelope();
   const XmlNode input = AddSourceElement({info->id}, request.body, modules_);

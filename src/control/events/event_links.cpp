@@ -110,6 +110,8 @@ const EventLinkEntry* EventLinks::GetLinkRecording(int32_t index) const {
 
 bool EventLinks::UpdateEventLink(const HXAPI_EventLinkInfo& info) {
   if (!rights_.MayConfigure() || info.size < sizeof info) return false;
+  // The server keeps each time in 32 bits, signed or not: a wider one would stand for another and is refused.
+  if (!IsWireTime(info.preAlarm) || !IsWireTime(info.postAlarm)) return false;
   const EventLinkEntry* stored = links_.Find(info.id);
   // A week that comes back as the getter gave it stays the server's, with values that a host may not set.
   const auto schedule =

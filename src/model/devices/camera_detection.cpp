@@ -28,7 +28,7 @@ void CameraDetection::ParseDetection(DocumentKind kind, XmlElement section) {
   if (kind == DocumentKind::kConfig) {
     supportsIncremental_ = IntAttributeOrZero(section, "SupportsIncremental");
   } else if (section.Int("ID")) {
-    const int64_t detectedAt = IntAttributeOrZero(section, "DetectedAt");
+    const int64_t detectedAt = TimeAttribute(section, "DetectedAt").value_or(0);
     ReportAdapters(section, detectedAt);
     ReportCameras(section, detectedAt);
   }

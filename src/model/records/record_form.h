@@ -30,7 +30,8 @@ inline bool ReadAttribute(XmlElement element, const char* name, SecretText& out)
 }
 
 /// An attribute and the member that holds it. The member's type decides how it is read and written: a flag, an integer
-/// or enumeration of any width (documents carry its low 32 bits, signed), float, text, SecretText, Guid or IPv4.
+/// or enumeration (documents carry 32 bits of it, signed, and a 64-bit one as it stands: a time or a duration, which
+/// the request has tested against what 32 bits hold), float, text, SecretText, Guid or IPv4.
 template <typename Record, typename Value>
 struct Field {
   const char* attribute;
@@ -40,7 +41,8 @@ struct Field {
 
   void Write(const Record& record, XmlNode element, XmlNode& /*result*/) const {
     const Value& value = record.*member;
-    if constexpr (IntegerOrEnum<Value>) {
+    // A 64-bit integer falls to the last branch and goes out as it stands.
+    if constexpr (IntegerOrEnum<Value> && sizeof(Value) <= sizeof(int32_t)) {
       element.Set(attribute, static_cast<int32_t>(value));
     } else if constexpr (std::same_as<Value, IPv4>) {
       element.Set(attribute, value.ToString());

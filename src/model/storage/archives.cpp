@@ -33,8 +33,8 @@ XmlNode AppendArchiveTarget(const Request& request, int32_t id) {
 }
 
 bool Archives::Scan::Read(XmlElement section, const char* beginAttribute, const char* endAttribute) {
-  const auto first = section.Int(beginAttribute);
-  const auto last = section.Int(endAttribute);
+  const auto first = TimeAttribute(section, beginAttribute);
+  const auto last = TimeAttribute(section, endAttribute);
   if (first && last) *this = {*first, *last};
   return first && last;
 }

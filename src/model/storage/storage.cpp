@@ -82,7 +82,7 @@ void Storage::ParseConfig(XmlElement section) {
 }
 
 void Storage::ParseStatus(XmlElement section) {
-  if (const auto time = section.Int("Time"); time && *time != changeTime_) {
+  if (const auto time = TimeAttribute(section, "Time"); time && *time != changeTime_) {
     changeTime_ = *time;
     events_.NotifyCode(HXAPI_EVENT_STORAGE_CHANGED, 0);
   }
