@@ -48,6 +48,15 @@ bool ReadAndWriteClientEvent(HXAPI_Handle handle) {
          HXAPI_UpdateEventMonitoringEventByGuid(handle, &info, "P") == 0;
 }
 
+/// Reads the UART port and gives it back as read.
+bool GiveUartPortBack(HXAPI_Handle handle) {
+  char name[16], port[16], ending[8];
+  HXAPI_UartPortInfo info{sizeof info, name, sizeof name, 0, port, sizeof port};
+  info.lineEnding = ending;
+  info.lineEndingSize = sizeof ending;
+  return HXAPI_GetUartPortInfo(handle, kPort, &info) == 0 && HXAPI_UpdateUartPortInfo(handle, kPort, &info) == 0;
+}
+
 const std::string kProfiles = R"(<POSATM ID="{POSPI}"><Profile ID="3" Name="Till"/></POSATM>)";
 
 const WriteBack kWriteBacks[] = {
@@ -63,26 +72,12 @@ const WriteBack kWriteBacks[] = {
      kProfiles + R"(<Serial ID="{SerialPI}"><Input><Device ID="1" Name="Till&#9;1" Port="COM1" Use="1" Profile="3"
          Baud="9600" DataBits="8" StopBits="0" Parity="none" Flow="none" MaxLineLen="80" LineEnding="&#13;&#10;"
          Timeout="5" StreamID="61" RawStreamID="62" Wiring="rj45"/></Input></Serial>)",
-     "Serial/Input/Device",
-     [](HXAPI_Handle handle) {
-       char name[16], port[16], ending[8];
-       HXAPI_UartPortInfo info{sizeof info, name, sizeof name, 0, port, sizeof port};
-       info.lineEnding = ending;
-       info.lineEndingSize = sizeof ending;
-       return HXAPI_GetUartPortInfo(handle, kPort, &info) == 0 && HXAPI_UpdateUartPortInfo(handle, kPort, &info) == 0;
-     }},
+     "Serial/Input/Device", GiveUartPortBack},
     {"UART port of a profile number that reaches into another module",
      kProfiles + R"(<Serial ID="{SerialPI}"><Input><Device ID="1" Name="Till" Port="COM1" Use="1" Profile="65539"
          Baud="9600" DataBits="8" StopBits="0" Parity="none" Flow="none" MaxLineLen="80" LineEnding="&#10;"
          Timeout="5"/></Input></Serial>)",
-     "Serial/Input/Device",
-     [](HXAPI_Handle handle) {
-       char name[16], port[16], ending[8];
-       HXAPI_UartPortInfo info{sizeof info, name, sizeof name, 0, port, sizeof port};
-       info.lineEnding = ending;
-       info.lineEndingSize = sizeof ending;
-       return HXAPI_GetUartPortInfo(handle, kPort, &info) == 0 && HXAPI_UpdateUartPortInfo(handle, kPort, &info) == 0;
-     }},
+     "Serial/Input/Device", GiveUartPortBack},
     {"IP port", kProfiles + R"(<Serial ID="{SerialPI}"><Input><Device ID="2" Name="Pump&#13;&#10;4" Address="10.0.0.40"
          IpPort="4001" Type="1" Use="1" Profile="3" MaxLineLen="80" LineEnding="&#13;" Timeout="7" StreamID="63"
          Wiring="rj45"/></Input></Serial>)",
